@@ -1,0 +1,35 @@
+#include "DataLocation.h"
+
+#include "text/TextConventions.h"
+
+#include <QDir>
+
+namespace DataLocation {
+
+QString dataDirectory()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:/vaultrix");
+#else
+    return QDir::homePath() + QStringLiteral("/vaultrix");
+#endif
+}
+
+QString datedMeetFileName(const QDate &date)
+{
+    const QString text = Text::dateText(date);
+    return Text::rightChars(text, 4) + QLatin1Char('-') + Text::leftChars(text, 5)
+           + QStringLiteral(".meet");
+}
+
+QString datedMeetPath(const QDate &date)
+{
+    return dataDirectory() + QLatin1Char('/') + datedMeetFileName(date);
+}
+
+QString gradeFactorsPath()
+{
+    return dataDirectory() + QStringLiteral("/gradeFactors.txt");
+}
+
+} // namespace DataLocation

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "files/FileResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class GradeFactors;
+
+namespace FactorFile {
+
+// The numbers of the factor file in file order, at most 41. result says why the
+// reading stopped early (no file, a failed read, fewer than 41 numbers).
+struct ReadResult
+{
+    QList<double> values;
+    FileResult result;
+};
+
+ReadResult read(const QString &path);
+
+// 41 lines, each a number in the file form (" 1.0168 ", "-1.5 ") and CR LF.
+QByteArray encode(const GradeFactors &factors);
+
+// Writes all 41 factors atomically, creating the data directory when needed.
+FileResult write(const QString &path, const GradeFactors &factors);
+
+} // namespace FactorFile

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "files/FileResult.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+class MeetSheet;
+
+namespace MeetFile {
+
+// Every row as seven fields joined by ">", each line ending in CR LF.
+QByteArray encodeSheet(const MeetSheet &sheet);
+
+// Text to bytes: Windows-1252 when every character fits and the bytes cannot be
+// mistaken for UTF-8, otherwise UTF-8.
+QByteArray encodeText(const QString &text);
+
+// Bytes to text: UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
+QString decodeText(const QByteArray &bytes);
+
+// The seven fields of one line, by the scanning rule that also copes with lines
+// that have too few separators. Field 7 is trimmed and cut to 60 characters.
+std::array<QString, 7> splitLine(const QString &line);
+
+} // namespace MeetFile
+
+// Writes the whole sheet to name; an empty name means today's dated meet path. On a
+// first failure the data directory is created and the save tried once more.
+FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &today);
+
+// Replaces the sheet with the rows of the file called name; an empty name does
+// nothing. A failure part way keeps the rows read so far, counted and sized.
+FileResult LoadMeet(MeetSheet &sheet, const QString &name);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The program's one table of 41 grade factors, indices 0 to 40: one per age group
+// and a hidden spare that is the upper anchor of the last group.
+class GradeFactors
+{
+public:
+    static constexpr int Count = 41;
+    static constexpr int GroupCount = 40;
+
+    GradeFactors() { m_values.fill(0.0); }
+
+    // Elements 0 to 39 get the built-in defaults; element 40 stays 0.
+    void fillDefaults();
+
+    double at(int index) const
+    {
+        return index >= 0 && index < Count ? m_values[index] : 0.0;
+    }
+    void set(int index, double value)
+    {
+        if (index >= 0 && index < Count)
+            m_values[index] = value;
+    }
+
+    static const std::array<double, GroupCount> &defaultFactors();
+
+private:
+    std::array<double, Count> m_values;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// A height typed in feet and inches (12-6) in centimetres, or no value when the
+// text has none of the five recognised forms.
+std::optional<double> HeightTextToCentimetres(const QString &text);
+
+// A whole number of centimetres, as text, in feet and inches with a sign position:
+// 397 gives " 13-0.3".
+QString CentimetresToHeightText(const QString &centimetres);

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The roster: twelve parallel columns of text in which row k is item k of every
+// column. Each column has its own current item. The height editor that SelectRow
+// lays over the current row's feet cell lives here too, so that its change handling
+// behaves the same with or without a window.
+class MeetSheet : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        lstDelete,
+        lstNumbers,
+        lstName,
+        lstAge,
+        lstFeet,
+        lstMetric,
+        lstGFeet,
+        lstGMetric,
+        lstMake,
+        lstMiss,
+        lstUndo,
+        lstRecord,
+    };
+    static constexpr int ColumnCount = 12;
+
+    // Sizes and places in twips.
+    static constexpr int RowHeight = 200;
+    static constexpr int SheetTop = 840;
+    static constexpr int EditorLeft = 4680;
+    static constexpr int EditorWidth = 615;
+    static constexpr int EditorHeight = 285;
+    static constexpr int EditorDesignTop = 1200;
+    static constexpr int MarkerDesignHeight = 255;
+
+    // VaulterCount is 16-bit, so this is as many rows as the sheet can hold.
+    static constexpr int MaxRows = 32767;
+
+    explicit MeetSheet(QObject *parent = nullptr);
+
+    static QString columnName(Column column);
+    static bool isMarkerColumn(Column column);
+    static QString markerText(Column column);
+
+    // VaulterCount.
+    int vaulterCount() const { return m_vaulterCount; }
+    void setVaulterCount(int count);
+
+    // Column operations.
+    int count(Column column) const { return int(m_items[column].size()); }
+    QString item(Column column, int row) const;
+    const QStringList &items(Column column) const { return m_items[column]; }
+    void setItem(Column column, int row, const QString &text);
+    void appendItem(Column column, const QString &text);
+    void removeItem(Column column, int row);
+    void clearColumn(Column column);
+    int currentItem(Column column) const { return m_current[column]; }
+    void setCurrentItem(Column column, int row);
+    int columnHeight(Column column) const { return m_height[column]; }
+    void setColumnHeight(Column column, int twips);
+
+    // The row current in the data columns, or -1.
+    int currentRow() const;
+
+    // Sheet procedures.
+    void SizeColumns();
+    void ClearSheet();
+    void SelectRow(Column source);
+
+    // Exchanges items i and j of the seven columns that move with their row.
+    void SwapRows(int i, int j);
+
+    // The height editor (txtChangeHeight).
+    bool editorVisible() const { return m_editorVisible; }
+    int editorTop() const { return m_editorTop; }
+    QString editorText() const { return m_editorText; }
+    // A change of the editor's text, typed or set; runs ApplyHeightEdit when the
+    // text differs from what the editor holds.
+    void setEditorText(const QString &text);
+    void ApplyHeightEdit();
+
+    // Many changes at once (a load, a sort): no signal per item, one
+    // sheetReset() at the end of the outermost batch.
+    void beginBatch();
+    void endBatch();
+
+    class Batch
+    {
+    public:
+        explicit Batch(MeetSheet &sheet) : m_sheet(sheet) { m_sheet.beginBatch(); }
+        ~Batch() { m_sheet.endBatch(); }
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        MeetSheet &m_sheet;
+    };
+
+    // Raw access for whole-sheet algorithms that run inside a Batch.
+    QStringList &mutableItems(Column column) { return m_items[column]; }
+
+signals:
+    void itemChanged(int column, int row);
+    void rowsChanged(int column);
+    void currentChanged(int column, int row);
+    void heightChanged(int column);
+    void sheetReset();
+    void editorChanged();
+    void editorFocusRequested();
+
+private:
+    void hideEditorWhenNoRowIsCurrent();
+
+    std::array<QStringList, ColumnCount> m_items;
+    std::array<int, ColumnCount> m_current;
+    std::array<int, ColumnCount> m_height;
+    int m_vaulterCount = 0;
+    bool m_editorVisible = false;
+    int m_editorTop = EditorDesignTop;
+    QString m_editorText = QStringLiteral("Text1");
+    int m_batchDepth = 0;
+};
