@@ -1,0 +1,120 @@
+#include "FactorFile.h"
+
+#include "files/AtomicFile.h"
+#include "files/FileReading.h"
+#include "grading/GradeFactors.h"
+#include "text/TextConventions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An optional sign, then a digit or a point followed by a digit.
+bool beginsWithNumber(const QByteArray &token)
+{
+    qsizetype i = 0;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+        ++i;
+    if (i < token.size() && isDigit(token[i]))
+        return true;
+    return i + 1 < token.size() && token[i] == '.' && isDigit(token[i + 1]);
+}
+
+} // namespace
+
+namespace FactorFile {
+
+ReadResult read(const QString &path)
+{
+    ReadResult read;
+    const QString shown = QDir::toNativeSeparators(path);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.result = FileResult::failure(
+            QStringLiteral("Could not open %1: %2").arg(shown, file.errorString()));
+        return read;
+    }
+    QByteArray bytes;
+    const FileResult whole = readWholeFile(file, bytes);
+    file.close();
+    if (!whole.ok) {
+        // A number cut off by the error would read wrong; only whole ones count.
+        qsizetype keep = bytes.size();
+        while (keep > 0 && !isSpace(bytes[keep - 1]))
+            --keep;
+        bytes.truncate(keep);
+    }
+
+    // Editors may put a byte order mark in front of a file saved by hand.
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype end = bytes.size();
+    while (read.values.size() < GradeFactors::Count) {
+        while (i < end && isSpace(bytes[i]))
+            ++i;
+        if (i == end)
+            break;
+        const qsizetype start = i;
+        while (i < end && !isSpace(bytes[i]))
+            ++i;
+        const QByteArray token = bytes.mid(start, i - start);
+        if (!beginsWithNumber(token)) {
+            read.result = FileResult::failure(
+                QStringLiteral("%1: \"%2\" is not a number; only %3 of the %4 factors were read")
+                    .arg(shown, QString::fromLatin1(token.left(20)))
+                    .arg(read.values.size())
+                    .arg(GradeFactors::Count));
+            return read;
+        }
+        read.values.append(Text::textToNumber(QString::fromLatin1(token)));
+    }
+
+    if (!whole.ok) {
+        read.result = FileResult::failure(
+            QStringLiteral("Could not read all of %1: %2; only %3 of the %4 factors were read")
+                .arg(shown, whole.error)
+                .arg(read.values.size())
+                .arg(GradeFactors::Count));
+    } else if (read.values.size() < GradeFactors::Count) {
+        read.result = FileResult::failure(QStringLiteral("%1 holds only %2 of the %3 factors")
+                                              .arg(shown)
+                                              .arg(read.values.size())
+                                              .arg(GradeFactors::Count));
+    }
+    return read;
+}
+
+QByteArray encode(const GradeFactors &factors)
+{
+    QByteArray bytes;
+    for (int k = 0; k < GradeFactors::Count; ++k) {
+        bytes += Text::numberToFileText(factors.at(k)).toLatin1();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+FileResult write(const QString &path, const GradeFactors &factors)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        return FileResult::failure(
+            QStringLiteral("Could not save %1: the folder %2 could not be created")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)));
+    }
+    return writeFileAtomically(path, encode(factors));
+}
+
+} // namespace FactorFile

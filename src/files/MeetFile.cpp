@@ -1,0 +1,284 @@
+#include "MeetFile.h"
+
+#include "files/AtomicFile.h"
+#include "files/DataLocation.h"
+#include "files/FileReading.h"
+#include "sheet/MeetSheet.h"
+#include "text/TextConventions.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr char16_t ByteOrderMark = 0xFEFF;
+constexpr int RecordLength = 60;
+
+// Windows-1252 for the bytes 0x80 to 0x9F; the five bytes it leaves undefined map
+// to the control characters of the same code, so every byte reads back as itself.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 0x98
+};
+
+// The Windows-1252 byte of a character, or -1 when it has none.
+int windows1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (Windows1252High[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i < length)
+            return false;
+        if (p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (int k = 2; k < length; ++k) {
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+namespace MeetFile {
+
+QByteArray encodeSheet(const MeetSheet &sheet)
+{
+    static constexpr MeetSheet::Column Fields[] = {
+        MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
+        MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+    };
+    QString text;
+    const int rows = sheet.vaulterCount();
+    for (int row = 0; row < rows; ++row) {
+        bool first = true;
+        for (MeetSheet::Column column : Fields) {
+            if (!first)
+                text += QLatin1Char('>');
+            first = false;
+            text += sheet.item(column, row);
+        }
+        text += QLatin1String("\r\n");
+    }
+    // The encoding is chosen for the whole file at once, as the reader decides it.
+    return encodeText(text);
+}
+
+QByteArray encodeText(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    bool fits = true;
+    for (QChar c : text) {
+        const int b = windows1252Byte(c.unicode());
+        if (b < 0) {
+            fits = false;
+            break;
+        }
+        bytes.append(char(b));
+    }
+    // Windows-1252 bytes that happen to form valid UTF-8 would read back as other
+    // characters, so such a text goes out as UTF-8 too.
+    if (fits && (isAscii(bytes) || !isValidUtf8(bytes)))
+        return bytes;
+
+    QByteArray utf8 = text.toUtf8();
+    // The reader drops one byte order mark at the start; keep a leading one alive.
+    if (text.startsWith(QChar(ByteOrderMark)))
+        utf8.prepend("\xEF\xBB\xBF");
+    return utf8;
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    if (isValidUtf8(bytes)) {
+        QString text = QString::fromUtf8(bytes);
+        if (text.startsWith(QChar(ByteOrderMark)))
+            text.remove(0, 1);
+        return text;
+    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+std::array<QString, 7> splitLine(const QString &line)
+{
+    const qsizetype length = line.size();
+    // Positions count from 1. The first ">" at or after p; the last position when
+    // none comes before it; p itself when p is already the last position or beyond.
+    auto scan = [&](qsizetype p) {
+        if (p >= length)
+            return p;
+        for (qsizetype k = p; k < length; ++k) {
+            if (line.at(k - 1) == QLatin1Char('>'))
+                return k;
+        }
+        return length;
+    };
+    // The characters strictly between two positions; empty past the end of the line.
+    auto between = [&](qsizetype after, qsizetype before) {
+        if (after >= length || before - after <= 1)
+            return QString();
+        return line.mid(after, before - after - 1);
+    };
+
+    std::array<QString, 7> fields;
+    qsizetype separator = 0;
+    for (int i = 0; i < 6; ++i) {
+        const qsizetype next = scan(separator + 1);
+        fields[i] = between(separator, next);
+        separator = next;
+    }
+    fields[6] =
+        Text::trimBlanks(separator < length ? line.mid(separator, RecordLength) : QString());
+    return fields;
+}
+
+} // namespace MeetFile
+
+FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &today)
+{
+    const QString path = name.isEmpty() ? DataLocation::datedMeetPath(today) : name;
+    const QByteArray bytes = MeetFile::encodeSheet(sheet);
+
+    if (writeFileAtomically(path, bytes).ok)
+        return FileResult::success();
+    // Most often the data directory does not exist yet.
+    QDir().mkpath(DataLocation::dataDirectory());
+    return writeFileAtomically(path, bytes);
+}
+
+FileResult LoadMeet(MeetSheet &sheet, const QString &name)
+{
+    if (name.isEmpty())
+        return FileResult::success();
+
+    MeetSheet::Batch batch(sheet);
+    sheet.ClearSheet();
+
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return FileResult::failure(
+            QStringLiteral("Could not open %1: %2").arg(nativePath(name), file.errorString()));
+    }
+
+    QByteArray bytes;
+    const FileResult read = readWholeFile(file, bytes);
+    file.close();
+    if (!read.ok) {
+        // Only lines that arrived whole become rows.
+        bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    }
+
+    const QString text = MeetFile::decodeText(bytes);
+    const qsizetype end = text.size();
+    qsizetype start = 0;
+    int n = 0;
+    bool tooMany = false;
+    while (start < end) {
+        if (n == MeetSheet::MaxRows) {
+            tooMany = true;
+            break;
+        }
+        qsizetype stop = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = stop < 0 ? end : stop + 1;
+        if (stop < 0)
+            stop = end;
+        // A CR before the LF, or a CR that ends the file, belongs to the line end.
+        if (stop > start && text.at(stop - 1) == QLatin1Char('\r'))
+            --stop;
+        const auto fields = MeetFile::splitLine(text.mid(start, stop - start));
+
+        sheet.appendItem(MeetSheet::lstName, fields[0]);
+        sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(n + 1));
+        sheet.appendItem(MeetSheet::lstAge, fields[1]);
+        sheet.appendItem(MeetSheet::lstFeet, fields[2]);
+        sheet.appendItem(MeetSheet::lstMetric, fields[3]);
+        sheet.appendItem(MeetSheet::lstGFeet, fields[4]);
+        sheet.appendItem(MeetSheet::lstGMetric, fields[5]);
+        sheet.appendItem(MeetSheet::lstRecord, fields[6]);
+        sheet.appendItem(MeetSheet::lstDelete, MeetSheet::markerText(MeetSheet::lstDelete));
+        sheet.appendItem(MeetSheet::lstMake, MeetSheet::markerText(MeetSheet::lstMake));
+        sheet.appendItem(MeetSheet::lstMiss, MeetSheet::markerText(MeetSheet::lstMiss));
+        sheet.appendItem(MeetSheet::lstUndo, MeetSheet::markerText(MeetSheet::lstUndo));
+        ++n;
+        start = next;
+    }
+
+    sheet.setVaulterCount(n);
+    sheet.SizeColumns();
+
+    if (!read.ok) {
+        return FileResult::failure(
+            QStringLiteral("Could not read all of %1: %2; the first %3 rows were loaded")
+                .arg(nativePath(name), read.error, QString::number(n)));
+    }
+    if (tooMany) {
+        return FileResult::failure(
+            QStringLiteral("%1 holds more than %2 rows, the most the sheet can take; only "
+                           "the first %2 were loaded")
+                .arg(nativePath(name), QString::number(n)));
+    }
+    return FileResult::success();
+}

@@ -1,0 +1,305 @@
+#include "files/DataLocation.h"
+#include "files/MeetFile.h"
+#include "sheet/MeetSheet.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+const MeetSheet::Column SavedColumns[] = {
+    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
+    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+};
+
+// Rows as the window would hold them: seven data fields, numbers and markers.
+void fillSheet(MeetSheet &sheet, const Rows &rows)
+{
+    sheet.ClearSheet();
+    for (const QStringList &fields : rows) {
+        const int n = sheet.vaulterCount();
+        sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
+        sheet.appendItem(MeetSheet::lstNumbers, QString::number(n + 1));
+        for (int i = 0; i < 7; ++i)
+            sheet.appendItem(SavedColumns[i], fields.at(i));
+        sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
+        sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
+        sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
+        sheet.setVaulterCount(n + 1);
+    }
+    sheet.SizeColumns();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every column holds VaulterCount items, numbered and marked as a load leaves them.
+void verifyLoaded(const MeetSheet &sheet, const Rows &expected)
+{
+    const int n = int(expected.size());
+    QCOMPARE(sheet.vaulterCount(), n);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        const auto column = MeetSheet::Column(c);
+        QCOMPARE(sheet.count(column), n);
+        QCOMPARE(sheet.columnHeight(column), n * 200 + 200);
+    }
+    for (int row = 0; row < n; ++row) {
+        QStringList fields;
+        for (MeetSheet::Column column : SavedColumns)
+            fields << sheet.item(column, row);
+        QCOMPARE(fields, expected.at(row));
+        QCOMPARE(sheet.item(MeetSheet::lstNumbers, row),
+                 QLatin1Char(' ') + QString::number(row + 1));
+        QCOMPARE(sheet.item(MeetSheet::lstDelete, row), QStringLiteral("Del"));
+        QCOMPARE(sheet.item(MeetSheet::lstMake, row), QStringLiteral("O"));
+        QCOMPARE(sheet.item(MeetSheet::lstMiss, row), QStringLiteral("X"));
+        QCOMPARE(sheet.item(MeetSheet::lstUndo, row), QStringLiteral("~"));
+    }
+}
+
+const QStringList Ann = {"Ann Lee", "M37", "12-6", "381", " 13-0.3", "397", "12-6XO"};
+const QStringList Bob = {"Bob Hart", "M30", "12-6", "381", " 12-6", "381", "12-6"};
+const QByteArray ExampleBytes = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+                                "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
+
+QStringList row(const QString &name, const QString &record = QStringLiteral("12-6"))
+{
+    return {name, "M37", "12-6", "381", " 13-0.3", "397", record};
+}
+
+} // namespace
+
+class TestMeetFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void roundTrip_data();
+    void roundTrip();
+    void load_data();
+    void load();
+    void loadWithEmptyNameTouchesNothing();
+    void loadOfMissingFileLeavesEmptySheet();
+    void saveWithEmptyNameWritesDatedPath();
+    void loadKeepsAtMostMaxRows();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestMeetFile::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    qputenv("HOME", m_dir.path().toLocal8Bit());
+}
+
+void TestMeetFile::roundTrip_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Rows>("loaded");
+
+    QTest::newRow("worked example") << Rows{Ann, Bob} << ExampleBytes << Rows{Ann, Bob};
+    QTest::newRow("empty sheet") << Rows{} << QByteArray() << Rows{};
+    QTest::newRow("empty graded fields")
+        << Rows{{"Cy", "M40", "12-6", "381", "", "", ""}} << QByteArray("Cy>M40>12-6>381>>>\r\n")
+        << Rows{{"Cy", "M40", "12-6", "381", "", "", ""}};
+    QTest::newRow("every field empty")
+        << Rows{{"", "", "", "", "", "", ""}, {"", "", "", "", "", "", "X"}}
+        << QByteArray(">>>>>>\r\n>>>>>>X\r\n")
+        << Rows{{"", "", "", "", "", "", ""}, {"", "", "", "", "", "", "X"}};
+    QTest::newRow("short and long age codes")
+        << Rows{{"Al", "B5", "5-0", "152.4", "", "", ""}, {"Ed", "M100", "5-0", "", "", "", ""}}
+        << QByteArray("Al>B5>5-0>152.4>>>\r\nEd>M100>5-0>>>>\r\n")
+        << Rows{{"Al", "B5", "5-0", "152.4", "", "", ""}, {"Ed", "M100", "5-0", "", "", "", ""}};
+
+    const QString longRecord =
+        QStringLiteral("12-6 XO (396) XXO (411) O (427) XXO (442) XO (457) XXO (472) XXO (488)");
+    QCOMPARE(longRecord.size(), 70);
+    QTest::newRow("70-character record comes back as 60")
+        << Rows{row("Ann", longRecord)}
+        << QByteArray("Ann>M37>12-6>381> 13-0.3>397>") + longRecord.toLatin1() + "\r\n"
+        << Rows{row("Ann", longRecord.left(60))};
+    QTest::newRow("blanks at a record's ends")
+        << Rows{row("Ann", "  12-6 XO  ")}
+        << QByteArray("Ann>M37>12-6>381> 13-0.3>397>  12-6 XO  \r\n")
+        << Rows{row("Ann", "12-6 XO")};
+
+    // Names that fit Windows-1252 are written in it, so older programs read them.
+    QTest::newRow("Windows-1252 name")
+        << Rows{row("José Müller")}
+        << QByteArray("Jos\xE9 M\xFCller>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row("José Müller")};
+    // In Windows-1252 this is C9 AE, which is valid UTF-8 for another character.
+    QTest::newRow("Windows-1252 name that would read as UTF-8")
+        << Rows{row("JOSÉ®")} << QByteArray("JOS\xC3\x89\xC2\xAE>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row("JOSÉ®")};
+    QTest::newRow("Windows-1252 characters from 0x80 to 0x9F")
+        << Rows{row("€ „Œ“ Ÿ™")}
+        << QByteArray("\x80 \x84\x8C\x93 \x9F\x99>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row("€ „Œ“ Ÿ™")};
+    QTest::newRow("name outside Windows-1252 writes UTF-8")
+        << Rows{row("Łukasz")} << QByteArray("\xC5\x81ukasz>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row("Łukasz")};
+    QTest::newRow("Chinese name writes UTF-8")
+        << Rows{row("王")} << QByteArray("\xE7\x8E\x8B>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row("王")};
+    // Both names must share one encoding, since the reader decides per file.
+    QTest::newRow("one UTF-8 name makes the whole file UTF-8")
+        << Rows{row("JOSÉ"), row("王")}
+        << QByteArray("JOS\xC3\x89>M37>12-6>381> 13-0.3>397>12-6\r\n"
+                      "\xE7\x8E\x8B>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row("JOSÉ"), row("王")};
+    // In Windows-1252 these would be the bytes C3 A9, which read as UTF-8 é.
+    QTest::newRow("Windows-1252 bytes that look like UTF-8")
+        << Rows{row("Ã©")} << QByteArray("\xC3\x83\xC2\xA9>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row("Ã©")};
+}
+
+void TestMeetFile::roundTrip()
+{
+    QFETCH(Rows, rows);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Rows, loaded);
+
+    const QString path = m_dir.filePath(QStringLiteral("round.meet"));
+    MeetSheet sheet;
+    fillSheet(sheet, rows);
+    const FileResult saved = SaveMeet(sheet, path, QDate(2010, 12, 5));
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(MeetFile::encodeSheet(sheet), bytes);
+
+    MeetSheet again;
+    fillSheet(again, {Bob, Bob, Bob});
+    const FileResult read = LoadMeet(again, path);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    verifyLoaded(again, loaded);
+}
+
+void TestMeetFile::load_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Rows>("loaded");
+
+    QTest::newRow("lone LF line ends") << QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\n"
+                                                     "Bob Hart>M30>12-6>381> 12-6>381>12-6\n")
+                                       << Rows{Ann, Bob};
+    QTest::newRow("mixed line ends, last line without one")
+        << QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\n"
+                      "Bob Hart>M30>12-6>381> 12-6>381>12-6")
+        << Rows{Ann, Bob};
+    QTest::newRow("too few separators")
+        << QByteArray("Bob>M42\r\n") << Rows{{"Bob", "M4", "", "", "", "", ""}};
+    QTest::newRow("single character") << QByteArray("A\r\n") << Rows{{"", "", "", "", "", "", ""}};
+    QTest::newRow("empty line becomes an empty row")
+        << QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n\r\n"
+                      "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n")
+        << Rows{Ann, {"", "", "", "", "", "", ""}, Bob};
+    QTest::newRow("> inside a name shifts the fields")
+        << QByteArray("Ann>Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n")
+        << Rows{{"Ann", "Lee", "M37", "12-6", "381", " 13-0.3", "397>12-6XO"}};
+    QTest::newRow("Windows-1252 file of an older program")
+        << QByteArray("Jos\xE9 M\xFCller \x80\x81>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row(QStringLiteral("José Müller €") + QChar(0x81))};
+    QTest::newRow("UTF-8 with a byte order mark")
+        << QByteArray("\xEF\xBB\xBFJos\xC3\xA9>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row("José")};
+
+    const QString longName(40000, QLatin1Char('n'));
+    QTest::newRow("line longer than 32,766 characters")
+        << (longName.toLatin1() + ">M37>12-6>381> 13-0.3>397>12-6\r\n") << Rows{row(longName)};
+}
+
+void TestMeetFile::load()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Rows, loaded);
+
+    const QString path = m_dir.filePath(QStringLiteral("load.meet"));
+    QVERIFY(writeBytes(path, bytes));
+    MeetSheet sheet;
+    const FileResult read = LoadMeet(sheet, path);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    verifyLoaded(sheet, loaded);
+}
+
+void TestMeetFile::loadWithEmptyNameTouchesNothing()
+{
+    MeetSheet sheet;
+    fillSheet(sheet, {Ann, Bob});
+    QVERIFY(LoadMeet(sheet, QString()).ok);
+    QCOMPARE(sheet.vaulterCount(), 2);
+    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral("2"));
+    QCOMPARE(sheet.item(MeetSheet::lstName, 1), QStringLiteral("Bob Hart"));
+}
+
+void TestMeetFile::loadOfMissingFileLeavesEmptySheet()
+{
+    const QString path = m_dir.filePath(QStringLiteral("absent.meet"));
+    MeetSheet sheet;
+    fillSheet(sheet, {Ann, Bob});
+    const FileResult read = LoadMeet(sheet, path);
+    QVERIFY(!read.ok);
+    QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
+    verifyLoaded(sheet, {});
+}
+
+void TestMeetFile::saveWithEmptyNameWritesDatedPath()
+{
+    const QString expected = m_dir.path() + QStringLiteral("/vaultrix/2010-12-05.meet");
+    QCOMPARE(DataLocation::datedMeetPath(QDate(2010, 12, 5)), expected);
+    QVERIFY(!QFile::exists(expected));
+
+    MeetSheet sheet;
+    fillSheet(sheet, {Ann, Bob});
+    const FileResult saved = SaveMeet(sheet, QString(), QDate(2010, 12, 5));
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(readBytes(expected), ExampleBytes);
+}
+
+void TestMeetFile::loadKeepsAtMostMaxRows()
+{
+    QByteArray bytes;
+    for (int i = 1; i <= MeetSheet::MaxRows + 1; ++i)
+        bytes += "V" + QByteArray::number(i) + ">M30>12-6>381> 12-6>381>12-6\r\n";
+    const QString path = m_dir.filePath(QStringLiteral("huge.meet"));
+    QVERIFY(writeBytes(path, bytes));
+
+    MeetSheet sheet;
+    int resets = 0;
+    connect(&sheet, &MeetSheet::sheetReset, this, [&resets] { ++resets; });
+    const FileResult read = LoadMeet(sheet, path);
+    QVERIFY(!read.ok);
+    QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
+    QVERIFY2(read.error.contains(QStringLiteral("32767")), qPrintable(read.error));
+    QCOMPARE(resets, 1);
+
+    QCOMPARE(sheet.vaulterCount(), MeetSheet::MaxRows);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        QCOMPARE(sheet.count(MeetSheet::Column(c)), MeetSheet::MaxRows);
+        QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), MeetSheet::MaxRows * 200 + 200);
+    }
+    QCOMPARE(sheet.item(MeetSheet::lstName, MeetSheet::MaxRows - 1), QStringLiteral("V32767"));
+    QCOMPARE(sheet.item(MeetSheet::lstNumbers, MeetSheet::MaxRows - 1), QStringLiteral(" 32767"));
+}
+
+QTEST_GUILESS_MAIN(TestMeetFile)
+#include "tst_meetfile.moc"
