@@ -1,0 +1,94 @@
+#include "AgeGroups.h"
+
+#include "grading/HeightConversion.h"
+#include "text/TextConventions.h"
+
+const std::array<AgeRange, 38> &AgeRangeTable()
+{
+    // M100 (14) and W100 (29) have no row: they only anchor the M95 and W95 groups.
+    // M40, W40, B20 and G20 end on the next group's lower bound, so M45, W45, B25
+    // and G25 match two rows and the later one decides.
+    static const std::array<AgeRange, 38> table = {{
+        {0, QStringLiteral("M30"), QStringLiteral("M34")},
+        {1, QStringLiteral("M35"), QStringLiteral("M39")},
+        {2, QStringLiteral("M40"), QStringLiteral("M45")},
+        {3, QStringLiteral("M45"), QStringLiteral("M49")},
+        {4, QStringLiteral("M50"), QStringLiteral("M54")},
+        {5, QStringLiteral("M55"), QStringLiteral("M59")},
+        {6, QStringLiteral("M60"), QStringLiteral("M64")},
+        {7, QStringLiteral("M65"), QStringLiteral("M69")},
+        {8, QStringLiteral("M70"), QStringLiteral("M74")},
+        {9, QStringLiteral("M75"), QStringLiteral("M79")},
+        {10, QStringLiteral("M80"), QStringLiteral("M84")},
+        {11, QStringLiteral("M85"), QStringLiteral("M89")},
+        {12, QStringLiteral("M90"), QStringLiteral("M94")},
+        {13, QStringLiteral("M95"), QStringLiteral("M99")},
+        {15, QStringLiteral("W30"), QStringLiteral("W34")},
+        {16, QStringLiteral("W35"), QStringLiteral("W39")},
+        {17, QStringLiteral("W40"), QStringLiteral("W45")},
+        {18, QStringLiteral("W45"), QStringLiteral("W49")},
+        {19, QStringLiteral("W50"), QStringLiteral("W54")},
+        {20, QStringLiteral("W55"), QStringLiteral("W59")},
+        {21, QStringLiteral("W60"), QStringLiteral("W64")},
+        {22, QStringLiteral("W65"), QStringLiteral("W69")},
+        {23, QStringLiteral("W70"), QStringLiteral("W74")},
+        {24, QStringLiteral("W75"), QStringLiteral("W79")},
+        {25, QStringLiteral("W80"), QStringLiteral("W84")},
+        {26, QStringLiteral("W85"), QStringLiteral("W89")},
+        {27, QStringLiteral("W90"), QStringLiteral("W94")},
+        {28, QStringLiteral("W95"), QStringLiteral("W99")},
+        {30, QStringLiteral("B5"), QStringLiteral("B9")},
+        {31, QStringLiteral("B10"), QStringLiteral("B14")},
+        {32, QStringLiteral("B15"), QStringLiteral("B19")},
+        {33, QStringLiteral("B20"), QStringLiteral("B25")},
+        {34, QStringLiteral("B25"), QStringLiteral("B29")},
+        {35, QStringLiteral("G5"), QStringLiteral("G9")},
+        {36, QStringLiteral("G10"), QStringLiteral("G14")},
+        {37, QStringLiteral("G15"), QStringLiteral("G19")},
+        {38, QStringLiteral("G20"), QStringLiteral("G25")},
+        {39, QStringLiteral("G25"), QStringLiteral("G29")},
+    }};
+    return table;
+}
+
+QList<int> matchAgeCode(const QString &code)
+{
+    // Compared as text, not as numbers: M350 falls in M35 to M39, M100 in nothing.
+    const QString upper = Text::upperCase(code);
+    QList<int> indices;
+    for (const AgeRange &range : AgeRangeTable()) {
+        if (Text::compareText(upper, range.lower) >= 0 &&
+            Text::compareText(upper, range.upper) <= 0)
+            indices.append(range.index);
+    }
+    return indices;
+}
+
+double GroupFactor(const GradeFactors &factors, int i, const QString &code)
+{
+    const double step = (factors.at(i + 1) - factors.at(i)) / 5;
+
+    // Years past the group's lower bound, from the last character alone; anything
+    // that is not a digit (a trailing blank, a letter) counts as 0.
+    int d = int(Text::roundHalfEven(Text::textToNumber(Text::rightChars(code, 1))));
+    if (d > 4)
+        d = d - 5;
+
+    // The two branches give the same line; each keeps its own order of operations
+    // because that order decides the last bit of the factor.
+    if (step >= 0)
+        return d * step + factors.at(i);
+    return (step * -1) * (5 - d) + factors.at(i + 1);
+}
+
+GradedHeight gradeHeight(const GradeFactors &factors, int i, const QString &code,
+                         const QString &metricText)
+{
+    const double factor = GroupFactor(factors, i, code);
+    const double g = Text::roundHalfEven(Text::textToNumber(metricText) * factor);
+    GradedHeight result;
+    result.centimetres = Text::numberToText(g);
+    // Feet and inches come from the whole-centimetre text, never from the product.
+    result.heightText = CentimetresToHeightText(result.centimetres);
+    return result;
+}

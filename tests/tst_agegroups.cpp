@@ -1,0 +1,264 @@
+#include "grading/AgeGroups.h"
+#include "grading/GradeFactors.h"
+#include "text/TextConventions.h"
+
+#include <QTest>
+
+class TestAgeGroups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void matching_data();
+    void matching();
+    void groupFactor_data();
+    void groupFactor();
+    void factorBits_data();
+    void factorBits();
+    void lastGroupsUseNextIndex_data();
+    void lastGroupsUseNextIndex();
+    void factorsReadAtUse();
+    void grading_data();
+    void grading();
+};
+
+static GradeFactors defaultFactors()
+{
+    GradeFactors factors;
+    factors.fillDefaults();
+    return factors;
+}
+
+void TestAgeGroups::defaults()
+{
+    const GradeFactors factors = defaultFactors();
+    QCOMPARE(factors.at(0), 1.0);
+    QCOMPARE(factors.at(1), 1.0168);
+    QCOMPARE(factors.at(14), 4.0);
+    QCOMPARE(factors.at(16), 1.82);
+    QCOMPARE(factors.at(24), 1.0333);
+    QCOMPARE(factors.at(29), 6.5);
+    QCOMPARE(factors.at(30), 5.0);
+    QCOMPARE(factors.at(39), 1.0);
+    // The spare anchor of the last group has no default.
+    QCOMPARE(factors.at(40), 0.0);
+    QCOMPARE(GradeFactors().at(5), 0.0);
+}
+
+void TestAgeGroups::matching_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QList<int>>("indices");
+
+    QTest::newRow("M30") << "M30" << QList<int>{0};
+    QTest::newRow("M34 upper bound") << "M34" << QList<int>{0};
+    QTest::newRow("M37") << "M37" << QList<int>{1};
+    QTest::newRow("M45 two rows") << "M45" << QList<int>{2, 3};
+    QTest::newRow("W45 two rows") << "W45" << QList<int>{17, 18};
+    QTest::newRow("B25 two rows") << "B25" << QList<int>{33, 34};
+    QTest::newRow("G25 two rows") << "G25" << QList<int>{38, 39};
+    QTest::newRow("M99") << "M99" << QList<int>{13};
+    QTest::newRow("W72") << "W72" << QList<int>{23};
+    QTest::newRow("B9") << "B9" << QList<int>{30};
+    QTest::newRow("G29") << "G29" << QList<int>{39};
+    QTest::newRow("M49 upper bound") << "M49" << QList<int>{3};
+    QTest::newRow("W34 upper bound") << "W34" << QList<int>{15};
+    QTest::newRow("B14 upper bound") << "B14" << QList<int>{31};
+    QTest::newRow("G5 lower bound") << "G5" << QList<int>{35};
+    QTest::newRow("B29 upper bound") << "B29" << QList<int>{34};
+    QTest::newRow("lower case") << "m37" << QList<int>{1};
+    QTest::newRow("M350 textual") << "M350" << QList<int>{1};
+    QTest::newRow("M37.5 textual") << "M37.5" << QList<int>{1};
+    QTest::newRow("B50 textual") << "B50" << QList<int>{30};
+    QTest::newRow("M45X") << "M45X" << QList<int>{3};
+    QTest::newRow("trailing blank") << "M37 " << QList<int>{1};
+    QTest::newRow("M100 none") << "M100" << QList<int>{};
+    QTest::newRow("W100 none") << "W100" << QList<int>{};
+    QTest::newRow("M29 none") << "M29" << QList<int>{};
+    QTest::newRow("blank after letter") << "M 37" << QList<int>{};
+    QTest::newRow("B1 none") << "B1" << QList<int>{};
+    QTest::newRow("M3 none") << "M3" << QList<int>{};
+    QTest::newRow("leading blank none") << " M37" << QList<int>{};
+    QTest::newRow("empty none") << "" << QList<int>{};
+}
+
+void TestAgeGroups::matching()
+{
+    QFETCH(QString, code);
+    QFETCH(QList<int>, indices);
+    QCOMPARE(matchAgeCode(code), indices);
+}
+
+void TestAgeGroups::groupFactor_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("factor"); // as number-to-text writes it
+
+    // The deciding (last) matching index is the one computed.
+    QTest::newRow("M30") << "M30"
+                         << "1";
+    QTest::newRow("M37") << "M37"
+                         << "1.041";
+    QTest::newRow("M44") << "M44"
+                         << "1.13394";
+    QTest::newRow("M45") << "M45"
+                         << "1.1481";
+    QTest::newRow("M99 towards M100") << "M99"
+                                      << "3.84724";
+    QTest::newRow("W72 falling") << "W72"
+                                 << "1.48456";
+    QTest::newRow("W99 towards W100") << "W99"
+                                      << "6.36804";
+    QTest::newRow("B7 falling") << "B7"
+                                << "3.6";
+    QTest::newRow("B9 d is 4") << "B9"
+                               << "2.2";
+    QTest::newRow("trailing blank d is 0") << "M37 "
+                                           << "1.0168";
+    QTest::newRow("trailing letter d is 0") << "M45X"
+                                            << "1.1481";
+    QTest::newRow("lower case") << "m37"
+                                << "1.041";
+    QTest::newRow("B29 towards G5") << "B29"
+                                    << "4.2";
+    QTest::newRow("G29 towards spare") << "G29"
+                                       << "0.2";
+}
+
+void TestAgeGroups::groupFactor()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, factor);
+
+    const GradeFactors factors = defaultFactors();
+    const QList<int> indices = matchAgeCode(code);
+    QVERIFY(!indices.isEmpty());
+    QCOMPARE(Text::numberToText(GroupFactor(factors, indices.last(), code)), factor);
+}
+
+// Every bit, as 17 significant digits.
+static QString exact(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+void TestAgeGroups::factorBits_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<double>("factor");
+
+    // Rows where the order of operations shows in the last bit: a falling series
+    // counts back from its anchor, a rising one forward from its own factor.
+    QTest::newRow("W36 falling") << 16 << "W36" << 1.6850200000000002;
+    QTest::newRow("W78 falling") << 24 << "W78" << 1.2738399999999999;
+    QTest::newRow("B7 falling") << 30 << "B7" << 3.5999999999999996;
+    QTest::newRow("B8 falling") << 30 << "B8" << 2.9;
+    QTest::newRow("G29 falling to the spare") << 39 << "G29" << 0.2;
+    QTest::newRow("W93 rising") << 27 << "W93" << 5.360200000000001;
+    QTest::newRow("B28 rising") << 34 << "B28" << 3.4000000000000004;
+    QTest::newRow("M45 on the M40 row") << 2 << "M45" << 1.0773;
+}
+
+void TestAgeGroups::factorBits()
+{
+    QFETCH(int, index);
+    QFETCH(QString, code);
+    QFETCH(double, factor);
+
+    QCOMPARE(exact(GroupFactor(defaultFactors(), index, code)), exact(factor));
+}
+
+void TestAgeGroups::lastGroupsUseNextIndex_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("B25 anchors on G5") << 34 << 35 << "B27";
+    QTest::newRow("G25 anchors on the spare") << 39 << 40 << "G27";
+}
+
+void TestAgeGroups::lastGroupsUseNextIndex()
+{
+    QFETCH(int, index);
+    QFETCH(int, anchor);
+    QFETCH(QString, code);
+
+    GradeFactors factors = defaultFactors();
+    factors.set(index, 1.0);
+    factors.set(anchor, 2.0);
+    QCOMPARE(Text::numberToText(GroupFactor(factors, index, code)), QStringLiteral("1.4"));
+}
+
+void TestAgeGroups::factorsReadAtUse()
+{
+    GradeFactors factors = defaultFactors();
+    factors.set(1, 2.0);
+    factors.set(2, 3.0);
+    QCOMPARE(GroupFactor(factors, 1, QStringLiteral("M37")), 2.4);
+    QCOMPARE(gradeHeight(factors, 1, QStringLiteral("M37"), QStringLiteral("100")).centimetres,
+             QStringLiteral("240"));
+}
+
+void TestAgeGroups::grading_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("metric");
+    QTest::addColumn<QString>("centimetres");
+    QTest::addColumn<QString>("height");
+
+    QTest::newRow("M37") << "M37"
+                         << "381"
+                         << "397"
+                         << " 13-0.3";
+    QTest::newRow("M30") << "M30"
+                         << "381"
+                         << "381"
+                         << " 12-6";
+    QTest::newRow("W72") << "W72"
+                         << "381"
+                         << "566"
+                         << " 18-6.83";
+    QTest::newRow("M45") << "M45"
+                         << "365.76"
+                         << "420"
+                         << " 13-9.35";
+    QTest::newRow("B10 half to even") << "B10"
+                                      << "367"
+                                      << "550"
+                                      << " 18-0.54";
+    QTest::newRow("M30 half to even") << "M30"
+                                      << "444.5"
+                                      << "444"
+                                      << " 14-6.8";
+    QTest::newRow("empty metric") << "M30"
+                                  << ""
+                                  << "0"
+                                  << " 0-0";
+    QTest::newRow("metric not a number") << "M30"
+                                         << "abc"
+                                         << "0"
+                                         << " 0-0";
+}
+
+void TestAgeGroups::grading()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, metric);
+    QFETCH(QString, centimetres);
+    QFETCH(QString, height);
+
+    const GradeFactors factors = defaultFactors();
+    const QList<int> indices = matchAgeCode(code);
+    QVERIFY(!indices.isEmpty());
+    GradedHeight graded;
+    for (int index : indices)
+        graded = gradeHeight(factors, index, code, metric);
+    QCOMPARE(graded.centimetres, centimetres);
+    QCOMPARE(graded.heightText, height);
+}
+
+QTEST_APPLESS_MAIN(TestAgeGroups)
+#include "tst_agegroups.moc"

@@ -1,0 +1,142 @@
+#include "grading/HeightConversion.h"
+#include "text/TextConventions.h"
+
+#include <QTest>
+
+class TestHeightConversion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toCentimetres_data();
+    void toCentimetres();
+    void halfCentimetreIsExact();
+    void noValue_data();
+    void noValue();
+    void toHeightText_data();
+    void toHeightText();
+};
+
+void TestHeightConversion::toCentimetres_data()
+{
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("centimetres"); // as the metric field shows it
+
+    QTest::newRow("F") << "6"
+                       << "182.88";
+    QTest::newRow("FF") << "12"
+                        << "365.76";
+    QTest::newRow("F-I") << "5-6"
+                         << "167.64";
+    QTest::newRow("F blank I") << "5 6"
+                               << "167.64";
+    QTest::newRow("FF-I") << "12-6"
+                          << "381";
+    QTest::newRow("FF blank I") << "12 6"
+                                << "381";
+    QTest::newRow("FF-II") << "12-10"
+                           << "391.16";
+    QTest::newRow("inches beyond 11") << "12-15"
+                                      << "403.86";
+    QTest::newRow("typing 5") << "5"
+                              << "152.4";
+    QTest::newRow("typing 5-") << "5-"
+                               << "152.4";
+    QTest::newRow("typing 5-1") << "5-1"
+                                << "154.94";
+    QTest::newRow("two chars, trailing blank") << "5 "
+                                               << "152.4";
+    QTest::newRow("two chars, leading blank") << " 5"
+                                              << "152.4";
+    QTest::newRow("two chars, negative") << "-5"
+                                         << "-152.4";
+    QTest::newRow("inches not a number") << "12-x"
+                                         << "365.76";
+    QTest::newRow("feet not a number") << "x"
+                                       << "0";
+    QTest::newRow("letter after digit") << "1x"
+                                        << "30.48";
+    QTest::newRow("nothing a number") << "ab-cd"
+                                      << "0";
+}
+
+void TestHeightConversion::toCentimetres()
+{
+    QFETCH(QString, height);
+    QFETCH(QString, centimetres);
+
+    const std::optional<double> value = HeightTextToCentimetres(height);
+    QVERIFY(value.has_value());
+    QCOMPARE(Text::numberToText(*value), centimetres);
+}
+
+void TestHeightConversion::halfCentimetreIsExact()
+{
+    // Grading must meet this as an exact half to send it to the even neighbour.
+    const std::optional<double> value = HeightTextToCentimetres(QStringLiteral("14-7"));
+    QVERIFY(value.has_value());
+    QCOMPARE(QString::number(*value, 'g', 17), QStringLiteral("444.5"));
+}
+
+void TestHeightConversion::noValue_data()
+{
+    QTest::addColumn<QString>("height");
+
+    QTest::newRow("empty") << "";
+    QTest::newRow("point in second place") << "5.";
+    QTest::newRow("decimal feet") << "5.6";
+    QTest::newRow("decimal inches") << "12-6.5";
+    QTest::newRow("one-digit feet, two-digit inches") << "5-10";
+    QTest::newRow("three chars, second not a separator") << " 12";
+    QTest::newRow("three digits") << "125";
+    QTest::newRow("separator in wrong place") << "1-25";
+    QTest::newRow("too long") << "12-10x";
+}
+
+void TestHeightConversion::noValue()
+{
+    QFETCH(QString, height);
+    QVERIFY(!HeightTextToCentimetres(height).has_value());
+}
+
+void TestHeightConversion::toHeightText_data()
+{
+    QTest::addColumn<QString>("centimetres");
+    QTest::addColumn<QString>("height");
+
+    QTest::newRow("381") << "381"
+                         << " 12-6";
+    QTest::newRow("397") << "397"
+                         << " 13-0.3";
+    QTest::newRow("365") << "365"
+                         << " 11-11.7";
+    QTest::newRow("304") << "304"
+                         << " 9-11.69";
+    QTest::newRow("610") << "610"
+                         << " 20-0.16";
+    QTest::newRow("30") << "30"
+                        << " 0-11.81";
+    QTest::newRow("0") << "0"
+                       << " 0-0";
+    QTest::newRow("empty") << ""
+                           << " 0-0";
+    QTest::newRow("566") << "566"
+                         << " 18-6.83";
+    QTest::newRow("444") << "444"
+                         << " 14-6.8";
+    QTest::newRow("negative") << "-1"
+                              << "-1-11.61";
+    // Beyond 16-bit feet: the true feet are shown rather than a wrapped number.
+    QTest::newRow("1000000") << "1000000"
+                             << " 32808-4.79";
+}
+
+void TestHeightConversion::toHeightText()
+{
+    QFETCH(QString, centimetres);
+    QFETCH(QString, height);
+    QCOMPARE(CentimetresToHeightText(centimetres), height);
+}
+
+QTEST_APPLESS_MAIN(TestHeightConversion)
+#include "tst_heightconversion.moc"
