@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The text of a row's lstRecord: the opening text, then "X" and "O" marks, then
+// height groups " (H) " each followed by their marks. These functions give the
+// record to store after a click; reading and writing the row is the caller's job.
+namespace AttemptRecord {
+
+// The mark a make appends, and the one a miss appends.
+inline constexpr QChar MakeMark = QLatin1Char('O');
+inline constexpr QChar MissMark = QLatin1Char('X');
+
+// " (H)": the row's centimetre text read as a number and rounded half to even,
+// so 335.5 gives " (336)", 336.5 gives " (336)" and an empty text " (0)".
+QString groupHeader(const QString &metricText);
+
+// The record after a make (MakeMark) or a miss (MissMark). The stored record is
+// trimmed first; an empty record, or one whose last part is closed by an "O",
+// opens a new height group at metricText, anything else takes the mark directly.
+QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText);
+
+// The record after an undo: the trimmed record loses its last character, or its
+// last five when it ends in ")" and the stored record is longer than five (a bare
+// header such as "(366)"). An empty record stays empty, and so does one with
+// nothing left to keep.
+QString afterUndo(const QString &storedRecord);
+
+} // namespace AttemptRecord

@@ -1,0 +1,140 @@
+#include "SheetSorter.h"
+
+#include "sheet/MeetSheet.h"
+#include "text/TextConventions.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr MeetSheet::Column MovingColumns[] = {
+    MeetSheet::lstName,   MeetSheet::lstAge,     MeetSheet::lstRecord, MeetSheet::lstFeet,
+    MeetSheet::lstMetric, MeetSheet::lstGMetric, MeetSheet::lstGFeet,
+};
+
+enum class Order { AscendingText, DescendingNumber };
+
+struct SortKey
+{
+    MeetSheet::Column column;
+    Order order;
+};
+
+bool keyFor(const QString &key, SortKey &result)
+{
+    if (key == QLatin1String("name"))
+        result = {MeetSheet::lstName, Order::AscendingText};
+    else if (key == QLatin1String("age"))
+        result = {MeetSheet::lstAge, Order::AscendingText};
+    else if (key == QLatin1String("height"))
+        result = {MeetSheet::lstMetric, Order::DescendingNumber};
+    else if (key == QLatin1String("graded"))
+        result = {MeetSheet::lstGMetric, Order::DescendingNumber};
+    else
+        return false;
+    return true;
+}
+
+// Ranks that order rows exactly as `before` does: row a gets a smaller rank than
+// row b when a goes before b, and equal ranks when neither does.
+template <typename Key, typename Before>
+std::vector<quint32> ranksOf(const std::vector<Key> &keys, Before before)
+{
+    std::vector<int> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(),
+              [&](int a, int b) { return before(keys[size_t(a)], keys[size_t(b)]); });
+    std::vector<quint32> ranks(keys.size());
+    quint32 rank = 0;
+    for (size_t k = 0; k < byKey.size(); ++k) {
+        if (k > 0 && before(keys[size_t(byKey[k - 1])], keys[size_t(byKey[k])]))
+            ++rank;
+        ranks[size_t(byKey[k])] = rank;
+    }
+    return ranks;
+}
+
+// Each row's key read once per sort.
+std::vector<quint32> ranksOf(const QStringList &cells, int n, Order order)
+{
+    if (order == Order::DescendingNumber) {
+        std::vector<double> heights(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            heights[size_t(r)] = Text::textToNumber(cells.at(r));
+        return ranksOf(heights, [](double a, double b) { return a > b; });
+    }
+    std::vector<QString> texts(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        texts[size_t(r)] = Text::upperCase(cells.at(r));
+    return ranksOf(texts,
+                   [](const QString &a, const QString &b) { return Text::compareText(a, b) < 0; });
+}
+
+} // namespace
+
+void SortSheet(MeetSheet &sheet, const QString &key)
+{
+    SortKey sortKey;
+    if (!keyFor(key, sortKey))
+        return;
+
+    // VaulterCount rows, but never past the end of a column that moves.
+    int n = sheet.vaulterCount();
+    for (MeetSheet::Column column : MovingColumns)
+        n = std::min(n, sheet.count(column));
+    if (n < 2)
+        return;
+
+    // Each position holds its row's rank in the upper half and the row's original
+    // index in the lower half, so that an exchange of two rows is an exchange of
+    // two integers. An entry is below another's rank part (its lower half
+    // cleared) exactly when its rank is lower.
+    const std::vector<quint32> ranks = ranksOf(sheet.items(sortKey.column), n, sortKey.order);
+    std::vector<quint64> entries(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        entries[size_t(r)] = quint64(ranks[size_t(r)]) << 32 | quint32(r);
+    constexpr quint64 RankPart = ~quint64(0xffffffffu);
+
+    // The exchange sort itself. Some four comparisons in ten end in an exchange
+    // and no branch predictor can guess which, so the exchange is done with a
+    // mask rather than a branch; position i's entry and its rank stay in
+    // registers for the whole pass.
+    quint64 *entry = entries.data();
+    for (int i = 0; i < n - 1; ++i) {
+        quint64 best = entry[i];
+        quint64 bestRank = best & RankPart;
+        for (int j = i + 1; j < n; ++j) {
+            const quint64 candidate = entry[j];
+            const quint64 goesBefore = -quint64(candidate < bestRank);
+            entry[j] = (best & goesBefore) | (candidate & ~goesBefore);
+            best = (candidate & goesBefore) | (best & ~goesBefore);
+            bestRank = std::min(bestRank, candidate & RankPart);
+        }
+        entry[i] = best;
+    }
+
+    std::vector<int> rowAt(static_cast<size_t>(n));
+    bool moved = false;
+    for (int k = 0; k < n; ++k) {
+        rowAt[size_t(k)] = int(quint32(entries[size_t(k)]));
+        moved = moved || rowAt[size_t(k)] != k;
+    }
+    if (!moved)
+        return;
+
+    // One rewrite per moving column, with no signal per cell; the current items
+    // are left where they are.
+    MeetSheet::Batch batch(sheet);
+    for (MeetSheet::Column column : MovingColumns) {
+        QStringList &cells = sheet.mutableItems(column);
+        QStringList reordered;
+        reordered.reserve(cells.size());
+        for (int k = 0; k < n; ++k)
+            reordered.append(cells.at(rowAt[size_t(k)]));
+        for (qsizetype k = n; k < cells.size(); ++k)
+            reordered.append(cells.at(k));
+        cells = std::move(reordered);
+    }
+}

@@ -1,0 +1,211 @@
+#include "sheet/AttemptRecord.h"
+
+#include <QObject>
+#include <QTest>
+
+// A click on a row: 'O' make, 'X' miss, '~' undo.
+static QString click(const QString &record, QChar command, const QString &metric)
+{
+    if (command == QLatin1Char('~'))
+        return AttemptRecord::afterUndo(record);
+    return AttemptRecord::afterMark(record, command, metric);
+}
+
+static QString clicks(QString record, const QString &commands, const QString &metric)
+{
+    for (QChar command : commands)
+        record = click(record, command, metric);
+    return record;
+}
+
+class TestAttemptRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExample();
+    void undoClickByClick_data();
+    void undoClickByClick();
+    void stateTable_data();
+    void stateTable();
+    void groupHeader_data();
+    void groupHeader();
+    void edgeCases_data();
+    void edgeCases();
+};
+
+void TestAttemptRecord::workedExample()
+{
+    // Added at 11-6 (350.52 cm), later edited in place to 12 (365.76 cm).
+    struct Step
+    {
+        QChar command;
+        const char *metric;
+        const char *expected;
+    };
+    const Step steps[] = {
+        {QLatin1Char('X'), "350.52", "11-6X"},
+        {QLatin1Char('O'), "350.52", "11-6XO"},
+        {QLatin1Char('X'), "365.76", "11-6XO (366) X"},
+        {QLatin1Char('X'), "365.76", "11-6XO (366) XX"},
+        {QLatin1Char('O'), "365.76", "11-6XO (366) XXO"},
+        {QLatin1Char('~'), "365.76", "11-6XO (366) XX"},
+    };
+    QString record = QStringLiteral("11-6");
+    for (const Step &step : steps) {
+        record = click(record, step.command, QString::fromLatin1(step.metric));
+        QCOMPARE(record, QString::fromLatin1(step.expected));
+    }
+}
+
+void TestAttemptRecord::undoClickByClick_data()
+{
+    QTest::addColumn<int>("undos");
+    QTest::addColumn<QString>("expected");
+
+    // clang-format off
+    QTest::newRow("1: the X") << 1 << "11-6XO (366) ";
+    QTest::newRow("2: the header, blank before it stays") << 2 << "11-6XO ";
+    QTest::newRow("3: the O") << 3 << "11-6X";
+    QTest::newRow("4") << 4 << "11-6";
+    QTest::newRow("5") << 5 << "11-";
+    QTest::newRow("6") << 6 << "11";
+    QTest::newRow("7") << 7 << "1";
+    QTest::newRow("8") << 8 << "";
+    QTest::newRow("9: nothing left") << 9 << "";
+    QTest::newRow("12") << 12 << "";
+    // clang-format on
+}
+
+void TestAttemptRecord::undoClickByClick()
+{
+    QFETCH(int, undos);
+    QFETCH(QString, expected);
+
+    QString record = QStringLiteral("11-6XO (366) X");
+    for (int k = 0; k < undos; ++k)
+        record = AttemptRecord::afterUndo(record);
+    QCOMPARE(record, expected);
+}
+
+void TestAttemptRecord::stateTable_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QChar>("command");
+    QTest::addColumn<QString>("expected");
+
+    const QChar make = QLatin1Char('O');
+    const QChar miss = QLatin1Char('X');
+    const QChar undo = QLatin1Char('~');
+
+    // lstMetric is 381 in every row.
+    // clang-format off
+    QTest::newRow("empty, make") << "" << make << " (381) O";
+    QTest::newRow("empty, miss") << "" << miss << " (381) X";
+    QTest::newRow("empty, undo") << "" << undo << "";
+
+    QTest::newRow("ends in O, make") << "12-6XO" << make << "12-6XO (381) O";
+    QTest::newRow("ends in O, miss") << "12-6XO" << miss << "12-6XO (381) X";
+    QTest::newRow("ends in O, undo") << "12-6XO" << undo << "12-6X";
+    QTest::newRow("group ends in O, miss") << "12-6O (381) XO" << miss << "12-6O (381) XO (381) X";
+
+    QTest::newRow("ends in ), make") << "12-6O (381) " << make << "12-6O (381)O";
+    QTest::newRow("ends in ), miss") << "12-6O (381) " << miss << "12-6O (381)X";
+    QTest::newRow("ends in ), undo") << "12-6O (381) " << undo << "12-6O ";
+
+    QTest::newRow("ends in X, make") << "12-6XX" << make << "12-6XXO";
+    QTest::newRow("ends in X, miss") << "12-6XX" << miss << "12-6XXX";
+    QTest::newRow("ends in X, undo") << "12-6XX" << undo << "12-6X";
+    QTest::newRow("opening text, make") << "12-6" << make << "12-6O";
+    QTest::newRow("opening text, miss") << "12-6" << miss << "12-6X";
+    QTest::newRow("opening text, undo") << "12-6" << undo << "12-";
+    // clang-format on
+}
+
+void TestAttemptRecord::stateTable()
+{
+    QFETCH(QString, record);
+    QFETCH(QChar, command);
+    QFETCH(QString, expected);
+
+    QCOMPARE(click(record, command, QStringLiteral("381")), expected);
+}
+
+void TestAttemptRecord::groupHeader_data()
+{
+    QTest::addColumn<QString>("metric");
+    QTest::addColumn<QString>("expected");
+
+    // clang-format off
+    QTest::newRow("half up to even") << "335.5" << " (336)";
+    QTest::newRow("half down to even") << "336.5" << " (336)";
+    QTest::newRow("down") << "335.28" << " (335)";
+    QTest::newRow("up") << "365.76" << " (366)";
+    QTest::newRow("whole") << "381" << " (381)";
+    QTest::newRow("two digits") << "95" << " (95)";
+    QTest::newRow("empty") << "" << " (0)";
+    QTest::newRow("not a number") << "abc" << " (0)";
+    QTest::newRow("signed form") << " 365.76" << " (366)";
+    // clang-format on
+}
+
+void TestAttemptRecord::groupHeader()
+{
+    QFETCH(QString, metric);
+    QFETCH(QString, expected);
+
+    QCOMPARE(AttemptRecord::groupHeader(metric), expected);
+    // The same header is what a mark on an empty record writes.
+    QCOMPARE(AttemptRecord::afterMark(QString(), QLatin1Char('X'), metric),
+             expected + QStringLiteral(" X"));
+}
+
+void TestAttemptRecord::edgeCases_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("metric");
+    QTest::addColumn<QString>("commands");
+    QTest::addColumn<QString>("expected");
+
+    // clang-format off
+    QTest::newRow("no start height, make") << "" << "365.76" << "O" << " (366) O";
+    QTest::newRow("no start height, make then miss")
+        << "" << "365.76" << "OX" << "(366) O (366) X";
+    QTest::newRow("open part ignores a new height") << "11-6X" << "365.76" << "O" << "11-6XO";
+    QTest::newRow("four misses") << "11-6" << "350.52" << "XXXX" << "11-6XXXX";
+    QTest::newRow("a fifth miss") << "11-6" << "350.52" << "XXXXX" << "11-6XXXXX";
+    QTest::newRow("miss after an undo left a header")
+        << "11-6XO (366) " << "365.76" << "X" << "11-6XO (366)X";
+    QTest::newRow("two-digit header goes with its blank")
+        << "11-6XO (95) " << "95" << "~" << "11-6XO";
+    QTest::newRow("two-digit header alone, 1 undo") << "(95) " << "95" << "~" << "(95";
+    QTest::newRow("two-digit header alone, 2 undos") << "(95) " << "95" << "~~" << "(9";
+    QTest::newRow("two-digit header alone, 3 undos") << "(95) " << "95" << "~~~" << "(";
+    QTest::newRow("two-digit header alone, 4 undos") << "(95) " << "95" << "~~~~" << "";
+    QTest::newRow("five characters ending in )") << "(366)" << "365.76" << "~" << "(366";
+    QTest::newRow("six characters ending in )") << " (366)" << "365.76" << "~" << "";
+    QTest::newRow("opening blanks go at the first mark")
+        << "  11-6 " << "350.52" << "X" << "11-6X";
+    QTest::newRow("trim leaves a tab") << "11-6\t" << "350.52" << "X" << "11-6\tX";
+    QTest::newRow("blanks only, make") << "   " << "300" << "O" << " (300) O";
+    QTest::newRow("blanks only, miss") << "   " << "300" << "X" << " (300) X";
+    QTest::newRow("blanks only, undo") << "   " << "300" << "~" << "";
+    QTest::newRow("short header after blanks, undo") << "    ) " << "300" << "~" << "";
+    QTest::newRow("three-character header after blanks") << "   (1) " << "300" << "~" << "";
+    QTest::newRow("undo then make on a fresh group")
+        << "11-6XO (366) X" << "365.76" << "~~O" << "11-6XO (366) O";
+    // clang-format on
+}
+
+void TestAttemptRecord::edgeCases()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, metric);
+    QFETCH(QString, commands);
+    QFETCH(QString, expected);
+
+    QCOMPARE(clicks(record, commands, metric), expected);
+}
+
+QTEST_APPLESS_MAIN(TestAttemptRecord)
+#include "tst_attemptrecord.moc"
