@@ -4,6 +4,7 @@
 #include "files/FactorFile.h"
 #include "files/MeetFile.h"
 #include "grading/AgeGroups.h"
+#include "grading/HeightConversion.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/SheetSorter.h"
 #include "text/TextConventions.h"

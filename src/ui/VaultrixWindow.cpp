@@ -2,6 +2,7 @@
 
 #include "files/DataLocation.h"
 #include "ui/AppIcon.h"
+#include "ui/ResultPrinting.h"
 #include "ui/GroupNamesLabel.h"
 #include "ui/SeparatorFreeValidator.h"
 #include "ui/SheetColumnView.h"
@@ -75,6 +76,10 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
     setObjectName(QStringLiteral("vaultrix"));
     setWindowTitle(QStringLiteral("Vaultrix"));
     setWindowIcon(makeAppIcon());
+    // A small default font, so that a row of 200 twips (13 or 14 pixels) holds its text.
+    QFont defaultFont(QStringLiteral("Sans Serif"), 8);
+    defaultFont.setStyleHint(QFont::SansSerif);
+    setFont(defaultFont);
 
     buildControls();
     connectSession();
@@ -359,5 +364,6 @@ void VaultrixWindow::CmdSave_Click()
 
 void VaultrixWindow::cmdPrint_Click()
 {
-    showStatus(tr("Printing is not available yet."));
+    const PrintOutcome outcome = printResults(m_session.sheet(), m_session.today());
+    showStatus(outcome.message);
 }

@@ -1,0 +1,328 @@
+#include "sheet/MeetSheet.h"
+
+#include "sheet/MeetSession.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const MeetSheet::Column AllColumns[] = {
+    MeetSheet::lstDelete, MeetSheet::lstNumbers, MeetSheet::lstName,    MeetSheet::lstAge,
+    MeetSheet::lstFeet,   MeetSheet::lstMetric,  MeetSheet::lstGFeet,   MeetSheet::lstGMetric,
+    MeetSheet::lstMake,   MeetSheet::lstMiss,    MeetSheet::lstUndo,    MeetSheet::lstRecord,
+};
+
+const MeetSheet::Column DataColumns[] = {
+    MeetSheet::lstName,    MeetSheet::lstAge,   MeetSheet::lstFeet,    MeetSheet::lstMetric,
+    MeetSheet::lstNumbers, MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+};
+
+const MeetSheet::Column MarkerColumns[] = {MeetSheet::lstDelete, MeetSheet::lstMake,
+                                           MeetSheet::lstMiss, MeetSheet::lstUndo};
+
+// Appends a row the way the sheet's own commands do, every column at once.
+void addRow(MeetSheet &sheet, const QString &name, const QString &feet, const QString &metric)
+{
+    const int n = sheet.vaulterCount() + 1;
+    sheet.setVaulterCount(n);
+    sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
+    sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
+    sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
+    sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
+    sheet.appendItem(MeetSheet::lstNumbers, QStringLiteral(" %1").arg(n));
+    sheet.appendItem(MeetSheet::lstName, name);
+    sheet.appendItem(MeetSheet::lstAge, QStringLiteral("M37"));
+    sheet.appendItem(MeetSheet::lstFeet, feet);
+    sheet.appendItem(MeetSheet::lstMetric, metric);
+    sheet.appendItem(MeetSheet::lstGFeet, QStringLiteral(" 13-0.3"));
+    sheet.appendItem(MeetSheet::lstGMetric, QStringLiteral("397"));
+    sheet.appendItem(MeetSheet::lstRecord, feet);
+    sheet.SizeColumns();
+}
+
+} // namespace
+
+class TestMeetSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void sizeColumns_data();
+    void sizeColumns();
+    void clearSheetEmptiesEveryColumn();
+    void selectRow_data();
+    void selectRow();
+    void selectRowTwiceChangesNothing();
+    void clickTable_data();
+    void clickTable();
+    void clickBelowLastRowDoesNothing();
+    void replacingAnItemKeepsTheCurrentRow();
+    void editorFollowsSelectionWhenAlreadyEmpty();
+    void editorKeyByKey_data();
+    void editorKeyByKey();
+    void deletingEditorTextRefillsIt();
+    void editorHiddenWhileNoRowIsCurrent();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+// Every test gets a data directory of its own: a make saves the meet there.
+void TestMeetSheet::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", m_home->path().toLocal8Bit());
+}
+
+void TestMeetSheet::sizeColumns_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("height");
+    QTest::newRow("empty") << 0 << 200;
+    QTest::newRow("one") << 1 << 400;
+    QTest::newRow("ten") << 10 << 2200;
+    QTest::newRow("162") << 162 << 32600;
+    // Past the old 16-bit limit the heights keep growing instead of wrapping.
+    QTest::newRow("163") << 163 << 32800;
+    QTest::newRow("full") << 32767 << 6553600;
+}
+
+void TestMeetSheet::sizeColumns()
+{
+    QFETCH(int, rows);
+    QFETCH(int, height);
+    MeetSheet sheet;
+    sheet.setVaulterCount(rows);
+    sheet.SizeColumns();
+    for (MeetSheet::Column column : AllColumns)
+        QCOMPARE(sheet.columnHeight(column), height);
+}
+
+void TestMeetSheet::clearSheetEmptiesEveryColumn()
+{
+    MeetSheet sheet;
+    addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12-6"), QStringLiteral("381"));
+    addRow(sheet, QStringLiteral("Bob"), QStringLiteral("11"), QStringLiteral("335.28"));
+    sheet.setCurrentItem(MeetSheet::lstName, 1);
+    sheet.SelectRow(MeetSheet::lstName);
+
+    sheet.ClearSheet();
+
+    QCOMPARE(sheet.vaulterCount(), 0);
+    for (MeetSheet::Column column : AllColumns) {
+        QCOMPARE(sheet.count(column), 0);
+        QCOMPARE(sheet.currentItem(column), -1);
+        QCOMPARE(sheet.columnHeight(column), 200);
+    }
+    QVERIFY(!sheet.editorVisible());
+}
+
+void TestMeetSheet::selectRow_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("editorTop");
+    for (MeetSheet::Column column : DataColumns) {
+        const QByteArray name = MeetSheet::columnName(column).toLatin1();
+        QTest::newRow(name + " row 0") << int(column) << 0 << 830;
+        QTest::newRow(name + " row 2") << int(column) << 2 << 1230;
+    }
+    QTest::newRow("row 1") << int(MeetSheet::lstGMetric) << 1 << 1030;
+    QTest::newRow("row 3") << int(MeetSheet::lstGMetric) << 3 << 1430;
+}
+
+void TestMeetSheet::selectRow()
+{
+    QFETCH(int, source);
+    QFETCH(int, row);
+    QFETCH(int, editorTop);
+    MeetSheet sheet;
+    const QString feet[] = {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12-6"),
+                            QStringLiteral("13")};
+    for (int i = 0; i < 4; ++i)
+        addRow(sheet, QStringLiteral("V%1").arg(i), feet[i], QStringLiteral("stale"));
+    sheet.setCurrentItem(MeetSheet::lstMake, 3);
+    QSignalSpy focus(&sheet, &MeetSheet::editorFocusRequested);
+
+    sheet.setCurrentItem(MeetSheet::Column(source), row);
+    sheet.SelectRow(MeetSheet::Column(source));
+
+    for (MeetSheet::Column column : DataColumns)
+        QCOMPARE(sheet.currentItem(column), row);
+    QCOMPARE(sheet.currentItem(MeetSheet::lstMake), 3);
+    QCOMPARE(sheet.currentItem(MeetSheet::lstDelete), -1);
+    QCOMPARE(sheet.editorTop(), editorTop);
+    QVERIFY(sheet.editorVisible());
+    QCOMPARE(focus.count(), 1);
+    // The editor's change handling refills it and derives the centimetres again.
+    QCOMPARE(sheet.editorText(), feet[row]);
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, row),
+             QStringList({"304.8", "335.28", "381", "396.24"}).at(row));
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, (row + 1) % 4), QStringLiteral("stale"));
+}
+
+void TestMeetSheet::selectRowTwiceChangesNothing()
+{
+    MeetSheet sheet;
+    addRow(sheet, QStringLiteral("Ann"), QStringLiteral(" 11 "), QStringLiteral("1"));
+    sheet.setCurrentItem(MeetSheet::lstFeet, 0);
+    sheet.SelectRow(MeetSheet::lstFeet);
+    const QString feet = sheet.item(MeetSheet::lstFeet, 0);
+    const QString metric = sheet.item(MeetSheet::lstMetric, 0);
+    sheet.SelectRow(MeetSheet::lstFeet);
+    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), feet);
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), metric);
+    QCOMPARE(feet, QStringLiteral("11"));
+    QCOMPARE(metric, QStringLiteral("335.28"));
+}
+
+void TestMeetSheet::clickTable_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("selects");
+    QTest::addColumn<QString>("record");
+    for (MeetSheet::Column column : DataColumns)
+        QTest::newRow(MeetSheet::columnName(column).toLatin1()) << int(column) << true << "12-6";
+    QTest::newRow("lstMake") << int(MeetSheet::lstMake) << true << "12-6O";
+    QTest::newRow("lstMiss") << int(MeetSheet::lstMiss) << true << "12-6X";
+    QTest::newRow("lstUndo") << int(MeetSheet::lstUndo) << true << "12-";
+}
+
+void TestMeetSheet::clickTable()
+{
+    QFETCH(int, column);
+    QFETCH(bool, selects);
+    QFETCH(QString, record);
+    MeetSession session([] { return QDate(2010, 12, 5); });
+    session.startUp();
+    MeetSheet &sheet = session.sheet();
+    addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12-6"), QStringLiteral("381"));
+    addRow(sheet, QStringLiteral("Bob"), QStringLiteral("12-6"), QStringLiteral("381"));
+
+    session.clickColumn(MeetSheet::Column(column), 1);
+
+    QCOMPARE(sheet.currentRow(), selects ? 1 : -1);
+    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), record);
+    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6"));
+}
+
+void TestMeetSheet::clickBelowLastRowDoesNothing()
+{
+    MeetSession session([] { return QDate(2010, 12, 5); });
+    session.startUp();
+    MeetSheet &sheet = session.sheet();
+    addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12-6"), QStringLiteral("381"));
+    QSignalSpy changes(&sheet, &MeetSheet::itemChanged);
+    for (MeetSheet::Column column : AllColumns)
+        session.clickColumn(column, 1);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(sheet.currentRow(), -1);
+    QVERIFY(!sheet.editorVisible());
+}
+
+void TestMeetSheet::replacingAnItemKeepsTheCurrentRow()
+{
+    MeetSheet sheet;
+    addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12-6"), QStringLiteral("381"));
+    addRow(sheet, QStringLiteral("Bob"), QStringLiteral("11"), QStringLiteral("335.28"));
+    sheet.setCurrentItem(MeetSheet::lstName, 1);
+    sheet.SelectRow(MeetSheet::lstName);
+    sheet.setItem(MeetSheet::lstName, 0, QStringLiteral("Anne"));
+    sheet.setItem(MeetSheet::lstName, 1, QStringLiteral("Bobby"));
+    QCOMPARE(sheet.currentItem(MeetSheet::lstName), 1);
+    QCOMPARE(sheet.item(MeetSheet::lstName, 1), QStringLiteral("Bobby"));
+}
+
+void TestMeetSheet::editorFollowsSelectionWhenAlreadyEmpty()
+{
+    MeetSheet sheet;
+    addRow(sheet, QStringLiteral("NoHeight"), QString(), QString());
+    addRow(sheet, QStringLiteral("Bob"), QStringLiteral("11"), QStringLiteral("1"));
+    sheet.setCurrentItem(MeetSheet::lstName, 0);
+    sheet.SelectRow(MeetSheet::lstName);
+    QCOMPARE(sheet.editorText(), QString());
+
+    sheet.setCurrentItem(MeetSheet::lstName, 1);
+    sheet.SelectRow(MeetSheet::lstName);
+    QCOMPARE(sheet.editorText(), QStringLiteral("11"));
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("335.28"));
+}
+
+void TestMeetSheet::editorKeyByKey_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("feet");
+    QTest::addColumn<QStringList>("metric");
+    QTest::newRow("11 to 12") << QStringList{"1", "12"} << QStringList{"1", "12"}
+                              << QStringList{"30.48", "365.76"};
+    QTest::newRow("9.") << QStringList{"9", "9."} << QStringList{"9", "9."}
+                        << QStringList{"274.32", "274.32"};
+    QTest::newRow("9-10") << QStringList{"9", "9-", "9-1", "9-10"}
+                          << QStringList{"9", "9-", "9-1", "9-10"}
+                          << QStringList{"274.32", "274.32", "276.86", "276.86"};
+    QTest::newRow("blank then 12") << QStringList{" ", " 1", " 12"} << QStringList{" ", " 1", " 12"}
+                                   << QStringList{"0", "30.48", "30.48"};
+}
+
+void TestMeetSheet::editorKeyByKey()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, feet);
+    QFETCH(QStringList, metric);
+    MeetSheet sheet;
+    addRow(sheet, QStringLiteral("Ann"), QStringLiteral("11"), QStringLiteral("335.28"));
+    sheet.setCurrentItem(MeetSheet::lstFeet, 0);
+    sheet.SelectRow(MeetSheet::lstFeet);
+    QCOMPARE(sheet.editorText(), QStringLiteral("11"));
+    for (int i = 0; i < texts.size(); ++i) {
+        sheet.setEditorText(texts.at(i));
+        QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), feet.at(i));
+        QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), metric.at(i));
+    }
+    // The graded columns wait for the next make.
+    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("397"));
+}
+
+void TestMeetSheet::deletingEditorTextRefillsIt()
+{
+    MeetSheet sheet;
+    addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12"), QStringLiteral("365.76"));
+    sheet.setCurrentItem(MeetSheet::lstFeet, 0);
+    sheet.SelectRow(MeetSheet::lstFeet);
+    sheet.setEditorText(QStringLiteral("1"));
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("30.48"));
+    sheet.setEditorText(QString());
+    QCOMPARE(sheet.editorText(), QStringLiteral("1"));
+    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), QStringLiteral("1"));
+
+    // A leading blank goes when the row is next selected.
+    sheet.setEditorText(QStringLiteral(" 12"));
+    sheet.SelectRow(MeetSheet::lstFeet);
+    QCOMPARE(sheet.editorText(), QStringLiteral("12"));
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("365.76"));
+}
+
+void TestMeetSheet::editorHiddenWhileNoRowIsCurrent()
+{
+    MeetSheet sheet;
+    addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12"), QStringLiteral("365.76"));
+    addRow(sheet, QStringLiteral("Bob"), QStringLiteral("11"), QStringLiteral("335.28"));
+    sheet.setCurrentItem(MeetSheet::lstFeet, 0);
+    sheet.SelectRow(MeetSheet::lstFeet);
+    QVERIFY(sheet.editorVisible());
+    for (MeetSheet::Column column : AllColumns)
+        sheet.removeItem(column, 0);
+    QVERIFY(!sheet.editorVisible());
+    sheet.setEditorText(QStringLiteral("15"));
+    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), QStringLiteral("11"));
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("335.28"));
+}
+
+QTEST_GUILESS_MAIN(TestMeetSheet)
+#include "tst_meetsheet.moc"
