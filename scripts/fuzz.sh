@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan) in a build
+# directory of their own and runs each for FUZZ_SECONDS seconds (60 by default),
+# starting from the seed corpus in tests/fuzz-corpus/. Inputs that reach new code
+# are kept in the build directory, never in the seed corpus; an input that breaks
+# a check is saved there too and named in the output, with the line that replays it.
+#
+#   FUZZ_SECONDS=300 scripts/fuzz.sh            all targets, five minutes each
+#   scripts/fuzz.sh meetfile factorfile         some targets only
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${VAULTRIX_FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${FUZZ_SECONDS:-60}
+jobs=$(nproc 2>/dev/null || echo 2)
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=(textnumber heighttext meetfile factorfile)
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DVAULTRIX_FUZZ=ON >/dev/null
+cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+
+# Scratch files of the targets stay inside the build directory.
+export TMPDIR="$build/tmp"
+mkdir -p "$TMPDIR"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+failed=()
+summary=()
+for t in "${targets[@]}"; do
+    corpus="$build/corpus/$t"
+    artifacts="$build/artifacts/$t"
+    mkdir -p "$corpus" "$artifacts"
+    log="$build/fuzz-$t.log"
+    echo "fuzz $t: running ${seconds}s ..."
+    set +e
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=8192 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        "$corpus" "$root/tests/fuzz-corpus/$t" >"$log" 2>&1
+    rc=$?
+    set -e
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    units=$(find "$corpus" -type f | wc -l)
+    if [ $rc -eq 0 ]; then
+        line="fuzz $t: ${runs:-?} executions in ${seconds}s, $units corpus inputs, no failure"
+    else
+        failed+=("$t")
+        line="fuzz $t: FAILED after ${runs:-?} executions (exit $rc); log $log"
+        grep -E 'FUZZ CHECK FAILED|ERROR: AddressSanitizer|runtime error|ERROR: libFuzzer|deadly signal' \
+            -A3 "$log" | head -20 || true
+        for a in "$artifacts"/*; do
+            [ -e "$a" ] || continue
+            echo "  failing input: $a"
+            echo "  replay it:     $build/fuzz/fuzz_$t $a"
+        done
+    fi
+    echo "$line"
+    summary+=("$line")
+done
+
+echo
+echo "Fuzzing summary (libFuzzer + ASan + UBSan):"
+printf '  %s\n' "${summary[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzzing found failures in: ${failed[*]}"
+    exit 1
+fi
