@@ -1,0 +1,505 @@
+#include "sheet/MeetSession.h"
+
+#include "files/DataLocation.h"
+#include "files/MeetFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDate MeetDay(2010, 12, 5);
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList row(const MeetSheet &sheet, int r)
+{
+    QStringList items;
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+        items << sheet.item(MeetSheet::Column(c), r);
+    return items;
+}
+
+void addVaulter(MeetSession &session, const QString &name, const QString &age,
+                const QString &height)
+{
+    session.entry().setNameText(name);
+    session.entry().setAgeText(age);
+    session.entry().setHeightText(height);
+    session.cmdAdd_Click();
+}
+
+} // namespace
+
+class TestMeetSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    // Start-up.
+    void firstStartOfTheDay();
+    void startLoadsTodaysMeet();
+    void startReadsPartOfAFactorFile();
+    void startReportsAnUnreadableMeet();
+
+    // Factor boxes.
+    void typingAFactorSavesEveryKeystroke();
+    void emptyingABoxStoresZero();
+
+    // Adding.
+    void addCopiesTheEntryRow();
+    void addWithEmptyFields();
+    void addOnAFullSheetSaysSo();
+
+    // Grading on a make.
+    void grading_data();
+    void grading();
+    void makeSavesBeforeItsMark();
+    void makeWhoseSaveFailsStillRecordsItsMark();
+    void workedExample();
+
+    // Removing.
+    void remove_data();
+    void remove();
+    void removeAnsweredNo();
+    void removalPromptKeepsTheNameAsStored();
+
+    // Meet commands.
+    void newMeet();
+    void cancelledDialogsChangeNothing();
+    void openAndSaveAs();
+    void failedOpenIsTold();
+
+private:
+    std::unique_ptr<MeetSession> startSession();
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void TestMeetSession::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", m_home->path().toLocal8Bit());
+}
+
+std::unique_ptr<MeetSession> TestMeetSession::startSession()
+{
+    auto session = std::make_unique<MeetSession>([] { return MeetDay; });
+    session->startUp();
+    return session;
+}
+
+void TestMeetSession::firstStartOfTheDay()
+{
+    auto session = startSession();
+    QVERIFY(session->formReady());
+    QCOMPARE(session->sheet().vaulterCount(), 0);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+        QCOMPARE(session->sheet().columnHeight(MeetSheet::Column(c)), 200);
+    QCOMPARE(session->factorBoxText(0), QStringLiteral("1"));
+    QCOMPARE(session->factorBoxText(1), QStringLiteral("1.0168"));
+    QCOMPARE(session->factorBoxText(40), QStringLiteral("0"));
+    QCOMPARE(session->factors().at(16), 1.82);
+    QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
+    QVERIFY(!QFile::exists(DataLocation::dataDirectory()));
+    QVERIFY(session->lastStatus().isEmpty());
+    QVERIFY(!session->sheet().editorVisible());
+}
+
+void TestMeetSession::startLoadsTodaysMeet()
+{
+    writeFile(DataLocation::dataDirectory() + "/2010-12-05.meet",
+              "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+              "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n");
+    writeFile(DataLocation::dataDirectory() + "/2010-12-04.meet", "Old>M30>1>1>1>1>1\r\n");
+    auto session = startSession();
+    const MeetSheet &sheet = session->sheet();
+    QCOMPARE(sheet.vaulterCount(), 2);
+    QCOMPARE(row(sheet, 0), QStringList({"Del", " 1", "Ann Lee", "M37", "12-6", "381", " 13-0.3",
+                                         "397", "O", "X", "~", "12-6XO"}));
+    QCOMPARE(row(sheet, 1).at(1), QStringLiteral(" 2"));
+    QCOMPARE(sheet.columnHeight(MeetSheet::lstRecord), 600);
+    QVERIFY(session->formReady());
+}
+
+void TestMeetSession::startReadsPartOfAFactorFile()
+{
+    QByteArray ten;
+    for (int i = 0; i < 10; ++i)
+        ten += QByteArray(" 2.") + QByteArray::number(i) + " \r\n";
+    writeFile(DataLocation::gradeFactorsPath(), ten);
+    auto session = startSession();
+    QCOMPARE(session->factorBoxText(0), QStringLiteral(" 2"));
+    QCOMPARE(session->factorBoxText(9), QStringLiteral(" 2.9"));
+    QCOMPARE(session->factors().at(9), 2.9);
+    // The rest keep their defaults and the texts start-up gave them.
+    QCOMPARE(session->factorBoxText(10), QStringLiteral("2.0938"));
+    QCOMPARE(session->factors().at(10), 2.0938);
+    // Reading the file at start-up does not write it.
+    QCOMPARE(readFile(DataLocation::gradeFactorsPath()), ten);
+}
+
+void TestMeetSession::startReportsAnUnreadableMeet()
+{
+    // A meet file that cannot be read is told, not swallowed; the program goes on.
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory() + "/2010-12-05.meet"));
+    auto session = startSession();
+    QVERIFY(session->formReady());
+    QCOMPARE(session->sheet().vaulterCount(), 0);
+    QVERIFY2(session->lastStatus().contains("2010-12-05.meet"), qPrintable(session->lastStatus()));
+}
+
+void TestMeetSession::typingAFactorSavesEveryKeystroke()
+{
+    auto session = startSession();
+    const QString path = DataLocation::gradeFactorsPath();
+    session->setFactorBoxText(1, QString());
+    const QStringList typed = {"1", "1.", "1.0", "1.05"};
+    const QStringList stored = {"1", "1", "1", "1.05"};
+    for (int i = 0; i < typed.size(); ++i) {
+        session->setFactorBoxText(1, typed.at(i));
+        const QList<QByteArray> lines = readFile(path).split('\n');
+        QCOMPARE(lines.size(), 42); // 41 lines and the empty text after the last line end
+        QCOMPARE(lines.at(0), QByteArray(" 1 \r"));
+        QCOMPARE(lines.at(1), " " + stored.at(i).toLatin1() + " \r");
+        QCOMPARE(lines.at(40), QByteArray(" 0 \r"));
+    }
+    QCOMPARE(session->factors().at(1), 1.05);
+
+    // The next start reads the edited factor back.
+    auto next = startSession();
+    QCOMPARE(next->factors().at(1), 1.05);
+    QCOMPARE(next->factorBoxText(1), QStringLiteral(" 1.05"));
+}
+
+void TestMeetSession::emptyingABoxStoresZero()
+{
+    auto session = startSession();
+    session->setFactorBoxText(3, QString());
+    QCOMPARE(session->factors().at(3), 0.0);
+    QCOMPARE(readFile(DataLocation::gradeFactorsPath()).split('\n').at(3), QByteArray(" 0 \r"));
+    session->setFactorBoxText(3, QStringLiteral("1,05"));
+    QCOMPARE(session->factors().at(3), 1.0);
+}
+
+void TestMeetSession::addCopiesTheEntryRow()
+{
+    auto session = startSession();
+    QSignalSpy focus(session.get(), &MeetSession::nameFocusRequested);
+    addVaulter(*session, "Bob Hart", "M30", "12-6");
+    addVaulter(*session, "Cy", "W45", "11");
+    addVaulter(*session, " Ann Lee ", "M37", "12-6");
+    const MeetSheet &sheet = session->sheet();
+    QCOMPARE(sheet.vaulterCount(), 3);
+    QCOMPARE(row(sheet, 2), QStringList({"Del", " 3", " Ann Lee ", "M37", "12-6", "381",
+                                         " 13-0.3", "397", "O", "X", "~", "12-6"}));
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        QCOMPARE(sheet.count(MeetSheet::Column(c)), 3);
+        QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), 800);
+    }
+    QCOMPARE(focus.count(), 3);
+    QCOMPARE(session->entry().nameText(), QStringLiteral(" Ann Lee "));
+    QCOMPARE(sheet.currentRow(), -1);
+    // Adding saves nothing.
+    QVERIFY(!QFile::exists(DataLocation::datedMeetPath(MeetDay)));
+}
+
+void TestMeetSession::addWithEmptyFields()
+{
+    auto session = startSession();
+    session->cmdAdd_Click();
+    session->cmdAdd_Click();
+    const MeetSheet &sheet = session->sheet();
+    QCOMPARE(row(sheet, 0),
+             QStringList({"Del", " 1", "", "", "", "", "", "", "O", "X", "~", ""}));
+    QCOMPARE(row(sheet, 1).at(1), QStringLiteral(" 2"));
+}
+
+void TestMeetSession::addOnAFullSheetSaysSo()
+{
+    auto session = startSession();
+    MeetSheet &sheet = session->sheet();
+    {
+        MeetSheet::Batch batch(sheet);
+        for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+            QStringList &items = sheet.mutableItems(MeetSheet::Column(c));
+            for (int i = 0; i < MeetSheet::MaxRows; ++i)
+                items.append(QStringLiteral("x"));
+        }
+        sheet.setVaulterCount(MeetSheet::MaxRows);
+        sheet.SizeColumns();
+    }
+    session->cmdAdd_Click();
+    QCOMPARE(sheet.vaulterCount(), MeetSheet::MaxRows);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+        QCOMPARE(sheet.count(MeetSheet::Column(c)), MeetSheet::MaxRows);
+    QVERIFY(session->lastStatus().contains("32767"));
+}
+
+void TestMeetSession::grading_data()
+{
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("metric");
+    QTest::addColumn<QString>("storedAge");
+    QTest::addColumn<QString>("gMetric");
+    QTest::addColumn<QString>("gFeet");
+    QTest::newRow("M37") << "M37" << "381" << "M37" << "397" << " 13-0.3";
+    QTest::newRow("M30") << "M30" << "381" << "M30" << "381" << " 12-6";
+    QTest::newRow("W72") << "W72" << "381" << "W72" << "566" << " 18-6.83";
+    QTest::newRow("M45 graded twice") << "M45" << "365.76" << "M45" << "420" << " 13-9.35";
+    QTest::newRow("B10 half to even") << "B10" << "367" << "B10" << "550" << " 18-0.54";
+    QTest::newRow("M30 444.5") << "M30" << "444.5" << "M30" << "444" << " 14-6.8";
+    QTest::newRow("empty height") << "M30" << "" << "M30" << "0" << " 0-0";
+    QTest::newRow("M100 left alone") << "M100" << "381" << "M100" << "keep" << "keep";
+    QTest::newRow("blanks trimmed") << " m37 " << "381" << "m37" << "397" << " 13-0.3";
+}
+
+void TestMeetSession::grading()
+{
+    QFETCH(QString, age);
+    QFETCH(QString, metric);
+    QFETCH(QString, storedAge);
+    QFETCH(QString, gMetric);
+    QFETCH(QString, gFeet);
+    // The row's height text has no value, so selecting it keeps its centimetres.
+    writeFile(DataLocation::datedMeetPath(MeetDay),
+              QStringLiteral("V>%1>5.5>%2>keep>keep>").arg(age, metric).toUtf8() + "\r\n");
+    auto session = startSession();
+    session->RecordMake(0);
+    const MeetSheet &sheet = session->sheet();
+    QCOMPARE(sheet.item(MeetSheet::lstAge, 0), storedAge);
+    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), gMetric);
+    QCOMPARE(sheet.item(MeetSheet::lstGFeet, 0), gFeet);
+    // Saved whether or not any age group matched.
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
+             QStringLiteral("V>%1>5.5>%2>%3>%4>\r\n")
+                 .arg(storedAge, metric, gFeet, gMetric)
+                 .toUtf8());
+}
+
+void TestMeetSession::makeSavesBeforeItsMark()
+{
+    auto session = startSession();
+    addVaulter(*session, "Ann Lee", "M37", "12-6");
+    session->RecordMiss(0);
+    session->RecordMake(0);
+    QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO"));
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
+             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"));
+    session->RecordMake(0);
+    QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO (381) O"));
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
+             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"));
+}
+
+void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
+{
+    // A regular file where the data directory should be: the save cannot succeed.
+    QFile blocker(DataLocation::dataDirectory());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto session = startSession();
+    addVaulter(*session, "Ann Lee", "M37", "12-6");
+    QSignalSpy status(session.get(), &MeetSession::statusMessage);
+    session->RecordMake(0);
+    QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+    QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), QStringLiteral("397"));
+    QCOMPARE(status.count(), 1);
+    QVERIFY2(session->lastStatus().contains("2010-12-05.meet"), qPrintable(session->lastStatus()));
+}
+
+void TestMeetSession::workedExample()
+{
+    auto session = startSession();
+    addVaulter(*session, "Ann", "M37", "11-6");
+    MeetSheet &sheet = session->sheet();
+    auto record = [&] { return sheet.item(MeetSheet::lstRecord, 0); };
+    session->clickColumn(MeetSheet::lstMiss, 0);
+    QCOMPARE(record(), QStringLiteral("11-6X"));
+    session->clickColumn(MeetSheet::lstMake, 0);
+    QCOMPARE(record(), QStringLiteral("11-6XO"));
+    // The official types 12 over the height in the editor.
+    sheet.setEditorText(QStringLiteral("1"));
+    sheet.setEditorText(QStringLiteral("12"));
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("365.76"));
+    session->clickColumn(MeetSheet::lstMiss, 0);
+    QCOMPARE(record(), QStringLiteral("11-6XO (366) X"));
+    session->clickColumn(MeetSheet::lstMiss, 0);
+    session->clickColumn(MeetSheet::lstMake, 0);
+    QCOMPARE(record(), QStringLiteral("11-6XO (366) XXO"));
+    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("381"));
+    session->clickColumn(MeetSheet::lstUndo, 0);
+    QCOMPARE(record(), QStringLiteral("11-6XO (366) XX"));
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
+             QByteArray("Ann>M37>12>365.76> 12-6>381>11-6XO (366) XX\r\n"));
+}
+
+void TestMeetSession::remove_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("only") << 1 << 0 << QStringList();
+    QTest::newRow("middle") << 3 << 1 << QStringList({"V0", "V2"});
+    QTest::newRow("last") << 3 << 2 << QStringList({"V0", "V1"});
+    QTest::newRow("first") << 3 << 0 << QStringList({"V1", "V2"});
+}
+
+void TestMeetSession::remove()
+{
+    QFETCH(int, rows);
+    QFETCH(int, removed);
+    QFETCH(QStringList, names);
+    auto session = startSession();
+    for (int i = 0; i < rows; ++i)
+        addVaulter(*session, QStringLiteral("V%1").arg(i), "M37", "1" + QString::number(i));
+    QString asked;
+    QString title;
+    session->setConfirmHook([&](const QString &prompt, const QString &t) {
+        asked = prompt;
+        title = t;
+        return true;
+    });
+    session->clickColumn(MeetSheet::lstDelete, removed);
+
+    QCOMPARE(asked, QStringLiteral("Are you sure you want to delete V%1?").arg(removed));
+    QCOMPARE(title, QStringLiteral("Remove vaulter?"));
+    const MeetSheet &sheet = session->sheet();
+    QCOMPARE(sheet.vaulterCount(), names.size());
+    QStringList numbers;
+    for (int i = 1; i <= names.size(); ++i)
+        numbers << QString::number(i);
+    QCOMPARE(sheet.items(MeetSheet::lstName), names);
+    QCOMPARE(sheet.items(MeetSheet::lstNumbers), numbers);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        QCOMPARE(sheet.count(MeetSheet::Column(c)), names.size());
+        QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), names.size() * 200 + 200);
+    }
+    QCOMPARE(sheet.currentRow(), -1);
+    QVERIFY(!sheet.editorVisible());
+    // A marker click on a remaining row works on that row.
+    if (!names.isEmpty()) {
+        session->clickColumn(MeetSheet::lstMiss, names.size() - 1);
+        QVERIFY(sheet.item(MeetSheet::lstRecord, names.size() - 1).endsWith(QLatin1Char('X')));
+    }
+    // Nothing is saved by a removal.
+    QVERIFY(!QFile::exists(DataLocation::datedMeetPath(MeetDay)));
+}
+
+void TestMeetSession::removeAnsweredNo()
+{
+    auto session = startSession();
+    addVaulter(*session, "Ann", "M37", "12-6");
+    addVaulter(*session, "Bob", "M30", "11");
+    session->setConfirmHook([](const QString &, const QString &) { return false; });
+    session->clickColumn(MeetSheet::lstDelete, 1);
+    const MeetSheet &sheet = session->sheet();
+    QCOMPARE(sheet.vaulterCount(), 2);
+    QCOMPARE(sheet.items(MeetSheet::lstNumbers), QStringList({" 1", " 2"}));
+    QCOMPARE(sheet.currentRow(), 1);
+    QVERIFY(sheet.editorVisible());
+}
+
+void TestMeetSession::removalPromptKeepsTheNameAsStored()
+{
+    auto session = startSession();
+    addVaulter(*session, "Ann ", "M37", "12-6");
+    QString asked;
+    session->setConfirmHook([&](const QString &prompt, const QString &) {
+        asked = prompt;
+        return false;
+    });
+    session->RemoveVaulter(0);
+    QCOMPARE(asked, QStringLiteral("Are you sure you want to delete Ann ?"));
+}
+
+void TestMeetSession::newMeet()
+{
+    auto session = startSession();
+    for (int i = 0; i < 5; ++i)
+        addVaulter(*session, QStringLiteral("V%1").arg(i), "M37", "12-6");
+    session->clickColumn(MeetSheet::lstName, 2);
+    session->cmdNew_Click();
+    MeetSheet &sheet = session->sheet();
+    QCOMPARE(sheet.vaulterCount(), 0);
+    QVERIFY(!sheet.editorVisible());
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        QCOMPARE(sheet.count(MeetSheet::Column(c)), 0);
+        QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), 200);
+    }
+    QCOMPARE(session->entry().nameText(), QStringLiteral("V4"));
+    addVaulter(*session, "New", "M37", "12-6");
+    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));
+    session->RecordMake(0);
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
+             QByteArray("New>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+}
+
+void TestMeetSession::cancelledDialogsChangeNothing()
+{
+    auto session = startSession();
+    addVaulter(*session, "Ann", "M37", "12-6");
+    const QString other = m_home->filePath("other.meet");
+    session->saveMeetAs(other);
+    session->openMeet(other);
+    session->sheet().setItem(MeetSheet::lstName, 0, QStringLiteral("Changed"));
+
+    session->openMeet(QString());
+    session->saveMeetAs(QString());
+
+    QCOMPARE(session->sheet().item(MeetSheet::lstName, 0), QStringLiteral("Changed"));
+    QCOMPARE(readFile(other), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+    QVERIFY(!QFile::exists(DataLocation::datedMeetPath(MeetDay)));
+}
+
+void TestMeetSession::openAndSaveAs()
+{
+    auto session = startSession();
+    addVaulter(*session, "Ann", "M37", "12-6");
+    const QString path = m_home->filePath("saved-without-extension");
+    session->saveMeetAs(path);
+    QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+    QVERIFY(session->lastStatus().contains(path));
+
+    session->cmdNew_Click();
+    session->openMeet(path);
+    QCOMPARE(session->sheet().vaulterCount(), 1);
+    QCOMPARE(session->sheet().item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));
+
+    // The automatic save still goes to today's file, not to the one opened.
+    session->RecordMake(0);
+    QVERIFY(QFile::exists(DataLocation::datedMeetPath(MeetDay)));
+    QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+}
+
+void TestMeetSession::failedOpenIsTold()
+{
+    auto session = startSession();
+    addVaulter(*session, "Ann", "M37", "12-6");
+    const QString missing = m_home->filePath("missing.meet");
+    session->openMeet(missing);
+    QVERIFY2(session->lastStatus().contains(missing), qPrintable(session->lastStatus()));
+    QCOMPARE(session->sheet().vaulterCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestMeetSession)
+#include "tst_meetsession.moc"
