@@ -63,7 +63,11 @@ std::array<QString, 7> expectedFields(const QString &line)
         fields[i] = mid(s + 1, next - s - 1);
         s = next;
     }
-    fields[6] = Text::trimBlanks(mid(s + 1, 60));
+    // At most 60 positions, and never half of a character outside the BMP.
+    QString record = mid(s + 1, 60);
+    if (record.size() == 60 && record.at(59).isHighSurrogate())
+        record.chop(1);
+    fields[6] = Text::trimBlanks(record);
     return fields;
 }
 

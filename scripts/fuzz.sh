@@ -22,9 +22,15 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DVAULTRIX_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
-# Scratch files of the targets stay inside the build directory.
-export TMPDIR="$build/tmp"
-mkdir -p "$TMPDIR"
+# The file targets write a scratch file for every input: keep those in memory
+# when the machine has /dev/shm, else inside the build directory.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    scratch=$(mktemp -d /dev/shm/vaultrix-fuzz.XXXXXX)
+else
+    scratch=$(mktemp -d "$build/tmp.XXXXXX")
+fi
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 

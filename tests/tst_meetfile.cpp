@@ -171,6 +171,17 @@ void TestMeetFile::roundTrip_data()
     QTest::newRow("Windows-1252 bytes that look like UTF-8")
         << Rows{row("Ã©")} << QByteArray("\xC3\x83\xC2\xA9>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row("Ã©")};
+    // The file's own byte order mark goes; one that belongs to the name stays.
+    QTest::newRow("name that begins with a byte order mark")
+        << Rows{row(QChar(0xFEFF) + QStringLiteral("Ann"))}
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "Ann>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row(QChar(0xFEFF) + QStringLiteral("Ann"))};
+    // The cut at 60 would leave half of the emoji, which no encoding can write.
+    const QString emojiRecord = QString(59, QLatin1Char('X')) + QStringLiteral("\U0001F600O");
+    QTest::newRow("record cut inside a character outside the BMP")
+        << Rows{row("Ann", emojiRecord)}
+        << QByteArray("Ann>M37>12-6>381> 13-0.3>397>") + emojiRecord.toUtf8() + "\r\n"
+        << Rows{row("Ann", emojiRecord.left(59))};
 }
 
 void TestMeetFile::roundTrip()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -148,10 +149,13 @@ QByteArray encodeText(const QString &text)
 QString decodeText(const QByteArray &bytes)
 {
     if (isValidUtf8(bytes)) {
-        QString text = QString::fromUtf8(bytes);
-        if (text.startsWith(QChar(ByteOrderMark)))
-            text.remove(0, 1);
-        return text;
+        // One byte order mark at the start marks the file; any further one is text.
+        // QString::fromUtf8 would drop one more, so the decoder is told to keep it.
+        QByteArrayView body(bytes);
+        if (body.startsWith("\xEF\xBB\xBF"))
+            body = body.sliced(3);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(body);
     }
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -190,8 +194,11 @@ std::array<QString, 7> splitLine(const QString &line)
         fields[i] = between(separator, next);
         separator = next;
     }
-    fields[6] =
-        Text::trimBlanks(separator < length ? line.mid(separator, RecordLength) : QString());
+    QString record = separator < length ? line.mid(separator, RecordLength) : QString();
+    // A character outside the BMP takes two positions; the cut never keeps half of it.
+    if (record.size() == RecordLength && record.back().isHighSurrogate())
+        record.chop(1);
+    fields[6] = Text::trimBlanks(record);
     return fields;
 }
 
