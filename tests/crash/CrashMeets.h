@@ -1,0 +1,56 @@
+#pragma once
+
+#include "sheet/MeetSheet.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The two meets the crash saver writes in turn: a short one in plain ASCII and a
+// longer one whose names need Windows-1252, so the two files differ in length,
+// content and encoding.
+namespace CrashMeets {
+
+using Rows = QList<QStringList>;
+
+inline Rows shortMeet()
+{
+    return {
+        {"Ann Lee", "M37", "12-6", "381", " 13-0.3", "397", "12-6XO"},
+        {"Bob Hart", "M30", "12-6", "381", " 12-6", "381", "12-6"},
+    };
+}
+
+inline Rows longMeet()
+{
+    Rows rows;
+    for (int i = 0; i < 60; ++i) {
+        rows.append({QStringLiteral("José Müller %1").arg(i),
+                     QStringLiteral("M%1").arg(30 + i % 60), QStringLiteral("11-%1").arg(i % 12),
+                     QStringLiteral("335.28"), QStringLiteral(" 12-8.5"), QStringLiteral("399"),
+                     QStringLiteral("11-0XO (340) XXO (345) X")});
+    }
+    return rows;
+}
+
+// The rows as the window holds them after they were added.
+inline void fillSheet(MeetSheet &sheet, const Rows &rows)
+{
+    static constexpr MeetSheet::Column Fields[] = {
+        MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
+        MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+    };
+    sheet.ClearSheet();
+    for (const QStringList &fields : rows) {
+        for (int i = 0; i < 7; ++i)
+            sheet.appendItem(Fields[i], fields.at(i));
+        sheet.appendItem(MeetSheet::lstNumbers, QString::number(sheet.vaulterCount() + 1));
+        for (auto marker :
+             {MeetSheet::lstDelete, MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
+            sheet.appendItem(marker, MeetSheet::markerText(marker));
+        sheet.setVaulterCount(sheet.vaulterCount() + 1);
+    }
+    sheet.SizeColumns();
+}
+
+} // namespace CrashMeets
