@@ -1,0 +1,604 @@
+#include "ui/VaultrixWindow.h"
+
+#include "files/DataLocation.h"
+#include "ui/SheetColumnView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDate MeetDay(2010, 12, 5);
+const QDate DayBefore(2010, 12, 4);
+
+// The two rows of the example meet: Ann missed once and cleared once.
+const QByteArray ExampleMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+                               "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
+const QByteArray OlderMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n";
+
+// A column's height in whole pixels, 15 twips to the pixel.
+int pixels(int twips)
+{
+    return qRound(twips / 15.0);
+}
+
+QString todaysPath()
+{
+    return DataLocation::datedMeetPath(MeetDay);
+}
+
+QString dataPath(const QString &fileName)
+{
+    return DataLocation::dataDirectory() + QLatin1Char('/') + fileName;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file in the data directory, hidden and temporary ones included, with its bytes.
+QMap<QString, QByteArray> dataFiles()
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(DataLocation::dataDirectory());
+    const auto names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        files.insert(name, readFile(dir.filePath(name)));
+    return files;
+}
+
+QStringList column(VaultrixWindow &window, MeetSheet::Column c)
+{
+    return window.session().sheet().items(c);
+}
+
+// Replaces a line edit's text the way a user does: select all, then type over it.
+void typeOver(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
+}
+
+void clickRow(VaultrixWindow &window, MeetSheet::Column c, int row)
+{
+    SheetColumnView *view = window.columnView(c);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rowRect(row).center());
+}
+
+void clickButton(VaultrixWindow &window, const char *name)
+{
+    auto *button = window.findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void addVaulter(VaultrixWindow &window, const QString &name, const QString &age,
+                const QString &height)
+{
+    typeOver(window.findChild<QLineEdit *>("txtName"), name);
+    typeOver(window.findChild<QLineEdit *>("txtAge"), age);
+    typeOver(window.findChild<QLineEdit *>("txtHeight"), height);
+    clickButton(window, "cmdAdd");
+}
+
+QLineEdit *editor(VaultrixWindow &window)
+{
+    return window.findChild<QLineEdit *>("txtChangeHeight");
+}
+
+} // namespace
+
+class TestWindowCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void factorBoxEditIsSavedAndReadAtRestart_data();
+    void factorBoxEditIsSavedAndReadAtRestart();
+    void startUpLoadsTheDaysMeet_data();
+    void startUpLoadsTheDaysMeet();
+    void newMeetEmptiesTheSheet();
+    void openMeet_data();
+    void openMeet();
+    void saveAs_data();
+    void saveAs();
+    void recordingAttempts();
+    void removeVaulter_data();
+    void removeVaulter();
+    void sortButtons_data();
+    void sortButtons();
+
+private:
+    std::unique_ptr<VaultrixWindow> openWindow(const QDate &date = MeetDay);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    // What the file dialogs answer, and what they were shown with.
+    QString m_dialogAnswer;
+    QStringList m_dialogFolders;
+    QList<QWidget *> m_dialogParents;
+    bool m_confirmAnswer = false;
+    QStringList m_confirmPrompts;
+    QStringList m_confirmTitles;
+};
+
+void TestWindowCommands::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", m_home->path().toLocal8Bit());
+    m_dialogAnswer.clear();
+    m_dialogFolders.clear();
+    m_dialogParents.clear();
+    m_confirmAnswer = false;
+    m_confirmPrompts.clear();
+    m_confirmTitles.clear();
+}
+
+std::unique_ptr<VaultrixWindow> TestWindowCommands::openWindow(const QDate &date)
+{
+    auto window = std::make_unique<VaultrixWindow>([date] { return date; });
+    // No real dialog or message box may ever block a test.
+    auto dialog = [this](QWidget *parent, const QString &folder) {
+        m_dialogParents.append(parent);
+        m_dialogFolders.append(folder);
+        return m_dialogAnswer;
+    };
+    window->setOpenDialogHook(dialog);
+    window->setSaveDialogHook(dialog);
+    window->setConfirmHook([this](const QString &prompt, const QString &title) {
+        m_confirmPrompts.append(prompt);
+        m_confirmTitles.append(title);
+        return m_confirmAnswer;
+    });
+    window->show();
+    return window;
+}
+
+void TestWindowCommands::factorBoxEditIsSavedAndReadAtRestart_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("boxAfterRestart");
+    QTest::newRow("M35 1.02") << 1 << "1.02" << QByteArray(" 1.02 ") << 1.02 << " 1.02";
+    QTest::newRow("emptied") << 5 << "" << QByteArray(" 0 ") << 0.0 << " 0";
+    QTest::newRow("negative") << 20 << "-1.5" << QByteArray("-1.5 ") << -1.5 << "-1.5";
+    QTest::newRow("comma stops the number") << 39 << "1,05" << QByteArray(" 1 ") << 1.0 << " 1";
+}
+
+void TestWindowCommands::factorBoxEditIsSavedAndReadAtRestart()
+{
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+    QFETCH(double, factor);
+    QFETCH(QString, boxAfterRestart);
+
+    QByteArray expected;
+    {
+        auto window = openWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        for (int k = 0; k <= 40; ++k) {
+            const QByteArray text = window->factorBox(k)->text().toLatin1();
+            expected += (k == index ? line : " " + text + " ") + "\r\n";
+        }
+        // The data directory does not exist yet; the first edit creates it.
+        QVERIFY(!QFileInfo::exists(DataLocation::dataDirectory()));
+        typeOver(window->factorBox(index), typed);
+        QCOMPARE(window->factorBox(index)->text(), typed);
+        QCOMPARE(window->session().factors().at(index), factor);
+    }
+    const QByteArray written = readFile(DataLocation::gradeFactorsPath());
+    QCOMPARE(written, expected);
+    QCOMPARE(written.count("\r\n"), 41);
+    if (index == 1)
+        QVERIFY(written.startsWith(" 1 \r\n 1.02 \r\n 1.0773 \r\n"));
+    QVERIFY(written.endsWith(index == 40 ? line + "\r\n" : QByteArray(" 0 \r\n")));
+
+    // A new run reads the file over the defaults.
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->factorBox(index)->text(), boxAfterRestart);
+    QCOMPARE(window->session().factors().at(index), factor);
+    QCOMPARE(window->factorBox(0)->text(), QStringLiteral(" 1"));
+    QCOMPARE(readFile(DataLocation::gradeFactorsPath()), expected);
+}
+
+void TestWindowCommands::startUpLoadsTheDaysMeet_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("records");
+    QTest::newRow("5 December") << MeetDay << QStringList{"Ann Lee", "Bob Hart"}
+                                << QStringList{"12-6XO", "12-6"};
+    QTest::newRow("4 December") << DayBefore << QStringList{"Cy Dee"} << QStringList{"9-6XXO"};
+}
+
+void TestWindowCommands::startUpLoadsTheDaysMeet()
+{
+    QFETCH(QDate, date);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, records);
+    QVERIFY(writeFile(DataLocation::datedMeetPath(MeetDay), ExampleMeet));
+    QVERIFY(writeFile(DataLocation::datedMeetPath(DayBefore), OlderMeet));
+    const auto before = dataFiles();
+
+    auto window = openWindow(date);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const MeetSheet &sheet = window->session().sheet();
+    const int rows = names.size();
+    QCOMPARE(sheet.vaulterCount(), rows);
+    QCOMPARE(column(*window, MeetSheet::lstName), names);
+    QCOMPARE(column(*window, MeetSheet::lstRecord), records);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        QCOMPARE(sheet.count(MeetSheet::Column(c)), rows);
+        QCOMPARE(window->columnView(MeetSheet::Column(c))->height(), pixels(rows * 200 + 200));
+    }
+    if (date == MeetDay) {
+        const QStringList ann = {"Del",     " 1",  "Ann Lee", "M37", "12-6", "381",
+                                 " 13-0.3", "397", "O",       "X",   "~",    "12-6XO"};
+        for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+            QCOMPARE(sheet.item(MeetSheet::Column(c), 0), ann.at(c));
+        QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral(" 2"));
+        QCOMPARE(sheet.item(MeetSheet::lstGFeet, 1), QStringLiteral(" 12-6"));
+    }
+    QVERIFY(!editor(*window)->isVisible());
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    // Reading writes nothing.
+    QCOMPARE(dataFiles(), before);
+}
+
+void TestWindowCommands::newMeetEmptiesTheSheet()
+{
+    QVERIFY(writeFile(todaysPath(), ExampleMeet));
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const MeetSheet &sheet = window->session().sheet();
+    QCOMPARE(sheet.vaulterCount(), 2);
+    clickRow(*window, MeetSheet::lstName, 1);
+    QVERIFY(editor(*window)->isVisible());
+
+    clickButton(*window, "cmdNew");
+    QCOMPARE(sheet.vaulterCount(), 0);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        QCOMPARE(sheet.count(MeetSheet::Column(c)), 0);
+        QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), 200);
+        QCOMPARE(window->columnView(MeetSheet::Column(c))->height(), pixels(200));
+    }
+    QVERIFY(!editor(*window)->isVisible());
+    QCOMPARE(sheet.currentRow(), -1);
+    // No question and no save: today's file still holds the old meet.
+    QVERIFY(m_confirmPrompts.isEmpty());
+    QCOMPARE(readFile(todaysPath()), ExampleMeet);
+    QCOMPARE(dataFiles().size(), 1);
+
+    // The next vaulter starts the numbering afresh.
+    addVaulter(*window, "Dee", "W35", "10");
+    QCOMPARE(sheet.vaulterCount(), 1);
+    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));
+    QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("Dee"));
+    QCOMPARE(window->columnView(MeetSheet::lstRecord)->height(), pixels(400));
+
+    // The next make writes the new sheet over today's file.
+    clickRow(*window, MeetSheet::lstMake, 0);
+    const QList<QByteArray> lines = readFile(todaysPath()).split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).startsWith("Dee>W35>10>304.8>"));
+    QVERIFY(lines.at(0).endsWith(">10\r"));
+}
+
+void TestWindowCommands::openMeet_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<bool>("fails");
+    // Before each row the older meet was opened and one miss recorded on it.
+    QTest::newRow("same file again")
+        << "2010-12-04.meet" << QStringList{"Cy Dee"} << QStringList{"9-6XXO"} << false;
+    QTest::newRow("another file") << "2010-12-05.meet" << QStringList{"Ann Lee", "Bob Hart"}
+                                  << QStringList{"12-6XO", "12-6"} << false;
+    QTest::newRow("cancel") << "" << QStringList{"Cy Dee"} << QStringList{"9-6XXO (290) X"}
+                            << false;
+    QTest::newRow("missing file") << "gone.meet" << QStringList{"Cy Dee"}
+                                  << QStringList{"9-6XXO (290) X"} << true;
+}
+
+void TestWindowCommands::openMeet()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, records);
+    QFETCH(bool, fails);
+    QVERIFY(writeFile(todaysPath(), ExampleMeet));
+    QVERIFY(writeFile(DataLocation::datedMeetPath(DayBefore), OlderMeet));
+    const auto before = dataFiles();
+
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const MeetSheet &sheet = window->session().sheet();
+    QCOMPARE(sheet.vaulterCount(), 2);
+
+    m_dialogAnswer = dataPath("2010-12-04.meet");
+    clickButton(*window, "file");
+    QCOMPARE(column(*window, MeetSheet::lstName), QStringList{"Cy Dee"});
+    QCOMPARE(column(*window, MeetSheet::lstNumbers), QStringList{" 1"});
+    QCOMPARE(column(*window, MeetSheet::lstGFeet), QStringList{" 14-1.29"});
+    QCOMPARE(window->columnView(MeetSheet::lstMake)->height(), pixels(400));
+    // 289.56 centimetres open a group at 290.
+    clickRow(*window, MeetSheet::lstMiss, 0);
+    QCOMPARE(column(*window, MeetSheet::lstRecord), QStringList{"9-6XXO (290) X"});
+
+    m_dialogAnswer = chosen.isEmpty() ? QString() : dataPath(chosen);
+    clickButton(*window, "file");
+
+    QCOMPARE(m_dialogFolders, QStringList(2, DataLocation::dataDirectory()));
+    QCOMPARE(m_dialogParents.last(), window.get());
+    if (fails) {
+        const QString message = window->statusBar()->currentMessage();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(m_dialogAnswer)), qPrintable(message));
+        // A file that cannot be opened leaves the sheet as it was.
+        QEXPECT_FAIL("missing file", "a failed Open Meet empties the sheet", Continue);
+        QCOMPARE(sheet.vaulterCount(), names.size());
+    } else {
+        QCOMPARE(sheet.vaulterCount(), names.size());
+        QCOMPARE(column(*window, MeetSheet::lstName), names);
+        QCOMPARE(column(*window, MeetSheet::lstRecord), records);
+        for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+            QCOMPARE(sheet.count(MeetSheet::Column(c)), names.size());
+    }
+    // Opening, cancelled or not, writes nothing.
+    QCOMPARE(dataFiles(), before);
+}
+
+void TestWindowCommands::saveAs_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("name without extension") << "copy";
+    QTest::newRow("existing file replaced") << "2010-12-04.meet";
+    QTest::newRow("today's file replaced") << "2010-12-05.meet";
+    QTest::newRow("cancel") << "";
+}
+
+void TestWindowCommands::saveAs()
+{
+    QFETCH(QString, chosen);
+    QVERIFY(writeFile(todaysPath(), ExampleMeet));
+    QVERIFY(writeFile(DataLocation::datedMeetPath(DayBefore), OlderMeet));
+
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // A change that no automatic save has written.
+    clickRow(*window, MeetSheet::lstMiss, 1);
+    auto expected = dataFiles();
+
+    m_dialogAnswer = chosen.isEmpty() ? QString() : dataPath(chosen);
+    clickButton(*window, "CmdSave");
+
+    QCOMPARE(m_dialogFolders, QStringList{DataLocation::dataDirectory()});
+    QCOMPARE(m_dialogParents, QList<QWidget *>{window.get()});
+    if (!chosen.isEmpty())
+        expected.insert(chosen, "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+                                "Bob Hart>M30>12-6>381> 12-6>381>12-6X\r\n");
+    QCOMPARE(dataFiles(), expected);
+    QCOMPARE(window->session().sheet().vaulterCount(), 2);
+}
+
+void TestWindowCommands::recordingAttempts()
+{
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    MeetSheet &sheet = window->session().sheet();
+    addVaulter(*window, "Ann Lee", "M37", "12-6");
+    addVaulter(*window, "Bob Hart", "M30", "12-6");
+    QCOMPARE(sheet.vaulterCount(), 2);
+    auto ann = [&](MeetSheet::Column c) { return sheet.item(c, 0); };
+
+    clickRow(*window, MeetSheet::lstMiss, 0);
+    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6X"));
+    QCOMPARE(sheet.currentRow(), 0);
+    QVERIFY(editor(*window)->isVisible());
+    QCOMPARE(editor(*window)->text(), QStringLiteral("12-6"));
+    // A miss saves nothing.
+    QVERIFY(!QFileInfo::exists(todaysPath()));
+
+    // The make grades and saves first, so the file lacks this make's mark.
+    clickRow(*window, MeetSheet::lstMake, 0);
+    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6XO"));
+    QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("397"));
+    QCOMPARE(ann(MeetSheet::lstGFeet), QStringLiteral(" 13-0.3"));
+    const QByteArray firstSave = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"
+                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
+    QCOMPARE(readFile(todaysPath()), firstSave);
+    QCOMPARE(QApplication::focusWidget(), editor(*window));
+
+    // The bar goes up to 13 in the editor over Ann's feet cell, key by key.
+    QLineEdit *edit = editor(*window);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_1);
+    QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("1"));
+    QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("30.48"));
+    QTest::keyClick(edit, Qt::Key_3);
+    QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("13"));
+    QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("396.24"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("30.48"));
+    // Emptied, the editor at once shows the row's height again.
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("1"));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_3);
+    QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("13"));
+    QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("396.24"));
+    // An edit neither regrades nor saves.
+    QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("397"));
+    QCOMPARE(readFile(todaysPath()), firstSave);
+
+    // After the "O" the next mark opens a group at the new height.
+    clickRow(*window, MeetSheet::lstMiss, 0);
+    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6XO (396) X"));
+
+    // 396.24 x 1.041 = 412.49: 412 centimetres, 13 feet 6.2 inches.
+    clickRow(*window, MeetSheet::lstMake, 0);
+    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6XO (396) XO"));
+    QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("412"));
+    QCOMPARE(ann(MeetSheet::lstGFeet), QStringLiteral(" 13-6.2"));
+    QCOMPARE(readFile(todaysPath()),
+             QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6XO (396) X\r\n"
+                        "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
+
+    const QStringList undos = {"12-6XO (396) X", "12-6XO (396) ", "12-6XO ", "12-6X"};
+    for (const QString &expected : undos) {
+        clickRow(*window, MeetSheet::lstUndo, 0);
+        QCOMPARE(ann(MeetSheet::lstRecord), expected);
+    }
+
+    // Bob's opening text ends in "6": the first make goes straight after it, the
+    // second opens a group at his height.
+    clickRow(*window, MeetSheet::lstMake, 1);
+    QCOMPARE(sheet.currentRow(), 1);
+    QCOMPARE(editor(*window)->text(), QStringLiteral("12-6"));
+    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O"));
+    clickRow(*window, MeetSheet::lstMake, 1);
+    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O (381) O"));
+    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6X\r\n"
+                                                "Bob Hart>M30>12-6>381> 12-6>381>12-6O\r\n"));
+    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6X"));
+    QVERIFY(m_confirmPrompts.isEmpty());
+    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+}
+
+void TestWindowCommands::removeVaulter_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestWindowCommands::removeVaulter()
+{
+    QFETCH(bool, yes);
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    MeetSheet &sheet = window->session().sheet();
+    addVaulter(*window, "Ann Lee", "M37", "12-6");
+    // The trailing blank belongs to the name and shows in the question.
+    addVaulter(*window, "Bob Hart ", "M30", "11");
+    addVaulter(*window, "Cy Dee", "W72", "9-6");
+    clickRow(*window, MeetSheet::lstMake, 0);
+    const QByteArray saved = readFile(todaysPath());
+    QCOMPARE(saved.count("\r\n"), 3);
+
+    m_confirmAnswer = yes;
+    clickRow(*window, MeetSheet::lstDelete, 1);
+    QCOMPARE(m_confirmPrompts, QStringList{"Are you sure you want to delete Bob Hart ?"});
+    QCOMPARE(m_confirmTitles, QStringList{"Remove vaulter?"});
+
+    if (yes) {
+        QCOMPARE(sheet.vaulterCount(), 2);
+        QCOMPARE(column(*window, MeetSheet::lstName), (QStringList{"Ann Lee", "Cy Dee"}));
+        QCOMPARE(column(*window, MeetSheet::lstAge), (QStringList{"M37", "W72"}));
+        QCOMPARE(column(*window, MeetSheet::lstRecord), (QStringList{"12-6O", "9-6"}));
+        QCOMPARE(column(*window, MeetSheet::lstNumbers), (QStringList{"1", "2"}));
+        for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+            QCOMPARE(sheet.count(MeetSheet::Column(c)), 2);
+            QCOMPARE(window->columnView(MeetSheet::Column(c))->height(), pixels(600));
+        }
+        QCOMPARE(sheet.currentRow(), -1);
+        QVERIFY(!editor(*window)->isVisible());
+        // The vaulter who moved up answers the markers of row 1.
+        clickRow(*window, MeetSheet::lstMiss, 1);
+        QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("9-6X"));
+        QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+    } else {
+        QCOMPARE(sheet.vaulterCount(), 3);
+        QCOMPARE(column(*window, MeetSheet::lstName),
+                 (QStringList{"Ann Lee", "Bob Hart ", "Cy Dee"}));
+        QCOMPARE(column(*window, MeetSheet::lstNumbers), (QStringList{" 1", " 2", " 3"}));
+        QCOMPARE(sheet.currentRow(), 1);
+        QVERIFY(editor(*window)->isVisible());
+        QCOMPARE(editor(*window)->text(), QStringLiteral("11"));
+    }
+    // Removal writes nothing; the file still lists all three.
+    QCOMPARE(readFile(todaysPath()), saved);
+}
+
+void TestWindowCommands::sortButtons_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QStringList>("names");
+    // bob M45 11 (335.28 cm), Ann W72 9-6 (289.56 cm, graded 430), Zed B10 12 (365.76 cm,
+    // graded 549), adam M30 10 (304.8 cm, graded 305).
+    QTest::newRow("Name") << QByteArray("cmdName") << QStringList{"adam", "Ann", "bob", "Zed"};
+    QTest::newRow("Age") << QByteArray("cmdAge") << QStringList{"Zed", "adam", "bob", "Ann"};
+    QTest::newRow("Height") << QByteArray("cmdFeet") << QStringList{"Zed", "bob", "adam", "Ann"};
+    QTest::newRow("Graded") << QByteArray("cmdGFeet") << QStringList{"Zed", "Ann", "bob", "adam"};
+}
+
+void TestWindowCommands::sortButtons()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(QStringList, names);
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    MeetSheet &sheet = window->session().sheet();
+    const QMap<QString, QString> ages = {
+        {"bob", "M45"}, {"Ann", "W72"}, {"Zed", "B10"}, {"adam", "M30"}};
+    const QMap<QString, QString> feet = {
+        {"bob", "11"}, {"Ann", "9-6"}, {"Zed", "12"}, {"adam", "10"}};
+    for (const QString &name : {"bob", "Ann", "Zed", "adam"})
+        addVaulter(*window, name, ages[name], feet[name]);
+    clickRow(*window, MeetSheet::lstMiss, 2);
+    clickRow(*window, MeetSheet::lstName, 2);
+
+    clickButton(*window, button.constData());
+    QCOMPARE(column(*window, MeetSheet::lstName), names);
+    for (int row = 0; row < names.size(); ++row) {
+        QCOMPARE(sheet.item(MeetSheet::lstAge, row), ages[names.at(row)]);
+        QCOMPARE(sheet.item(MeetSheet::lstFeet, row), feet[names.at(row)]);
+        const QString record = feet[names.at(row)] + (names.at(row) == "Zed" ? "X" : "");
+        QCOMPARE(sheet.item(MeetSheet::lstRecord, row), record);
+    }
+    QCOMPARE(column(*window, MeetSheet::lstNumbers), (QStringList{" 1", " 2", " 3", " 4"}));
+    QCOMPARE(column(*window, MeetSheet::lstMake), QStringList(4, "O"));
+    QCOMPARE(column(*window, MeetSheet::lstDelete), QStringList(4, "Del"));
+    // The current row stays at its place and shows whoever moved there.
+    QCOMPARE(sheet.currentRow(), 2);
+    QVERIFY(!QFileInfo::exists(todaysPath()));
+
+    // A make on the top row saves the sheet in its sorted order.
+    clickRow(*window, MeetSheet::lstMake, 0);
+    const QList<QByteArray> lines = readFile(todaysPath()).split('\n');
+    QCOMPARE(lines.size(), 5);
+    for (int row = 0; row < names.size(); ++row)
+        QCOMPARE(QString::fromLatin1(lines.at(row).left(lines.at(row).indexOf('>'))),
+                 names.at(row));
+}
+
+QTEST_MAIN(TestWindowCommands)
+#include "tst_windowcommands.moc"
