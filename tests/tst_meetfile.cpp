@@ -96,7 +96,7 @@ private slots:
     void load_data();
     void load();
     void loadWithEmptyNameTouchesNothing();
-    void loadOfMissingFileLeavesEmptySheet();
+    void loadOfMissingFileLeavesSheetAsItIs();
     void saveWithEmptyNameWritesDatedPath();
     void loadKeepsAtMostMaxRows();
 
@@ -262,15 +262,22 @@ void TestMeetFile::loadWithEmptyNameTouchesNothing()
     QCOMPARE(sheet.item(MeetSheet::lstName, 1), QStringLiteral("Bob Hart"));
 }
 
-void TestMeetFile::loadOfMissingFileLeavesEmptySheet()
+void TestMeetFile::loadOfMissingFileLeavesSheetAsItIs()
 {
     const QString path = m_dir.filePath(QStringLiteral("absent.meet"));
     MeetSheet sheet;
     fillSheet(sheet, {Ann, Bob});
+    QStringList before;
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+        before += sheet.items(MeetSheet::Column(c));
     const FileResult read = LoadMeet(sheet, path);
     QVERIFY(!read.ok);
     QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
-    verifyLoaded(sheet, {});
+    QStringList after;
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+        after += sheet.items(MeetSheet::Column(c));
+    QCOMPARE(after, before);
+    QCOMPARE(sheet.vaulterCount(), 2);
 }
 
 void TestMeetFile::saveWithEmptyNameWritesDatedPath()

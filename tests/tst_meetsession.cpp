@@ -498,7 +498,8 @@ void TestMeetSession::failedOpenIsTold()
     const QString missing = m_home->filePath("missing.meet");
     session->openMeet(missing);
     QVERIFY2(session->lastStatus().contains(missing), qPrintable(session->lastStatus()));
-    QCOMPARE(session->sheet().vaulterCount(), 0);
+    QCOMPARE(session->sheet().vaulterCount(), 1);
+    QCOMPARE(session->sheet().item(MeetSheet::lstName, 0), QStringLiteral("Ann"));
 }
 
 QTEST_GUILESS_MAIN(TestMeetSession)

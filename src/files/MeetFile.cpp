@@ -221,14 +221,16 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
     if (name.isEmpty())
         return FileResult::success();
 
-    MeetSheet::Batch batch(sheet);
-    sheet.ClearSheet();
-
+    // A file that cannot be opened leaves the sheet as it is: the official keeps the
+    // meet on screen and is told why.
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         return FileResult::failure(
             QStringLiteral("Could not open %1: %2").arg(nativePath(name), file.errorString()));
     }
+
+    MeetSheet::Batch batch(sheet);
+    sheet.ClearSheet();
 
     QByteArray bytes;
     const FileResult read = readWholeFile(file, bytes);

@@ -33,5 +33,6 @@ std::array<QString, 7> splitLine(const QString &line);
 FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &today);
 
 // Replaces the sheet with the rows of the file called name; an empty name does
-// nothing. A failure part way keeps the rows read so far, counted and sized.
+// nothing, and so does a file that cannot be opened. A failure part way keeps the
+// rows read so far, counted and sized.
 FileResult LoadMeet(MeetSheet &sheet, const QString &name);

@@ -50,9 +50,14 @@ void MeetSession::startUp()
 
     const QString meetPath = DataLocation::datedMeetPath(today());
     const FileResult loaded = LoadMeet(m_sheet, meetPath);
-    // No file for today is the usual first start of a day, not worth a word.
-    if (!loaded.ok && QFileInfo::exists(meetPath))
-        report(loaded.error);
+    if (!loaded.ok) {
+        // Whatever was read stays; an unopened file leaves the empty sheet, sized.
+        if (m_sheet.vaulterCount() == 0)
+            m_sheet.ClearSheet();
+        // No file for today is the usual first start of a day, not worth a word.
+        if (QFileInfo::exists(meetPath))
+            report(loaded.error);
+    }
 
     m_formReady = true;
 }

@@ -362,7 +362,6 @@ void TestWindowCommands::openMeet()
         const QString message = window->statusBar()->currentMessage();
         QVERIFY2(message.contains(QDir::toNativeSeparators(m_dialogAnswer)), qPrintable(message));
         // A file that cannot be opened leaves the sheet as it was.
-        QEXPECT_FAIL("missing file", "a failed Open Meet empties the sheet", Continue);
         QCOMPARE(sheet.vaulterCount(), names.size());
     } else {
         QCOMPARE(sheet.vaulterCount(), names.size());
