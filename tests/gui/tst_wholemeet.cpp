@@ -1,0 +1,397 @@
+// One meet as an official runs it, through the real window: five vaulters typed in,
+// attempts clicked, a height edited, a removal refused and one confirmed, the
+// ranking sorted, saved, emptied, opened again and printed. The stages run in
+// order on one window; every expected text below is worked out from the grading
+// rules by hand (the working is in the comments), not taken from the program.
+#include "ui/VaultrixWindow.h"
+
+#include "files/DataLocation.h"
+#include "ui/ResultPrinting.h"
+#include "ui/SheetColumnView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+const QDate MeetDay(2010, 12, 5);
+
+constexpr MeetSheet::Column Fields[] = {
+    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
+    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+};
+
+// The five vaulters as added. Metric heights: 12-6 is 12 x 30.48 + 6 / 12 x 30.48
+// = 381; 9-6 = 289.56; 11-0 = 335.28; 8-6 = 259.08; 10-0 = 304.8.
+// Graded, each rounded half-even and written as feet and inches of the whole cm:
+//   Ann M37: M35 group, d = 2, 1.0168 + (1.0773 - 1.0168) x 2/5 = 1.041;
+//            381 x 1.041 = 396.621 -> 397; 397 / 30.48 = 13.0249 -> 13-0.3
+//   Cy W72:  W70 group, falling to W75's 1.0333, d = 2: 1.48456;
+//            289.56 x 1.48456 = 429.869 -> 430; 14.1076 ft -> 14-1.29
+//   Bo B10:  B10 group, d = 0: 1.5; 335.28 x 1.5 = 502.92 -> 503; 16.5026 ft -> 16-6.03
+//   Dot G12: G10 group, d = 2: 1.5 - 0.3 x 2/5 = 1.38; 259.08 x 1.38 = 357.53 -> 358;
+//            11.7454 ft -> 11-8.94
+//   Max M45: M40 group, then M45 group decides, d = 0: 1.1481;
+//            304.8 x 1.1481 = 349.94 -> 350; 11.4829 ft -> 11-5.8
+const QStringList Ann = {"Ann Lee", "M37", "12-6", "381", " 13-0.3", "397", "12-6"};
+const QStringList Cy = {"Cy Dee", "W72", "9-6", "289.56", " 14-1.29", "430", "9-6"};
+const QStringList Bo = {"Bo Kid", "B10", "11-0", "335.28", " 16-6.03", "503", "11-0"};
+const QStringList Dot = {"Dot Gee", "G12", "8-6", "259.08", " 11-8.94", "358", "8-6"};
+const QStringList Max = {"Max Old", "M45", "10-0", "304.8", " 11-5.8", "350", "10-0"};
+
+QStringList withRecord(QStringList row, const QString &record)
+{
+    row[6] = record;
+    return row;
+}
+
+// Max after his height was edited to 11 (335.28) and a make graded it again:
+// 335.28 x 1.1481 = 384.93 -> 385; 12.6312 ft -> 12-7.57.
+QStringList maxAt11(const QString &record)
+{
+    return {"Max Old", "M45", "11", "335.28", " 12-7.57", "385", record};
+}
+
+QByteArray meetBytes(const Rows &rows)
+{
+    QByteArray bytes;
+    for (const QStringList &row : rows)
+        bytes += row.join(QLatin1Char('>')).toLatin1() + "\r\n";
+    return bytes;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+QString todaysPath()
+{
+    return DataLocation::datedMeetPath(MeetDay);
+}
+
+} // namespace
+
+class TestWholeMeet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void addFiveVaulters();
+    void recordMakesMissesAndUndos();
+    void editAHeightThenJumpOn();
+    void removeOneVaulterWithNoAndOneWithYes();
+    void sortByGradedHeight();
+    void saveAsThroughTheDialog();
+    void newMeetEmptiesTheSheet();
+    void openTheSavedMeetAndJumpOn();
+    void printTheResults();
+
+private:
+    void typeOver(const char *name, const QString &text);
+    void click(MeetSheet::Column column, int row);
+    void clickButton(const char *name);
+    void verifySheet(const Rows &rows, const QStringList &numbers, bool sized = true);
+    MeetSheet &sheet() { return m_window->session().sheet(); }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<VaultrixWindow> m_window;
+    QList<bool> m_confirmAnswers;
+    QStringList m_prompts;
+    QStringList m_titles;
+    QString m_dialogAnswer;
+    QStringList m_dialogFolders;
+    QString m_savedPath;
+};
+
+void TestWholeMeet::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
+    m_window->setConfirmHook([this](const QString &prompt, const QString &title) {
+        m_prompts << prompt;
+        m_titles << title;
+        return m_confirmAnswers.isEmpty() ? false : m_confirmAnswers.takeFirst();
+    });
+    auto dialog = [this](QWidget *, const QString &folder) {
+        m_dialogFolders << folder;
+        return m_dialogAnswer;
+    };
+    m_window->setOpenDialogHook(dialog);
+    m_window->setSaveDialogHook(dialog);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Start-up leaves the marker columns at their design height.
+    verifySheet({}, {}, false);
+}
+
+void TestWholeMeet::typeOver(const char *name, const QString &text)
+{
+    auto *box = m_window->findChild<QLineEdit *>(QString::fromLatin1(name));
+    QVERIFY2(box, name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QCOMPARE(box->text(), text);
+}
+
+void TestWholeMeet::click(MeetSheet::Column column, int row)
+{
+    SheetColumnView *view = m_window->columnView(column);
+    QVERIFY(view);
+    QVERIFY2(row < sheet().count(column), qPrintable(MeetSheet::columnName(column)));
+    // Through the scrolling area, as a user reaches the row.
+    m_window->sheetArea()->ensureWidgetVisible(view, 0, 0);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rowRect(row).center());
+}
+
+void TestWholeMeet::clickButton(const char *name)
+{
+    auto *button = m_window->findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// All twelve columns: the seven fields, the numbers, and a marker in every row.
+void TestWholeMeet::verifySheet(const Rows &rows, const QStringList &numbers, bool sized)
+{
+    const int n = int(rows.size());
+    QCOMPARE(sheet().vaulterCount(), n);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        const auto column = MeetSheet::Column(c);
+        QVERIFY2(sheet().count(column) == n, qPrintable(MeetSheet::columnName(column)));
+        if (sized)
+            QCOMPARE(sheet().columnHeight(column), n * 200 + 200);
+        if (MeetSheet::isMarkerColumn(column))
+            QCOMPARE(sheet().items(column), QStringList(n, MeetSheet::markerText(column)));
+    }
+    QCOMPARE(sheet().items(MeetSheet::lstNumbers), numbers);
+    for (int row = 0; row < n; ++row) {
+        QStringList fields;
+        for (MeetSheet::Column column : Fields)
+            fields << sheet().item(column, row);
+        QCOMPARE(fields, rows.at(row));
+    }
+}
+
+void TestWholeMeet::addFiveVaulters()
+{
+    const Rows vaulters = {Ann, Cy, Bo, Dot, Max};
+    for (const QStringList &v : vaulters) {
+        typeOver("txtName", v[0]);
+        typeOver("txtAge", v[1]);
+        typeOver("txtHeight", v[2]);
+        // The preview the row takes its metric and graded texts from.
+        QCOMPARE(m_window->findChild<QLineEdit *>("txtMeters")->text(), v[3]);
+        clickButton("cmdAdd");
+    }
+    verifySheet(vaulters, {" 1", " 2", " 3", " 4", " 5"});
+    // Adding saves nothing.
+    QVERIFY(!QFile::exists(todaysPath()));
+}
+
+void TestWholeMeet::recordMakesMissesAndUndos()
+{
+    click(MeetSheet::lstMiss, 0);
+    QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6X"));
+    QVERIFY(!QFile::exists(todaysPath()));
+
+    // A make grades and saves first, so the file has the record without its "O".
+    click(MeetSheet::lstMake, 0);
+    QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO"));
+    QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6X"), Cy, Bo, Dot, Max}));
+
+    click(MeetSheet::lstMake, 1);
+    QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), Cy, Bo, Dot, Max}));
+
+    // Two misses, then one taken back; none of it saves.
+    click(MeetSheet::lstMiss, 2);
+    click(MeetSheet::lstMiss, 2);
+    QCOMPARE(sheet().item(MeetSheet::lstRecord, 2), QStringLiteral("11-0XX"));
+    click(MeetSheet::lstUndo, 2);
+
+    verifySheet(
+        {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"), Dot, Max},
+        {" 1", " 2", " 3", " 4", " 5"});
+    QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), Cy, Bo, Dot, Max}));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+}
+
+void TestWholeMeet::editAHeightThenJumpOn()
+{
+    const QByteArray before = readFile(todaysPath());
+    click(MeetSheet::lstName, 4);
+    auto *editor = m_window->findChild<QLineEdit *>("txtChangeHeight");
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("10-0"));
+    QVERIFY(editor->hasFocus());
+
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_1);
+    QCOMPARE(sheet().item(MeetSheet::lstFeet, 4), QStringLiteral("1"));
+    QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("30.48"));
+    QTest::keyClick(editor, Qt::Key_1);
+    // The edit changes feet and metric only; the grade waits for the next make.
+    QCOMPARE(sheet().items(MeetSheet::lstFeet).at(4), QStringLiteral("11"));
+    QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("335.28"));
+    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 4), QStringLiteral("350"));
+    QCOMPARE(readFile(todaysPath()), before);
+
+    // The make appends "O" to the opening 10-0; the miss after it opens a group at
+    // the new height, 335.28 rounded to 335.
+    click(MeetSheet::lstMake, 4);
+    QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"),
+                                                withRecord(Bo, "11-0X"), Dot, maxAt11("10-0")}));
+    click(MeetSheet::lstMiss, 4);
+    QCOMPARE(sheet().item(MeetSheet::lstRecord, 4), QStringLiteral("10-0O (335) X"));
+
+    click(MeetSheet::lstMake, 3);
+    verifySheet({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
+                 withRecord(Dot, "8-6O"), maxAt11("10-0O (335) X")},
+                {" 1", " 2", " 3", " 4", " 5"});
+    QCOMPARE(readFile(todaysPath()),
+             meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
+                        Dot, maxAt11("10-0O (335) X")}));
+}
+
+void TestWholeMeet::removeOneVaulterWithNoAndOneWithYes()
+{
+    const QByteArray before = readFile(todaysPath());
+    const Rows five = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
+                       withRecord(Dot, "8-6O"), maxAt11("10-0O (335) X")};
+
+    m_confirmAnswers = {false};
+    click(MeetSheet::lstDelete, 2);
+    QCOMPARE(m_prompts, QStringList{"Are you sure you want to delete Bo Kid?"});
+    verifySheet(five, {" 1", " 2", " 3", " 4", " 5"});
+    QCOMPARE(sheet().currentRow(), 2);
+
+    m_confirmAnswers = {true};
+    click(MeetSheet::lstDelete, 1);
+    QCOMPARE(m_prompts.last(), QStringLiteral("Are you sure you want to delete Cy Dee?"));
+    QCOMPARE(m_titles, QStringList(2, QStringLiteral("Remove vaulter?")));
+    // The numbers are written afresh in plain digits; the file waits for a save.
+    verifySheet({five[0], five[2], five[3], five[4]}, {"1", "2", "3", "4"});
+    QCOMPARE(readFile(todaysPath()), before);
+}
+
+void TestWholeMeet::sortByGradedHeight()
+{
+    // Graded 397, 503, 358, 385. Exchange sort, highest first: i = 0 swaps in Bo
+    // (503); i = 1 keeps Ann (397); i = 2 swaps Max (385) over Dot (358).
+    clickButton("cmdGFeet");
+    verifySheet({withRecord(Bo, "11-0X"), withRecord(Ann, "12-6XO"), maxAt11("10-0O (335) X"),
+                 withRecord(Dot, "8-6O")},
+                {"1", "2", "3", "4"});
+    // Sorting again changes nothing.
+    clickButton("cmdGFeet");
+    QCOMPARE(sheet().item(MeetSheet::lstName, 0), QStringLiteral("Bo Kid"));
+    QCOMPARE(sheet().item(MeetSheet::lstName, 3), QStringLiteral("Dot Gee"));
+}
+
+void TestWholeMeet::saveAsThroughTheDialog()
+{
+    const QByteArray dated = readFile(todaysPath());
+    // A name without an extension is used exactly as chosen.
+    m_savedPath = QDir(m_home.path()).filePath(QStringLiteral("club final"));
+    m_dialogAnswer = m_savedPath;
+    m_dialogFolders.clear();
+    clickButton("CmdSave");
+    QCOMPARE(m_dialogFolders, QStringList{DataLocation::dataDirectory()});
+    QCOMPARE(readFile(m_savedPath),
+             QByteArray("Bo Kid>B10>11-0>335.28> 16-6.03>503>11-0X\r\n"
+                        "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+                        "Max Old>M45>11>335.28> 12-7.57>385>10-0O (335) X\r\n"
+                        "Dot Gee>G12>8-6>259.08> 11-8.94>358>8-6O\r\n"));
+    QVERIFY(!QFile::exists(m_savedPath + QStringLiteral(".meet")));
+    QCOMPARE(readFile(todaysPath()), dated);
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QStringLiteral("club final")));
+}
+
+void TestWholeMeet::newMeetEmptiesTheSheet()
+{
+    const QByteArray dated = readFile(todaysPath());
+    const QByteArray saved = readFile(m_savedPath);
+    clickButton("cmdNew");
+    verifySheet({}, {});
+    QCOMPARE(readFile(todaysPath()), dated);
+    QCOMPARE(readFile(m_savedPath), saved);
+}
+
+void TestWholeMeet::openTheSavedMeetAndJumpOn()
+{
+    const QByteArray saved = readFile(m_savedPath);
+    m_dialogAnswer = m_savedPath;
+    m_dialogFolders.clear();
+    clickButton("file");
+    QCOMPARE(m_dialogFolders, QStringList{DataLocation::dataDirectory()});
+    const Rows loaded = {withRecord(Bo, "11-0X"), withRecord(Ann, "12-6XO"),
+                         maxAt11("10-0O (335) X"), withRecord(Dot, "8-6O")};
+    verifySheet(loaded, {" 1", " 2", " 3", " 4"});
+
+    // A miss after a make opens a group at 259.08 -> 259; the make on Ann saves the
+    // sheet to today's file, never to the file it came from, and then opens a new
+    // group for her: the record ended in "O".
+    click(MeetSheet::lstMiss, 3);
+    click(MeetSheet::lstMake, 1);
+    verifySheet(
+        {loaded[0], withRecord(Ann, "12-6XO (381) O"), loaded[2], withRecord(Dot, "8-6O (259) X")},
+        {" 1", " 2", " 3", " 4"});
+    QCOMPARE(readFile(todaysPath()),
+             meetBytes({loaded[0], loaded[1], loaded[2], withRecord(Dot, "8-6O (259) X")}));
+    QCOMPARE(readFile(m_savedPath), saved);
+}
+
+void TestWholeMeet::printTheResults()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the test would print on paper");
+    const QString pdf = resultsPdfPath(MeetDay);
+    QCOMPARE(QFileInfo(pdf).absolutePath(), DataLocation::dataDirectory());
+    const QByteArray dated = readFile(todaysPath());
+
+    clickButton("cmdPrint");
+    QVERIFY2(readFile(pdf).startsWith("%PDF-"),
+             qPrintable(m_window->statusBar()->currentMessage()));
+    QVERIFY(m_window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(pdf)));
+    QCOMPARE(readFile(todaysPath()), dated);
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed; the PDF was written but its text is not checked");
+    QProcess extract;
+    extract.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(extract.waitForFinished(30000));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    // Title, then the rows in the sheet's order, numbered from 0.
+    const QStringList inOrder = {"2010-12-05.meet", "0 . Bo Kid",     "11-0X",       "16-6.03",
+                                 "1 . Ann Lee",     "12-6XO (381) O", "13-0.3",      "2 . Max Old",
+                                 "10-0O (335) X",   "12-7.57",        "3 . Dot Gee", "8-6O (259) X",
+                                 "11-8.94"};
+    qsizetype at = 0;
+    for (const QString &piece : inOrder) {
+        const qsizetype found = text.indexOf(piece, at);
+        QVERIFY2(found >= 0,
+                 qPrintable(piece + QStringLiteral(" missing or out of order in:\n") + text));
+        at = found + piece.size();
+    }
+}
+
+QTEST_MAIN(TestWholeMeet)
+#include "tst_wholemeet.moc"
