@@ -3,7 +3,8 @@
 QValidator::State SeparatorFreeValidator::validate(QString &input, int &pos) const
 {
     for (int i = int(input.size()) - 1; i >= 0; --i) {
-        if (input.at(i) == QLatin1Char('>')) {
+        const QChar c = input.at(i);
+        if (c == QLatin1Char('>') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             input.remove(i, 1);
             if (pos > i)
                 --pos;

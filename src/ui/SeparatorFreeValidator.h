@@ -2,8 +2,8 @@
 
 #include <QValidator>
 
-// Takes ">" out of whatever is typed or pasted: the meet file uses it to separate
-// fields, so a ">" in a text would shift every later field of its row.
+// Takes ">" and line breaks out of whatever is typed or pasted: the meet file uses
+// them to separate fields and rows, so either in a text would corrupt its row.
 class SeparatorFreeValidator : public QValidator
 {
     Q_OBJECT

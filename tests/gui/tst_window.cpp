@@ -334,8 +334,8 @@ void TestWindow::separatorCannotBeTyped()
     QCOMPARE(name->text(), QStringLiteral("AnnLee"));
     QCOMPARE(window->session().entry().nameText(), QStringLiteral("AnnLee"));
     name->clear();
-    name->insert(QStringLiteral("a>b>c"));
-    QCOMPARE(name->text(), QStringLiteral("abc"));
+    name->insert(QStringLiteral("a>b>c\r\nd"));
+    QCOMPARE(name->text(), QStringLiteral("abcd"));
 }
 
 QTEST_MAIN(TestWindow)
