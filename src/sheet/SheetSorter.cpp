@@ -97,22 +97,44 @@ void SortSheet(MeetSheet &sheet, const QString &key)
         entries[size_t(r)] = quint64(ranks[size_t(r)]) << 32 | quint32(r);
     constexpr quint64 RankPart = ~quint64(0xffffffffu);
 
-    // The exchange sort itself. Some four comparisons in ten end in an exchange
-    // and no branch predictor can guess which, so the exchange is done with a
-    // mask rather than a branch; position i's entry and its rank stay in
-    // registers for the whole pass.
+    // The exchange sort itself; position i's entry and its rank stay in registers
+    // for the pass. How often a pass exchanges depends on the keys: with the many
+    // ties of a real meet (heights on three-inch steps, repeated age codes) only a
+    // row that beats the best so far is exchanged, a few per pass, and a branch
+    // costs next to nothing. With mostly distinct keys some four comparisons in ten
+    // exchange, no branch predictor can guess which, and the exchange is better
+    // done with a mask. Each pass counts its exchanges and the next pass takes the
+    // way that suits that rate; both ways do exactly the same exchanges.
     quint64 *entry = entries.data();
+    bool masked = false;
     for (int i = 0; i < n - 1; ++i) {
         quint64 best = entry[i];
         quint64 bestRank = best & RankPart;
-        for (int j = i + 1; j < n; ++j) {
-            const quint64 candidate = entry[j];
-            const quint64 goesBefore = -quint64(candidate < bestRank);
-            entry[j] = (best & goesBefore) | (candidate & ~goesBefore);
-            best = (candidate & goesBefore) | (best & ~goesBefore);
-            bestRank = std::min(bestRank, candidate & RankPart);
+        quint64 exchanges = 0;
+        if (masked) {
+            for (int j = i + 1; j < n; ++j) {
+                const quint64 candidate = entry[j];
+                const quint64 goesBefore = -quint64(candidate < bestRank);
+                entry[j] = (best & goesBefore) | (candidate & ~goesBefore);
+                best = (candidate & goesBefore) | (best & ~goesBefore);
+                bestRank = std::min(bestRank, candidate & RankPart);
+                exchanges -= goesBefore;
+            }
+        } else {
+            for (int j = i + 1; j < n; ++j) {
+                const quint64 candidate = entry[j];
+                if (candidate < bestRank) [[unlikely]] {
+                    entry[j] = best;
+                    best = candidate;
+                    bestRank = candidate & RankPart;
+                    ++exchanges;
+                }
+            }
         }
         entry[i] = best;
+        // More than one exchange in eight comparisons: mispredicted branches would
+        // cost more than the mask.
+        masked = exchanges * 8 > quint64(n - 1 - i);
     }
 
     std::vector<int> rowAt(static_cast<size_t>(n));
