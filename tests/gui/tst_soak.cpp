@@ -1,0 +1,462 @@
+// A seeded run of thousands of random clicks and keystrokes on the real window:
+// marker and data cells, the height editor, the sort buttons, the factor boxes,
+// Add with random texts, and now and then New Meet, Open Meet and Save As. After
+// every step all twelve columns must hold VaulterCount items and today's meet file
+// must load; after every make it must hold the sheet as it stood before the "O".
+//
+//   VAULTRIX_SOAK_SEED=1234 VAULTRIX_SOAK_STEPS=20000 tst_soak    repeat or lengthen a run
+#include "ui/VaultrixWindow.h"
+
+#include "files/DataLocation.h"
+#include "files/MeetFile.h"
+#include "text/TextConventions.h"
+#include "ui/SheetColumnView.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+const QDate MeetDay(2010, 12, 5);
+
+constexpr MeetSheet::Column Fields[] = {
+    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
+    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+};
+
+constexpr MeetSheet::Column DataColumns[] = {
+    MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,
+    MeetSheet::lstMetric,  MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+};
+
+constexpr MeetSheet::Column MarkerColumns[] = {
+    MeetSheet::lstMake,
+    MeetSheet::lstMiss,
+    MeetSheet::lstUndo,
+    MeetSheet::lstDelete,
+};
+
+const char *const SortButtons[] = {"cmdName", "cmdAge", "cmdFeet", "cmdGFeet"};
+
+const QStringList AgeCodes = {"M37", "m42",  "W72", " M45 ", "M45", "B10", "G12",  "B5",  "B29",
+                              "G25", "M100", "W99", "M",     "",    "x",   "W 40", "M37 "};
+const QStringList Heights = {"12-6", "9-6", "11", "5 6",   "12-10", "5.", "",     "1x",
+                             "14-7", " 12", "6",  "12-15", "ab-cd", "5-", "99-99"};
+// Characters a name may be typed with; ">" must be refused by the field.
+const QString NameCharacters = QStringLiteral("abcXYZ  éüŁ中€-.07>");
+const QString HeightCharacters = QStringLiteral("0123456789- .x>");
+const QString FactorCharacters = QStringLiteral("0123456789.-, ");
+
+QString rowsText(const Rows &rows)
+{
+    QStringList lines;
+    for (const QStringList &row : rows)
+        lines << row.join(QLatin1Char('>'));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What the meet file keeps of a record: its first 60 characters, blanks trimmed.
+QString storedRecord(const QString &record)
+{
+    return Text::trimBlanks(record.left(60));
+}
+
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void randomClicksAndKeystrokes();
+
+private:
+    QString where() const;
+    QString randomText(const QString &characters, int maxLength);
+    void typeInto(QLineEdit *box, const QString &text);
+    void clickCell(MeetSheet::Column column, int row);
+    Rows sheetRows() const;
+    bool fileMatches(const QString &path, const Rows &expected, QString *why) const;
+
+    void stepMarker();
+    void stepDataCell();
+    void stepEditor();
+    void stepSort();
+    void stepFactorBox();
+    void stepAdd();
+    void stepPaste();
+    void stepMeetCommand();
+    void verifyAfterStep();
+
+    QTemporaryDir m_home;
+    std::unique_ptr<VaultrixWindow> m_window;
+    QRandomGenerator m_random;
+    quint32 m_seed = 0;
+    int m_step = 0;
+    QString m_action;
+    QMap<QString, int> m_counts;
+    int m_mostRows = 0;
+    int m_savesChecked = 0;
+    int m_pastesTaken = 0;
+    // Set by a make or a Save As: the file that step wrote and the sheet it must hold.
+    QString m_expectedPath;
+    std::optional<Rows> m_expectedSave;
+    QString m_copyPath;
+    QString m_dialogAnswer;
+};
+
+void TestSoak::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    m_copyPath = QDir(m_home.path()).filePath(QStringLiteral("soak copy.meet"));
+
+    m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
+    m_window->setConfirmHook(
+        [this](const QString &, const QString &) { return m_random.bounded(10) < 7; });
+    // Save As: cancel, today's file or the copy. Open: cancel, or a file that exists.
+    m_window->setSaveDialogHook([this](QWidget *, const QString &) {
+        const QString choices[] = {QString(), DataLocation::datedMeetPath(MeetDay), m_copyPath};
+        m_dialogAnswer = choices[m_random.bounded(3)];
+        return m_dialogAnswer;
+    });
+    m_window->setOpenDialogHook([this](QWidget *, const QString &) {
+        const QString choices[] = {QString(), DataLocation::datedMeetPath(MeetDay), m_copyPath};
+        m_dialogAnswer = choices[m_random.bounded(3)];
+        if (!m_dialogAnswer.isEmpty() && !QFile::exists(m_dialogAnswer))
+            m_dialogAnswer.clear();
+        return m_dialogAnswer;
+    });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+QString TestSoak::where() const
+{
+    return QStringLiteral("step %1 (%2), VAULTRIX_SOAK_SEED=%3 repeats it")
+        .arg(m_step)
+        .arg(m_action)
+        .arg(m_seed);
+}
+
+QString TestSoak::randomText(const QString &characters, int maxLength)
+{
+    QString text;
+    const int length = int(m_random.bounded(maxLength + 1));
+    for (int i = 0; i < length; ++i)
+        text += characters.at(m_random.bounded(int(characters.size())));
+    return text;
+}
+
+// Select all and type over it, key by key, as an official would.
+void TestSoak::typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    for (QChar c : text) {
+        // QTest types ASCII by key; other characters arrive as the key's text.
+        if (c.unicode() < 0x80)
+            QTest::keyClick(box, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Clicks where the cell is on screen, scrolled into view first; whatever lies on
+// top there (the height editor over a feet cell) gets the click, as it would.
+void TestSoak::clickCell(MeetSheet::Column column, int row)
+{
+    SheetColumnView *view = m_window->columnView(column);
+    const QRect cell = view->rowRect(row);
+    const QPoint onCanvas = view->mapToParent(cell.center());
+    m_window->sheetArea()->ensureVisible(onCanvas.x(), onCanvas.y(), 0, cell.height());
+    QWidget *top = m_window->childAt(view->mapTo(m_window.get(), cell.center()));
+    if (!top)
+        top = view;
+    QTest::mouseClick(top, Qt::LeftButton, {},
+                      top->mapFromGlobal(view->mapToGlobal(cell.center())));
+}
+
+Rows TestSoak::sheetRows() const
+{
+    const MeetSheet &sheet = m_window->session().sheet();
+    Rows rows;
+    for (int row = 0; row < sheet.vaulterCount(); ++row) {
+        QStringList fields;
+        for (MeetSheet::Column column : Fields)
+            fields << sheet.item(column, row);
+        rows << fields;
+    }
+    return rows;
+}
+
+bool TestSoak::fileMatches(const QString &path, const Rows &expected, QString *why) const
+{
+    MeetSheet loaded;
+    const FileResult read = LoadMeet(loaded, path);
+    if (!read.ok) {
+        *why = read.error;
+        return false;
+    }
+    Rows rows;
+    for (int row = 0; row < loaded.vaulterCount(); ++row) {
+        QStringList fields;
+        for (MeetSheet::Column column : Fields)
+            fields << loaded.item(column, row);
+        rows << fields;
+    }
+    Rows stored = expected;
+    for (QStringList &row : stored)
+        row[6] = storedRecord(row[6]);
+    if (rows != stored) {
+        *why = QStringLiteral("the file holds\n%1\ninstead of\n%2")
+                   .arg(rowsText(rows), rowsText(stored));
+        return false;
+    }
+    return true;
+}
+
+void TestSoak::stepMarker()
+{
+    const MeetSheet &sheet = m_window->session().sheet();
+    const MeetSheet::Column column = MarkerColumns[m_random.bounded(4)];
+    m_action = MeetSheet::columnName(column);
+    const int count = sheet.vaulterCount();
+    // Now and then the empty strip below the last row.
+    const int row = int(m_random.bounded(count + 1));
+    m_action += QStringLiteral(" row %1 of %2").arg(row).arg(count);
+    if (column == MeetSheet::lstMake && row < count) {
+        // The make grades and saves before its "O": the file must hold the sheet as
+        // it stands after the step, with this row's record as it was before it.
+        const QString before = sheet.item(MeetSheet::lstRecord, row);
+        clickCell(column, row);
+        Rows expected = sheetRows();
+        expected[row][6] = before;
+        m_expectedPath = DataLocation::datedMeetPath(MeetDay);
+        m_expectedSave = expected;
+        return;
+    }
+    clickCell(column, row);
+}
+
+void TestSoak::stepDataCell()
+{
+    const int count = m_window->session().sheet().vaulterCount();
+    const MeetSheet::Column column = DataColumns[m_random.bounded(8)];
+    const int row = int(m_random.bounded(count + 1));
+    m_action =
+        QStringLiteral("%1 row %2 of %3").arg(MeetSheet::columnName(column)).arg(row).arg(count);
+    clickCell(column, row);
+}
+
+void TestSoak::stepEditor()
+{
+    auto *editor = m_window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight"));
+    m_action = QStringLiteral("keys in the height editor");
+    if (!editor->isVisible())
+        return;
+    editor->setFocus();
+    const int keys = 1 + int(m_random.bounded(4));
+    for (int i = 0; i < keys; ++i) {
+        if (m_random.bounded(4) == 0)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, randomText(HeightCharacters, 1));
+    }
+}
+
+void TestSoak::stepSort()
+{
+    const char *button = SortButtons[m_random.bounded(4)];
+    m_action = QString::fromLatin1(button);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QString::fromLatin1(button)),
+                      Qt::LeftButton);
+}
+
+void TestSoak::stepFactorBox()
+{
+    const int index = int(m_random.bounded(40));
+    m_action = QStringLiteral("factor box %1").arg(index);
+    QLineEdit *box = m_window->factorBox(index);
+    const QString text = m_random.bounded(2) ? QStringLiteral("1.%1").arg(m_random.bounded(100))
+                                             : randomText(FactorCharacters, 4);
+    typeInto(box, text);
+}
+
+void TestSoak::stepAdd()
+{
+    m_action = QStringLiteral("Add");
+    auto field = [this](const char *name) {
+        return m_window->findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    if (m_random.bounded(3))
+        typeInto(field("txtName"), randomText(NameCharacters, 12));
+    if (m_random.bounded(3))
+        typeInto(field("txtAge"), m_random.bounded(4)
+                                      ? AgeCodes.at(m_random.bounded(int(AgeCodes.size())))
+                                      : randomText(QStringLiteral("MWBGmwbg0123456789 "), 4));
+    if (m_random.bounded(3))
+        typeInto(field("txtHeight"), m_random.bounded(4)
+                                         ? Heights.at(m_random.bounded(int(Heights.size())))
+                                         : randomText(HeightCharacters, 5));
+    if (m_random.bounded(6) == 0)
+        typeInto(field("txtMeters"), randomText(QStringLiteral("0123456789."), 6));
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")), Qt::LeftButton);
+}
+
+// A paste may bring any character, ">" and characters outside the BMP included.
+void TestSoak::stepPaste()
+{
+    static const char *const Targets[] = {"txtName", "txtAge", "txtHeight", "txtChangeHeight"};
+    const char *target = Targets[m_random.bounded(4)];
+    m_action = QStringLiteral("paste into %1").arg(QString::fromLatin1(target));
+    auto *box = m_window->findChild<QLineEdit *>(QString::fromLatin1(target));
+    if (!box->isVisible())
+        return;
+    const QString pieces[] = {QStringLiteral("Zoë>M40"),     QStringLiteral("\U0001F600 Jo"),
+                              QStringLiteral("12-6"),        QStringLiteral("a\tb"),
+                              QStringLiteral("line\nbreak"), QStringLiteral("cr\rhere")};
+    QGuiApplication::clipboard()->setText(pieces[m_random.bounded(6)]);
+    box->setFocus();
+    if (m_random.bounded(2))
+        box->selectAll();
+    const QString before = box->text();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    if (box->text() != before)
+        ++m_pastesTaken;
+}
+
+void TestSoak::stepMeetCommand()
+{
+    static const char *const Buttons[] = {"cmdNew", "file", "CmdSave"};
+    const char *button = Buttons[m_random.bounded(3)];
+    m_action = QString::fromLatin1(button);
+    m_dialogAnswer.clear();
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QString::fromLatin1(button)),
+                      Qt::LeftButton);
+    if (qstrcmp(button, "CmdSave") == 0 && !m_dialogAnswer.isEmpty()) {
+        m_expectedPath = m_dialogAnswer;
+        m_expectedSave = sheetRows();
+    }
+}
+
+void TestSoak::verifyAfterStep()
+{
+    const MeetSheet &sheet = m_window->session().sheet();
+    const int n = sheet.vaulterCount();
+    m_mostRows = qMax(m_mostRows, n);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        const auto column = MeetSheet::Column(c);
+        QVERIFY2(sheet.count(column) == n,
+                 qPrintable(QStringLiteral("%1 holds %2 items, VaulterCount is %3 after %4")
+                                .arg(MeetSheet::columnName(column))
+                                .arg(sheet.count(column))
+                                .arg(n)
+                                .arg(where())));
+        if (MeetSheet::isMarkerColumn(column))
+            QVERIFY2(sheet.items(column) == QStringList(n, MeetSheet::markerText(column)),
+                     qPrintable(where()));
+    }
+    // Neither a separator nor a line break may reach a field: either would corrupt
+    // the meet file.
+    for (int row = 0; row < n; ++row) {
+        for (MeetSheet::Column column : Fields) {
+            const QString text = sheet.item(column, row);
+            QVERIFY2(!text.contains(QLatin1Char('>')) && !text.contains(QLatin1Char('\n')) &&
+                         !text.contains(QLatin1Char('\r')),
+                     qPrintable(QStringLiteral("%1 of row %2 holds \"%3\" after %4")
+                                    .arg(MeetSheet::columnName(column))
+                                    .arg(row)
+                                    .arg(text, where())));
+        }
+    }
+    auto *editor = m_window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight"));
+    QVERIFY2(!editor->isVisible() || sheet.currentRow() >= 0, qPrintable(where()));
+
+    const QString message = m_window->statusBar()->currentMessage();
+    QVERIFY2(!message.contains(QStringLiteral("Could not")) &&
+                 !message.contains(QStringLiteral("fail")),
+             qPrintable(message + QStringLiteral(" after ") + where()));
+
+    const QString today = DataLocation::datedMeetPath(MeetDay);
+    QString why;
+    if (m_expectedSave) {
+        QVERIFY2(fileMatches(m_expectedPath, *m_expectedSave, &why),
+                 qPrintable(why + QLatin1Char(' ') + where()));
+        ++m_savesChecked;
+        m_expectedSave.reset();
+    } else if (QFile::exists(today)) {
+        MeetSheet loaded;
+        const FileResult read = LoadMeet(loaded, today);
+        QVERIFY2(read.ok, qPrintable(read.error + QLatin1Char(' ') + where()));
+    }
+}
+
+void TestSoak::randomClicksAndKeystrokes()
+{
+    bool ok = false;
+    const int steps = qEnvironmentVariableIntValue("VAULTRIX_SOAK_STEPS", &ok);
+    const int total = ok && steps > 0 ? steps : 5000;
+    const QByteArray seedText = qgetenv("VAULTRIX_SOAK_SEED");
+    m_seed = seedText.isEmpty() ? QRandomGenerator::global()->generate() : seedText.toUInt();
+    m_random.seed(m_seed);
+    qInfo("soak: seed %u, %d steps (VAULTRIX_SOAK_SEED=%u VAULTRIX_SOAK_STEPS=%d repeats it)",
+          m_seed, total, m_seed, total);
+
+    QElapsedTimer clock;
+    clock.start();
+    for (m_step = 1; m_step <= total; ++m_step) {
+        const int dice = int(m_random.bounded(100));
+        if (dice < 40)
+            stepMarker();
+        else if (dice < 55)
+            stepDataCell();
+        else if (dice < 70)
+            stepEditor();
+        else if (dice < 75)
+            stepSort();
+        else if (dice < 78)
+            stepFactorBox();
+        else if (dice < 92)
+            stepAdd();
+        else if (dice < 96)
+            stepPaste();
+        else
+            stepMeetCommand();
+        m_counts[m_action.section(QLatin1Char(' '), 0, 0)] += 1;
+        verifyAfterStep();
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    QStringList counts;
+    for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+        counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    qInfo("soak: survived %d random steps in %.1f s with seed %u; sheet up to %d rows, %d "
+          "saves checked against the sheet, %d pastes taken, the meet file loaded after "
+          "every step",
+          total, clock.elapsed() / 1000.0, m_seed, m_mostRows, m_savesChecked, m_pastesTaken);
+    qInfo("soak: steps by kind: %s", qPrintable(counts.join(QStringLiteral(", "))));
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
