@@ -1,0 +1,53 @@
+#include "BenchCases.h"
+#include "RatioReporter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+
+#include <unistd.h>
+
+namespace {
+
+QString scratchFolder;
+
+} // namespace
+
+QString Bench::scratchPath(const QString &name)
+{
+    return scratchFolder + QLatin1Char('/') + name;
+}
+
+// The benchmarks make their own meets in a temporary folder on the disk ($TMPDIR
+// or /tmp), which is also the home directory, and so the data directory, of every
+// session they start.
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vaultrix-bench-XXXXXX"));
+    if (!folder.isValid()) {
+        std::cerr << "Could not make a temporary folder: " << folder.errorString().toStdString()
+                  << '\n';
+        return 1;
+    }
+    scratchFolder = folder.path();
+    qputenv("HOME", QFile::encodeName(scratchFolder));
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerFileBenchmarks();
+    registerSortBenchmarks();
+    registerMakeBenchmarks();
+    registerConversionBenchmarks();
+
+    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool met = reporter.printSummary(std::cout);
+    benchmark::Shutdown();
+    std::cout << (met ? "\nEvery target met.\n" : "\nSome targets MISSED.\n");
+    return 0;
+}

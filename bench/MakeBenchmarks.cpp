@@ -1,0 +1,124 @@
+#include "BenchCases.h"
+
+#include "PlainFile.h"
+#include "SampleMeet.h"
+
+#include "files/DataLocation.h"
+#include "files/MeetFile.h"
+#include "sheet/MeetSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Points HOME, and so the data directory, at another folder while it lives.
+class HomeFolder
+{
+public:
+    explicit HomeFolder(const QString &folder) : m_saved(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(folder));
+    }
+    ~HomeFolder() { qputenv("HOME", m_saved); }
+    HomeFolder(const HomeFolder &) = delete;
+    HomeFolder &operator=(const HomeFolder &) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+// A session started up as the program starts: today's meet file of `rows` rows in
+// the data directory, loaded by the start-up sequence.
+std::unique_ptr<MeetSession> startedSession(int rows)
+{
+    QDir().mkpath(DataLocation::dataDirectory());
+    if (!SampleMeet::writeFile(DataLocation::datedMeetPath(Bench::meetDay()), rows))
+        return nullptr;
+    auto session = std::make_unique<MeetSession>([] { return Bench::meetDay(); });
+    session->startUp();
+    if (session->sheet().vaulterCount() != rows)
+        return nullptr;
+    return session;
+}
+
+// One click on the "O" of a row: select, grade, save, record. Each click goes to
+// another row, spread over the whole sheet.
+void makes(benchmark::State &state, int rows)
+{
+    std::unique_ptr<MeetSession> session = startedSession(rows);
+    if (!session) {
+        state.SkipWithError("could not start a session on the sample meet");
+        return;
+    }
+    int row = 0;
+    for (auto _ : state) {
+        session->RecordMake(row);
+        row = (row + 7919) % rows;
+    }
+    if (!session->lastStatus().isEmpty())
+        state.SkipWithError(session->lastStatus().toLocal8Bit().constData());
+}
+
+void BM_Make(benchmark::State &state, int rows)
+{
+    makes(state, rows);
+}
+
+// The same make with the data directory in memory, where a flush costs nothing:
+// what the official waits for apart from the disk.
+void BM_MakeInMemory(benchmark::State &state, int rows)
+{
+    QTemporaryDir memory(QStringLiteral("/dev/shm/vaultrix-bench-XXXXXX"));
+    if (!memory.isValid()) {
+        state.SkipWithError("no folder in /dev/shm");
+        return;
+    }
+    HomeFolder home(memory.path());
+    makes(state, rows);
+}
+
+// The floor of a make is the save it must do: the sheet's bytes written to a new
+// file, fsync, rename.
+void BM_MakeFloor(benchmark::State &state, int rows)
+{
+    std::unique_ptr<MeetSession> session = startedSession(rows);
+    if (!session) {
+        state.SkipWithError("could not start a session on the sample meet");
+        return;
+    }
+    const QByteArray bytes = MeetFile::encodeSheet(session->sheet());
+    const std::string path =
+        QFile::encodeName(Bench::scratchPath(QStringLiteral("make-floor.meet"))).toStdString();
+    const std::string data(bytes.constData(), size_t(bytes.size()));
+    for (auto _ : state) {
+        if (!PlainFile::replace(path, data, false)) {
+            state.SkipWithError("could not replace the floor's file");
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void registerMakeBenchmarks()
+{
+    for (int rows : {Bench::SmallMeet, Bench::LargestMeet}) {
+        const std::string name = "make/" + std::to_string(rows);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Make, rows)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/floor").c_str(), BM_MakeFloor, rows)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/in-memory").c_str(), BM_MakeInMemory, rows)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
+}

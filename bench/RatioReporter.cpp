@@ -1,0 +1,165 @@
+#include "RatioReporter.h"
+
+#include "BenchCases.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string duration(double seconds)
+{
+    char text[32];
+    if (seconds >= 1)
+        std::snprintf(text, sizeof text, "%.3f s", seconds);
+    else if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.3f us", seconds * 1e6);
+    return text;
+}
+
+std::string fixed(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string padded(const std::string &text, size_t width, bool right = false)
+{
+    if (text.size() >= width)
+        return text;
+    const std::string fill(width - text.size(), ' ');
+    return right ? fill + text : text + fill;
+}
+
+} // namespace
+
+RatioReporter::RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+void RatioReporter::ReportRuns(const std::vector<Run> &runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+        if (run.error_occurred)
+            continue;
+        const bool median = run.run_type == Run::RT_Aggregate;
+        if (median && run.aggregate_name != "median")
+            continue;
+        Times &times = m_times[run.run_name.function_name];
+        // With repetitions, the median stands for the case.
+        if (times.median && !median)
+            continue;
+        const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        times.real = run.GetAdjustedRealTime() / unit;
+        times.cpu = run.GetAdjustedCPUTime() / unit;
+        times.median = median;
+    }
+}
+
+const RatioReporter::Times *RatioReporter::find(const std::string &name) const
+{
+    const auto it = m_times.find(name);
+    return it == m_times.end() ? nullptr : &it->second;
+}
+
+bool RatioReporter::printSummary(std::ostream &out) const
+{
+    bool allMet = true;
+    const std::string small = std::to_string(Bench::SmallMeet);
+    const std::string large = std::to_string(Bench::LargestMeet);
+
+    out << "\nEach case beside its floor (real time per operation; ratio = program / floor)\n"
+        << padded("case", 44) << padded("program", 12, true) << padded("floor", 12, true)
+        << padded("ratio", 8, true) << "  target\n";
+
+    // target 0: no target for this case.
+    auto row = [&](const std::string &label, const std::string &program, const std::string &floor,
+                   double target) {
+        const Times *p = find(program);
+        const Times *f = find(floor);
+        if (!p || !f || f->real <= 0)
+            return;
+        const double ratio = p->real / f->real;
+        out << padded(label, 44) << padded(duration(p->real), 12, true)
+            << padded(duration(f->real), 12, true) << padded(fixed(ratio, 2), 8, true);
+        if (target > 0) {
+            const bool met = ratio <= target;
+            allMet = allMet && met;
+            out << "  <= " << fixed(target, 1) << (met ? "  met" : "  MISSED");
+        }
+        out << '\n';
+    };
+
+    for (const std::string &rows : {small, large}) {
+        row("save " + rows + " rows", "save/" + rows, "save/" + rows + "/floor", 1.3);
+        row("save " + rows + " rows, floor with folder sync", "save/" + rows,
+            "save/" + rows + "/floor-and-folder-sync", 0);
+    }
+    for (const std::string &rows : {small, large})
+        row("load " + rows + " rows", "load/" + rows, "load/" + rows + "/floor", 2.0);
+    for (const char *key : {"name", "age", "height", "graded"}) {
+        for (const std::string &rows : {small, large}) {
+            const std::string name = std::string("sort-") + key + "/" + rows;
+            row(std::string("sort by ") + key + ", " + rows + " rows", name, name + "/floor",
+                rows == large ? 1.5 : 0);
+        }
+    }
+    for (const std::string &rows : {small, large})
+        row("make " + rows + " rows (floor: its save)", "make/" + rows, "make/" + rows + "/floor",
+            0);
+    for (const char *name : {"text-to-number", "number-to-text", "HeightTextToCentimetres",
+                             "CentimetresToHeightText", "GroupFactor"}) {
+        const std::string base = std::string("convert-") + name + "/1024";
+        row(std::string(name) + " x 1024", base, base + "/floor", 0);
+    }
+
+    // A make must answer within one 60 Hz frame, the disk flush apart.
+    constexpr double Frame = 1.0 / 60;
+    out << "\nA make apart from the disk flush (target: one 60 Hz frame, 16.7 ms)\n";
+    for (const std::string &rows : {small, large}) {
+        const Times *memory = find("make/" + rows + "/in-memory");
+        const Times *disk = find("make/" + rows);
+        if (memory) {
+            const bool met = memory->real <= Frame;
+            if (rows == large)
+                allMet = allMet && met;
+            out << padded("make " + rows + " rows, meet file in memory", 44)
+                << padded(duration(memory->real), 12, true)
+                << (rows == large ? (met ? "  met" : "  MISSED") : "") << '\n';
+        }
+        if (disk) {
+            out << padded("make " + rows + " rows on disk, processor time", 44)
+                << padded(duration(disk->cpu), 12, true) << '\n';
+        }
+    }
+
+    // Linear cases: time per row; the sort: time per comparison. A growth near 1
+    // or below means the cost grows no faster than the algorithm must.
+    out << "\nGrowth from " << small << " to " << large
+        << " rows (per row, or per comparison for sorts; 1.00 = as the algorithm grows)\n";
+    auto growth = [&](const std::string &label, const std::string &smallName,
+                      const std::string &largeName, bool quadratic) {
+        const Times *s = find(smallName);
+        const Times *l = find(largeName);
+        if (!s || !l || s->real <= 0)
+            return;
+        auto units = [&](double rows) { return quadratic ? rows * (rows - 1) / 2 : rows; };
+        const double perSmall = s->real / units(Bench::SmallMeet);
+        const double perLarge = l->real / units(Bench::LargestMeet);
+        out << padded(label, 44) << padded(duration(perSmall), 12, true)
+            << padded(duration(perLarge), 12, true)
+            << padded(fixed(perLarge / perSmall, 2), 8, true) << '\n';
+    };
+    growth("save", "save/" + small, "save/" + large, false);
+    growth("load", "load/" + small, "load/" + large, false);
+    growth("make, meet file in memory", "make/" + small + "/in-memory",
+           "make/" + large + "/in-memory", false);
+    for (const char *key : {"name", "age", "height", "graded"}) {
+        const std::string base = std::string("sort-") + key + "/";
+        growth(std::string("sort by ") + key, base + small, base + large, true);
+    }
+    return allMet;
+}

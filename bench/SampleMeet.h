@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class MeetSheet;
+
+// Realistic meets for the benchmarks: vaulters of all ages and both sexes with
+// names that repeat, heights on the usual three-inch steps (so many ties), the
+// metric and graded columns filled by the program's own conversions, and attempt
+// records of a meet in progress. The same seed always gives the same meet.
+namespace SampleMeet {
+
+// Replaces the sheet with `rows` vaulters, numbered and with their marker texts.
+void fill(MeetSheet &sheet, int rows, unsigned seed = 2010);
+
+// Writes a meet of `rows` vaulters to path with the program's own SaveMeet.
+bool writeFile(const QString &path, int rows, unsigned seed = 2010);
+
+} // namespace SampleMeet
