@@ -52,7 +52,8 @@ int main(int argc, char **argv)
                                std::size_t(data.size()));
         bytes += data.size();
     }
-    std::printf("replayed %lld inputs (%lld bytes), every check held\n",
+    std::printf("%s: replayed %lld inputs (%lld bytes), every check held\n",
+                qPrintable(QFileInfo(QFile::decodeName(argv[0])).fileName()),
                 static_cast<long long>(inputs.size()), static_cast<long long>(bytes));
     return 0;
 }

@@ -20,7 +20,7 @@ cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The soak and the crash test run shorter here: the sanitizers slow every step.
-export VAULTRIX_SOAK_STEPS=${VAULTRIX_SOAK_STEPS:-1000}
+export VAULTRIX_SOAK_STEPS=${VAULTRIX_SOAK_STEPS:-2000}
 export VAULTRIX_CRASH_SECONDS=${VAULTRIX_CRASH_SECONDS:-5}
 
 cd "$build"
@@ -30,6 +30,7 @@ rc=${PIPESTATUS[0]}
 set -e
 echo
 summary=$(grep -E '^[0-9]+% tests passed' "$build/sanitize.log" | tail -1)
+"$root/scripts/survival.sh" "$build" || true
 if [ "$rc" -eq 0 ]; then
     echo "Sanitizers (ASan + UBSan + LeakSanitizer): ${summary:-no tests ran}, no report"
 else
