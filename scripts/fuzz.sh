@@ -40,6 +40,7 @@ for t in "${targets[@]}"; do
     corpus="$build/corpus/$t"
     artifacts="$build/artifacts/$t"
     mkdir -p "$corpus" "$artifacts"
+    rm -f "$artifacts"/*
     log="$build/fuzz-$t.log"
     echo "fuzz $t: running ${seconds}s ..."
     set +e
