@@ -4,11 +4,12 @@
 #include "files/DataLocation.h"
 #include "files/FileReading.h"
 #include "sheet/MeetSheet.h"
-#include "text/TextConventions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+
+#include <charconv>
 
 namespace {
 
@@ -81,13 +82,46 @@ bool isValidUtf8(const QByteArray &bytes)
     return true;
 }
 
-bool isAscii(const QByteArray &bytes)
+constexpr MeetSheet::Column SavedColumns[] = {
+    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
+    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+};
+
+// A row past the end of a column saves that field empty, as item() reads it.
+QStringView savedCell(const MeetSheet &sheet, MeetSheet::Column column, int row)
 {
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
+    const QStringList &items = sheet.items(column);
+    return row < items.size() ? QStringView(items.at(row)) : QStringView();
+}
+
+// Every row as seven fields joined by ">" and ending in CR LF; length is the
+// number of characters that makes.
+QString sheetText(const MeetSheet &sheet, qsizetype length)
+{
+    QString text;
+    text.reserve(length);
+    const int rows = sheet.vaulterCount();
+    for (int row = 0; row < rows; ++row) {
+        bool first = true;
+        for (MeetSheet::Column column : SavedColumns) {
+            if (!first)
+                text += QLatin1Char('>');
+            first = false;
+            text += savedCell(sheet, column, row);
+        }
+        text += QLatin1String("\r\n");
     }
-    return true;
+    return text;
+}
+
+// The number column's text for a row, " 1", " 2" and so on, as the signed number
+// form writes a whole positive number; built in one piece, for every row of a load.
+QString rowNumberText(int number)
+{
+    char digits[16];
+    digits[0] = ' ';
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, number).ptr;
+    return QString::fromLatin1(digits, end - digits);
 }
 
 QString nativePath(const QString &path)
@@ -101,42 +135,77 @@ namespace MeetFile {
 
 QByteArray encodeSheet(const MeetSheet &sheet)
 {
-    static constexpr MeetSheet::Column Fields[] = {
-        MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-        MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
-    };
-    QString text;
     const int rows = sheet.vaulterCount();
+    qsizetype length = qsizetype(rows) * (std::size(SavedColumns) - 1 + 2);
+    for (MeetSheet::Column column : SavedColumns) {
+        for (int row = 0; row < rows; ++row)
+            length += savedCell(sheet, column, row).size();
+    }
+
+    // A make saves every row, so the usual case goes straight from the columns to
+    // Windows-1252 bytes in one pass. Only a sheet whose text needs UTF-8 (a
+    // character beyond Windows-1252, or bytes that would read back as UTF-8) is
+    // encoded again from its whole text, exactly as encodeText does it.
+    QByteArray bytes(length, Qt::Uninitialized);
+    char *out = bytes.data();
+    bool ascii = true;
+    auto put = [&](QStringView field) {
+        for (const QChar ch : field) {
+            const char16_t c = ch.unicode();
+            if (c < 0x80) {
+                *out++ = char(c);
+                continue;
+            }
+            const int b = windows1252Byte(c);
+            if (b < 0)
+                return false;
+            *out++ = char(b);
+            ascii = false;
+        }
+        return true;
+    };
     for (int row = 0; row < rows; ++row) {
         bool first = true;
-        for (MeetSheet::Column column : Fields) {
+        for (MeetSheet::Column column : SavedColumns) {
             if (!first)
-                text += QLatin1Char('>');
+                *out++ = '>';
             first = false;
-            text += sheet.item(column, row);
+            if (!put(savedCell(sheet, column, row)))
+                return encodeText(sheetText(sheet, length));
         }
-        text += QLatin1String("\r\n");
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    // The encoding is chosen for the whole file at once, as the reader decides it.
-    return encodeText(text);
+    if (ascii || !isValidUtf8(bytes))
+        return bytes;
+    return encodeText(sheetText(sheet, length));
 }
 
 QByteArray encodeText(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    const qsizetype length = text.size();
+    QByteArray bytes(length, Qt::Uninitialized);
+    char *out = bytes.data();
+    const auto *in = reinterpret_cast<const char16_t *>(text.utf16());
     bool fits = true;
-    for (QChar c : text) {
-        const int b = windows1252Byte(c.unicode());
+    bool ascii = true;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            out[i] = char(c);
+            continue;
+        }
+        const int b = windows1252Byte(c);
         if (b < 0) {
             fits = false;
             break;
         }
-        bytes.append(char(b));
+        out[i] = char(b);
+        ascii = false;
     }
     // Windows-1252 bytes that happen to form valid UTF-8 would read back as other
     // characters, so such a text goes out as UTF-8 too.
-    if (fits && (isAscii(bytes) || !isValidUtf8(bytes)))
+    if (fits && (ascii || !isValidUtf8(bytes)))
         return bytes;
 
     QByteArray utf8 = text.toUtf8();
@@ -168,6 +237,11 @@ QString decodeText(const QByteArray &bytes)
 
 std::array<QString, 7> splitLine(const QString &line)
 {
+    return splitLine(QStringView(line));
+}
+
+std::array<QString, 7> splitLine(QStringView line)
+{
     const qsizetype length = line.size();
     // Positions count from 1. The first ">" at or after p; the last position when
     // none comes before it; p itself when p is already the last position or beyond.
@@ -184,7 +258,7 @@ std::array<QString, 7> splitLine(const QString &line)
     auto between = [&](qsizetype after, qsizetype before) {
         if (after >= length || before - after <= 1)
             return QString();
-        return line.mid(after, before - after - 1);
+        return line.sliced(after, before - after - 1).toString();
     };
 
     std::array<QString, 7> fields;
@@ -194,11 +268,18 @@ std::array<QString, 7> splitLine(const QString &line)
         fields[i] = between(separator, next);
         separator = next;
     }
-    QString record = separator < length ? line.mid(separator, RecordLength) : QString();
+    QStringView record;
+    if (separator < length)
+        record = line.sliced(separator, qMin<qsizetype>(RecordLength, length - separator));
     // A character outside the BMP takes two positions; the cut never keeps half of it.
     if (record.size() == RecordLength && record.back().isHighSurrogate())
         record.chop(1);
-    fields[6] = Text::trimBlanks(record);
+    // Blanks at both ends go, and nothing else.
+    while (!record.isEmpty() && record.front() == QLatin1Char(' '))
+        record = record.sliced(1);
+    while (!record.isEmpty() && record.back() == QLatin1Char(' '))
+        record.chop(1);
+    fields[6] = record.toString();
     return fields;
 }
 
@@ -242,6 +323,7 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
 
     const QString text = MeetFile::decodeText(bytes);
     const qsizetype end = text.size();
+    const QStringView all(text);
     qsizetype start = 0;
     int n = 0;
     bool tooMany = false;
@@ -257,20 +339,25 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
         // A CR before the LF, or a CR that ends the file, belongs to the line end.
         if (stop > start && text.at(stop - 1) == QLatin1Char('\r'))
             --stop;
-        const auto fields = MeetFile::splitLine(text.mid(start, stop - start));
+        auto fields = MeetFile::splitLine(all.sliced(start, stop - start));
 
-        sheet.appendItem(MeetSheet::lstName, fields[0]);
-        sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(n + 1));
-        sheet.appendItem(MeetSheet::lstAge, fields[1]);
-        sheet.appendItem(MeetSheet::lstFeet, fields[2]);
-        sheet.appendItem(MeetSheet::lstMetric, fields[3]);
-        sheet.appendItem(MeetSheet::lstGFeet, fields[4]);
-        sheet.appendItem(MeetSheet::lstGMetric, fields[5]);
-        sheet.appendItem(MeetSheet::lstRecord, fields[6]);
-        sheet.appendItem(MeetSheet::lstDelete, MeetSheet::markerText(MeetSheet::lstDelete));
-        sheet.appendItem(MeetSheet::lstMake, MeetSheet::markerText(MeetSheet::lstMake));
-        sheet.appendItem(MeetSheet::lstMiss, MeetSheet::markerText(MeetSheet::lstMiss));
-        sheet.appendItem(MeetSheet::lstUndo, MeetSheet::markerText(MeetSheet::lstUndo));
+        // Inside the batch nobody watches single items, so the texts move straight
+        // into their columns.
+        auto append = [&sheet](MeetSheet::Column column, QString &&text) {
+            sheet.mutableItems(column).append(std::move(text));
+        };
+        append(MeetSheet::lstName, std::move(fields[0]));
+        append(MeetSheet::lstNumbers, rowNumberText(n + 1));
+        append(MeetSheet::lstAge, std::move(fields[1]));
+        append(MeetSheet::lstFeet, std::move(fields[2]));
+        append(MeetSheet::lstMetric, std::move(fields[3]));
+        append(MeetSheet::lstGFeet, std::move(fields[4]));
+        append(MeetSheet::lstGMetric, std::move(fields[5]));
+        append(MeetSheet::lstRecord, std::move(fields[6]));
+        append(MeetSheet::lstDelete, MeetSheet::markerText(MeetSheet::lstDelete));
+        append(MeetSheet::lstMake, MeetSheet::markerText(MeetSheet::lstMake));
+        append(MeetSheet::lstMiss, MeetSheet::markerText(MeetSheet::lstMiss));
+        append(MeetSheet::lstUndo, MeetSheet::markerText(MeetSheet::lstUndo));
         ++n;
         start = next;
     }

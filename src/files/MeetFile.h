@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 
@@ -25,6 +26,7 @@ QString decodeText(const QByteArray &bytes);
 // The seven fields of one line, by the scanning rule that also copes with lines
 // that have too few separators. Field 7 is trimmed and cut to 60 characters.
 std::array<QString, 7> splitLine(const QString &line);
+std::array<QString, 7> splitLine(QStringView line);
 
 } // namespace MeetFile
 
