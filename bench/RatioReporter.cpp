@@ -139,16 +139,17 @@ bool RatioReporter::printSummary(std::ostream &out) const
     // Linear cases: time per row; the sort: time per comparison. A growth near 1
     // or below means the cost grows no faster than the algorithm must.
     out << "\nGrowth from " << small << " to " << large
-        << " rows (per row, or per comparison for sorts; 1.00 = as the algorithm grows)\n";
+        << " rows: processor time per row, or per comparison for sorts, at each size and\n"
+        << "their ratio (1.00 = exactly as the algorithm grows; below 1, fixed costs fade)\n";
     auto growth = [&](const std::string &label, const std::string &smallName,
                       const std::string &largeName, bool quadratic) {
         const Times *s = find(smallName);
         const Times *l = find(largeName);
-        if (!s || !l || s->real <= 0)
+        if (!s || !l || s->cpu <= 0)
             return;
         auto units = [&](double rows) { return quadratic ? rows * (rows - 1) / 2 : rows; };
-        const double perSmall = s->real / units(Bench::SmallMeet);
-        const double perLarge = l->real / units(Bench::LargestMeet);
+        const double perSmall = s->cpu / units(Bench::SmallMeet);
+        const double perLarge = l->cpu / units(Bench::LargestMeet);
         out << padded(label, 44) << padded(duration(perSmall), 12, true)
             << padded(duration(perLarge), 12, true)
             << padded(fixed(perLarge / perSmall, 2), 8, true) << '\n';

@@ -28,7 +28,7 @@ export TMPDIR="$scratch"
 
 echo "== Benchmarks (each case beside its floor)"
 "$build/bench/vaultrix_bench" \
-    --benchmark_repetitions=3 \
+    --benchmark_repetitions=5 \
     --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
     "$@"
