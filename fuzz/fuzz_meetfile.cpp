@@ -55,19 +55,21 @@ std::array<QString, 7> expectedFields(const QString &line)
     auto mid = [&](qsizetype start, qsizetype count) {
         return start > len ? QString() : line.mid(start - 1, count);
     };
+    // A cut never keeps half of a character outside the BMP.
+    auto whole = [](QString text) {
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+        return text;
+    };
     std::array<QString, 7> fields;
     qsizetype s = scan(1);
-    fields[0] = line.left(s - 1);
+    fields[0] = whole(line.left(s - 1));
     for (int i = 1; i < 6; ++i) {
         const qsizetype next = scan(s + 1);
-        fields[i] = mid(s + 1, next - s - 1);
+        fields[i] = whole(mid(s + 1, next - s - 1));
         s = next;
     }
-    // At most 60 positions, and never half of a character outside the BMP.
-    QString record = mid(s + 1, 60);
-    if (record.size() == 60 && record.at(59).isHighSurrogate())
-        record.chop(1);
-    fields[6] = Text::trimBlanks(record);
+    fields[6] = Text::trimBlanks(whole(mid(s + 1, 60)));
     return fields;
 }
 

@@ -230,6 +230,11 @@ void TestMeetFile::load_data()
     QTest::newRow("Windows-1252 file of an older program")
         << QByteArray("Jos\xE9 M\xFCller \x80\x81>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row(QStringLiteral("José Müller €") + QChar(0x81))};
+    // The scan that finds no separator drops the last character: all of it, both
+    // halves of one outside the BMP.
+    QTest::newRow("short line ending in a character outside the BMP")
+        << QByteArray("Q>M37\xF0\x9F\x98\x80\r\n")
+        << Rows{{"Q", "M37", "", "", "", "", ""}};
     QTest::newRow("UTF-8 with a byte order mark")
         << QByteArray("\xEF\xBB\xBFJos\xC3\xA9>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row("José")};

@@ -254,11 +254,18 @@ std::array<QString, 7> splitLine(QStringView line)
         }
         return length;
     };
+    // A character outside the BMP takes two positions; a field that ends where the
+    // scan dropped the last character, or the cut at 60, never keeps half of it.
+    auto whole = [](QStringView text) {
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+        return text;
+    };
     // The characters strictly between two positions; empty past the end of the line.
     auto between = [&](qsizetype after, qsizetype before) {
         if (after >= length || before - after <= 1)
             return QString();
-        return line.sliced(after, before - after - 1).toString();
+        return whole(line.sliced(after, before - after - 1)).toString();
     };
 
     std::array<QString, 7> fields;
@@ -270,10 +277,7 @@ std::array<QString, 7> splitLine(QStringView line)
     }
     QStringView record;
     if (separator < length)
-        record = line.sliced(separator, qMin<qsizetype>(RecordLength, length - separator));
-    // A character outside the BMP takes two positions; the cut never keeps half of it.
-    if (record.size() == RecordLength && record.back().isHighSurrogate())
-        record.chop(1);
+        record = whole(line.sliced(separator, qMin<qsizetype>(RecordLength, length - separator)));
     // Blanks at both ends go, and nothing else.
     while (!record.isEmpty() && record.front() == QLatin1Char(' '))
         record = record.sliced(1);
