@@ -130,7 +130,7 @@ void registerSortBenchmarks()
                 b->UseRealTime();
                 // 5.4e8 comparisons take a good part of a second: a few runs will do.
                 if (rows == Bench::LargestMeet)
-                    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+                    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
                 else
                     b->Unit(benchmark::kMicrosecond);
             }
