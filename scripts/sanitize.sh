@@ -19,8 +19,7 @@ cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# The soak and the crash test run shorter here: the sanitizers slow every step.
-export VAULTRIX_SOAK_STEPS=${VAULTRIX_SOAK_STEPS:-2000}
+# The crash test kills for half as long here: each start of the saver is slower.
 export VAULTRIX_CRASH_SECONDS=${VAULTRIX_CRASH_SECONDS:-5}
 
 cd "$build"
