@@ -60,6 +60,7 @@ private slots:
     void startLoadsTodaysMeet();
     void startReadsPartOfAFactorFile();
     void startReportsAnUnreadableMeet();
+    void meetNotReadWholeIsNeverOverwritten();
 
     // Factor boxes.
     void typingAFactorSavesEveryKeystroke();
@@ -166,6 +167,31 @@ void TestMeetSession::startReportsAnUnreadableMeet()
     QVERIFY(session->formReady());
     QCOMPARE(session->sheet().vaulterCount(), 0);
     QVERIFY2(session->lastStatus().contains("2010-12-05.meet"), qPrintable(session->lastStatus()));
+}
+
+void TestMeetSession::meetNotReadWholeIsNeverOverwritten()
+{
+    // More rows than the sheet holds: the rows past the last one read must survive.
+    const QString path = DataLocation::datedMeetPath(MeetDay);
+    QByteArray bytes;
+    for (int i = 0; i <= MeetSheet::MaxRows; ++i)
+        bytes += "V" + QByteArray::number(i) + ">M37>12-6>381> 13-0.3>397>12-6\r\n";
+    writeFile(path, bytes);
+    auto session = startSession();
+    QCOMPARE(session->sheet().vaulterCount(), MeetSheet::MaxRows);
+    QVERIFY(session->lastStatus().contains("2010-12-05.meet"));
+
+    session->RecordMake(0);
+    QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+    QVERIFY2(session->lastStatus().startsWith("Not saved"), qPrintable(session->lastStatus()));
+    QCOMPARE(readFile(path), bytes);
+
+    // Replacing it is the official's own choice.
+    session->saveMeetAs(path);
+    QVERIFY(readFile(path) != bytes);
+    session->RecordMake(1);
+    QVERIFY(session->lastStatus().startsWith("Saved the meet as"));
+    QCOMPARE(readFile(path).count('\n'), MeetSheet::MaxRows);
 }
 
 void TestMeetSession::typingAFactorSavesEveryKeystroke()

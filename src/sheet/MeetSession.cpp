@@ -9,6 +9,7 @@
 #include "sheet/SheetSorter.h"
 #include "text/TextConventions.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 MeetSession::MeetSession(Clock clock, QObject *parent)
@@ -55,8 +56,13 @@ void MeetSession::startUp()
         if (m_sheet.vaulterCount() == 0)
             m_sheet.ClearSheet();
         // No file for today is the usual first start of a day, not worth a word.
-        if (QFileInfo::exists(meetPath))
-            report(loaded.error);
+        // A file that is there but was not read whole must not be overwritten by
+        // the next automatic save: the rows not read would be lost.
+        if (QFileInfo::exists(meetPath)) {
+            m_unreadMeetPath = QFileInfo(meetPath).absoluteFilePath();
+            report(loaded.error
+                   + tr(". It is kept as it is: the automatic save will not overwrite it."));
+        }
     }
 
     m_formReady = true;
@@ -163,9 +169,21 @@ void MeetSession::GradeSelectedRow()
         for (int index : matchAgeCode(code))
             ApplyGrade(index);
     }
-    const FileResult saved = SaveMeet(m_sheet, QString(), today());
+    const QString path = DataLocation::datedMeetPath(today());
+    if (isUnreadMeet(path)) {
+        report(tr("Not saved: %1 could not be read at start-up and is kept as it is. Use Save "
+                  "As to save this meet.")
+                   .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    const FileResult saved = SaveMeet(m_sheet, path, today());
     if (!saved.ok)
         report(saved.error);
+}
+
+bool MeetSession::isUnreadMeet(const QString &path) const
+{
+    return !m_unreadMeetPath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_unreadMeetPath;
 }
 
 void MeetSession::ApplyGrade(int index)
@@ -276,10 +294,14 @@ void MeetSession::openMeet(const QString &name)
     if (name.isEmpty())
         return;
     const FileResult loaded = LoadMeet(m_sheet, name);
-    if (!loaded.ok)
+    if (!loaded.ok) {
         report(loaded.error);
-    else
-        report(tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name));
+        return;
+    }
+    // Read whole after all: the automatic save may write it again.
+    if (isUnreadMeet(name))
+        m_unreadMeetPath.clear();
+    report(tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name));
 }
 
 void MeetSession::saveMeetAs(const QString &name)
@@ -287,10 +309,14 @@ void MeetSession::saveMeetAs(const QString &name)
     if (name.isEmpty())
         return;
     const FileResult saved = SaveMeet(m_sheet, name, today());
-    if (!saved.ok)
+    if (!saved.ok) {
         report(saved.error);
-    else
-        report(tr("Saved the meet as %1.").arg(name));
+        return;
+    }
+    // The official chose to replace it.
+    if (isUnreadMeet(name))
+        m_unreadMeetPath.clear();
+    report(tr("Saved the meet as %1.").arg(name));
 }
 
 void MeetSession::report(const QString &message)

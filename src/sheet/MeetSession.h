@@ -77,6 +77,7 @@ signals:
 private:
     void report(const QString &message);
     void recordMark(QChar mark);
+    bool isUnreadMeet(const QString &path) const;
 
     Clock m_clock;
     MeetSheet m_sheet;
@@ -86,4 +87,7 @@ private:
     bool m_formReady = false;
     ConfirmHook m_confirm;
     QString m_lastStatus;
+    // Today's meet file when start-up could not read it whole; kept from the
+    // automatic save until it is opened whole or replaced by Save As.
+    QString m_unreadMeetPath;
 };
