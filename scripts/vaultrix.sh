@@ -9,7 +9,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VAULTRIX_BUILD_DIR:-$root/build}
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libbenchmark-dev poppler-utils fonts-dejavu-core xvfb xauth)
+          libbenchmark-dev poppler-utils fonts-dejavu-core xvfb xauth locales
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -36,8 +37,15 @@ run)
     exec "$build/vaultrix"
     ;;
 test)
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" | tee "$build/test.log")
+    "$root/scripts/survival.sh" "$build"
+    # The same code under attack: fuzzing, then every test under the sanitizers.
+    "$root/scripts/fuzz.sh"
+    "$root/scripts/sanitize.sh"
+    summary=$(grep -E '^[0-9]+% tests passed' "$build/test.log" | tail -1)
+    total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
+    failed=$(echo "$summary" | sed -E 's/.*, ([0-9]+) tests? failed.*/\1/')
+    echo "Vaultrix tests: $((total - failed)) passed, $failed failed"
     ;;
 bench)
     exec "$root/scripts/bench.sh" "$build"
