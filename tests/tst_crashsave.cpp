@@ -6,6 +6,7 @@
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "sheet/MeetSession.h"
+#include "support/SheetRows.h"
 
 #include <QDate>
 #include <QDir>
@@ -24,6 +25,8 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
+using SheetRows::rowsOf;
+
 // The file SaveMeet must leave: seven fields joined by ">", CR LF after every
 // line, and one byte per character since every name fits Windows-1252.
 QByteArray expectedBytes(const Rows &rows)
@@ -32,22 +35,6 @@ QByteArray expectedBytes(const Rows &rows)
     for (const QStringList &fields : rows)
         text += fields.join(QLatin1Char('>')) + QStringLiteral("\r\n");
     return text.toLatin1();
-}
-
-Rows rowsOf(const MeetSheet &sheet)
-{
-    static constexpr MeetSheet::Column Fields[] = {
-        MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-        MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
-    };
-    Rows rows;
-    for (int row = 0; row < sheet.vaulterCount(); ++row) {
-        QStringList fields;
-        for (MeetSheet::Column column : Fields)
-            fields << sheet.item(column, row);
-        rows << fields;
-    }
-    return rows;
 }
 
 QByteArray readBytes(const QString &path)

@@ -3,6 +3,8 @@
 #include "files/MeetFile.h"
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
+#include "support/FileBytes.h"
+#include "support/SmallDisk.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,11 +15,6 @@
 
 #include <cerrno>
 #include <optional>
-
-#ifdef Q_OS_LINUX
-#include <sys/mount.h>
-#include <unistd.h>
-#endif
 
 enum class Target { Meet, Factors };
 enum class Fault {
@@ -34,59 +31,6 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-bool runningAsRoot()
-{
-#ifdef Q_OS_UNIX
-    return ::geteuid() == 0;
-#else
-    return false;
-#endif
-}
-
-// A small tmpfs over a folder, taken away again when the test ends.
-class TmpfsMount
-{
-public:
-    TmpfsMount() = default;
-    TmpfsMount(const TmpfsMount &) = delete;
-    TmpfsMount &operator=(const TmpfsMount &) = delete;
-    ~TmpfsMount()
-    {
-#ifdef Q_OS_LINUX
-        if (!m_point.isEmpty())
-            ::umount2(QFile::encodeName(m_point).constData(), MNT_DETACH);
-#endif
-    }
-
-    bool mount(const QString &point)
-    {
-#ifdef Q_OS_LINUX
-        if (!runningAsRoot() || !QDir().mkpath(point))
-            return false;
-        if (::mount("tmpfs", QFile::encodeName(point).constData(), "tmpfs", 0, "size=64k") != 0)
-            return false;
-        m_point = point;
-        return true;
-#else
-        Q_UNUSED(point);
-        return false;
-#endif
-    }
-
-    bool remountReadOnly()
-    {
-#ifdef Q_OS_LINUX
-        return ::mount("tmpfs", QFile::encodeName(m_point).constData(), "tmpfs",
-                       MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
-#else
-        return false;
-#endif
-    }
-
-private:
-    QString m_point;
-};
-
 // Gives a folder its write permission back so that it can be removed.
 class WritableAgain
 {
@@ -101,34 +45,6 @@ public:
 private:
     QString m_folder;
 };
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-// Fills the file system until it refuses another byte.
-bool fillDisk(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(4096, 'f');
-    while (file.write(block) == block.size()) {
-    }
-    while (file.write("f", 1) == 1) {
-    }
-    return true;
-}
 
 void fillSheet(MeetSheet &sheet, int rows, const QString &name)
 {
@@ -219,7 +135,7 @@ void TestFileFaults::saveFaults()
 
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
-    TmpfsMount mount;
+    SmallDisk mount;
     WritableAgain writable;
 
     QString home = temporary.path();

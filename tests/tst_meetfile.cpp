@@ -1,6 +1,8 @@
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "sheet/MeetSheet.h"
+#include "support/FileBytes.h"
+#include "support/SheetRows.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,10 +14,7 @@ using Rows = QList<QStringList>;
 
 namespace {
 
-const MeetSheet::Column SavedColumns[] = {
-    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
-};
+using SheetRows::Fields;
 
 // Rows as the window would hold them: seven data fields, numbers and markers.
 void fillSheet(MeetSheet &sheet, const Rows &rows)
@@ -26,27 +25,13 @@ void fillSheet(MeetSheet &sheet, const Rows &rows)
         sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
         sheet.appendItem(MeetSheet::lstNumbers, QString::number(n + 1));
         for (int i = 0; i < 7; ++i)
-            sheet.appendItem(SavedColumns[i], fields.at(i));
+            sheet.appendItem(Fields[i], fields.at(i));
         sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
         sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
         sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
         sheet.setVaulterCount(n + 1);
     }
     sheet.SizeColumns();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Every column holds VaulterCount items, numbered and marked as a load leaves them.
@@ -61,7 +46,7 @@ void verifyLoaded(const MeetSheet &sheet, const Rows &expected)
     }
     for (int row = 0; row < n; ++row) {
         QStringList fields;
-        for (MeetSheet::Column column : SavedColumns)
+        for (MeetSheet::Column column : Fields)
             fields << sheet.item(column, row);
         QCOMPARE(fields, expected.at(row));
         QCOMPARE(sheet.item(MeetSheet::lstNumbers, row),

@@ -9,6 +9,7 @@
 
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
+#include "support/SheetRows.h"
 #include "text/TextConventions.h"
 #include "ui/SheetColumnView.h"
 
@@ -35,10 +36,7 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-constexpr MeetSheet::Column Fields[] = {
-    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
-};
+using SheetRows::Fields;
 
 constexpr MeetSheet::Column DataColumns[] = {
     MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,
@@ -198,15 +196,7 @@ void TestSoak::clickCell(MeetSheet::Column column, int row)
 
 Rows TestSoak::sheetRows() const
 {
-    const MeetSheet &sheet = m_window->session().sheet();
-    Rows rows;
-    for (int row = 0; row < sheet.vaulterCount(); ++row) {
-        QStringList fields;
-        for (MeetSheet::Column column : Fields)
-            fields << sheet.item(column, row);
-        rows << fields;
-    }
-    return rows;
+    return SheetRows::rowsOf(m_window->session().sheet());
 }
 
 bool TestSoak::fileMatches(const QString &path, const Rows &expected, QString *why) const
@@ -217,13 +207,7 @@ bool TestSoak::fileMatches(const QString &path, const Rows &expected, QString *w
         *why = read.error;
         return false;
     }
-    Rows rows;
-    for (int row = 0; row < loaded.vaulterCount(); ++row) {
-        QStringList fields;
-        for (MeetSheet::Column column : Fields)
-            fields << loaded.item(column, row);
-        rows << fields;
-    }
+    const Rows rows = SheetRows::rowsOf(loaded);
     Rows stored = expected;
     for (QStringList &row : stored)
         row[6] = storedRecord(row[6]);

@@ -6,6 +6,7 @@
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
+#include "support/SheetRows.h"
 #include "ui/ResultPrinting.h"
 #include "ui/SheetColumnView.h"
 
@@ -29,10 +30,7 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-constexpr MeetSheet::Column Fields[] = {
-    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
-};
+using SheetRows::Fields;
 
 // The five vaulters as added. Metric heights: 12-6 is 12 x 30.48 + 6 / 12 x 30.48
 // = 381; 9-6 = 289.56; 11-0 = 335.28; 8-6 = 259.08; 10-0 = 304.8.

@@ -5,6 +5,7 @@
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
+#include "support/SmallDisk.h"
 #include "ui/SheetColumnView.h"
 
 #include <QDir>
@@ -18,9 +19,6 @@
 #include <cerrno>
 #include <memory>
 
-#ifdef Q_OS_LINUX
-#include <sys/mount.h>
-#endif
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -34,58 +32,6 @@ const QDate MeetDay(2010, 12, 5);
 
 const QByteArray PreviousMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"
                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
-
-bool runningAsRoot()
-{
-#ifdef Q_OS_UNIX
-    return ::geteuid() == 0;
-#else
-    return false;
-#endif
-}
-
-// A small tmpfs over a folder; unmounted when the case ends.
-class SmallDisk
-{
-public:
-    SmallDisk() = default;
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-    ~SmallDisk()
-    {
-#ifdef Q_OS_LINUX
-        if (!m_point.isEmpty())
-            ::umount2(QFile::encodeName(m_point).constData(), MNT_DETACH);
-#endif
-    }
-
-    bool mount(const QString &point)
-    {
-#ifdef Q_OS_LINUX
-        if (!runningAsRoot() || !QDir().mkpath(point) ||
-            ::mount("tmpfs", QFile::encodeName(point).constData(), "tmpfs", 0, "size=64k") != 0)
-            return false;
-        m_point = point;
-        return true;
-#else
-        Q_UNUSED(point);
-        return false;
-#endif
-    }
-
-    bool remountReadOnly()
-    {
-#ifdef Q_OS_LINUX
-        return ::mount("tmpfs", QFile::encodeName(m_point).constData(), "tmpfs",
-                       MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
-#else
-        return false;
-#endif
-    }
-
-private:
-    QString m_point;
-};
 
 // Puts permissions back so that the temporary folder can be read and removed.
 class PermissionsBack
@@ -112,19 +58,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
-}
-
-bool fillDisk(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray block(4096, 'f');
-    while (file.write(block) == block.size()) {
-    }
-    while (file.write("f", 1) == 1) {
-    }
-    return true;
 }
 
 QStringList entries(const QString &folder)
