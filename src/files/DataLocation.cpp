@@ -18,8 +18,8 @@ QString dataDirectory()
 QString datedMeetFileName(const QDate &date)
 {
     const QString text = Text::dateText(date);
-    return Text::rightChars(text, 4) + QLatin1Char('-') + Text::leftChars(text, 5)
-           + QStringLiteral(".meet");
+    return Text::rightChars(text, 4) + QLatin1Char('-') + Text::leftChars(text, 5) +
+           QStringLiteral(".meet");
 }
 
 QString datedMeetPath(const QDate &date)

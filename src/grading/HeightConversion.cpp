@@ -13,8 +13,8 @@ bool isSeparator(QChar c)
 
 double feetAndInches(const QString &feet, const QString &inches)
 {
-    return Text::textToNumber(feet) * CentimetresPerFoot
-           + Text::textToNumber(inches) / 12 * CentimetresPerFoot;
+    return Text::textToNumber(feet) * CentimetresPerFoot +
+           Text::textToNumber(inches) / 12 * CentimetresPerFoot;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "files/FactorFile.h"
 #include "files/MeetFile.h"
 #include "grading/AgeGroups.h"
-#include "grading/HeightConversion.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/SheetSorter.h"
 #include "text/TextConventions.h"
@@ -29,15 +28,15 @@ void MeetSession::startUp()
     m_formReady = false;
 
     static constexpr MeetSheet::Column emptyOrder[] = {
-        MeetSheet::lstDelete, MeetSheet::lstMake,   MeetSheet::lstMiss,  MeetSheet::lstUndo,
-        MeetSheet::lstRecord, MeetSheet::lstNumbers, MeetSheet::lstName, MeetSheet::lstAge,
-        MeetSheet::lstFeet,   MeetSheet::lstMetric, MeetSheet::lstGFeet, MeetSheet::lstGMetric,
+        MeetSheet::lstDelete, MeetSheet::lstMake,    MeetSheet::lstMiss,  MeetSheet::lstUndo,
+        MeetSheet::lstRecord, MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,
+        MeetSheet::lstFeet,   MeetSheet::lstMetric,  MeetSheet::lstGFeet, MeetSheet::lstGMetric,
     };
     for (MeetSheet::Column column : emptyOrder)
         m_sheet.clearColumn(column);
     m_sheet.setVaulterCount(0);
     static constexpr MeetSheet::Column dataColumns[] = {
-        MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,    MeetSheet::lstFeet,
+        MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,
         MeetSheet::lstMetric,  MeetSheet::lstGFeet, MeetSheet::lstGMetric,
     };
     for (MeetSheet::Column column : dataColumns)
@@ -60,8 +59,8 @@ void MeetSession::startUp()
         // the next automatic save: the rows not read would be lost.
         if (QFileInfo::exists(meetPath)) {
             m_unreadMeetPath = QFileInfo(meetPath).absoluteFilePath();
-            report(loaded.error
-                   + tr(". It is kept as it is: the automatic save will not overwrite it."));
+            report(loaded.error +
+                   tr(". It is kept as it is: the automatic save will not overwrite it."));
         }
     }
 
@@ -191,12 +190,11 @@ void MeetSession::ApplyGrade(int index)
     const int row = m_sheet.currentRow();
     if (row < 0)
         return;
-    const GradedHeight graded =
-        gradeHeight(m_factors, index, m_sheet.item(MeetSheet::lstAge, row),
-                    m_sheet.item(MeetSheet::lstMetric, row));
+    const GradedHeight graded = gradeHeight(m_factors, index, m_sheet.item(MeetSheet::lstAge, row),
+                                            m_sheet.item(MeetSheet::lstMetric, row));
+    // The feet come from the whole centimetres, never from the unrounded product.
     m_sheet.setItem(MeetSheet::lstGMetric, row, graded.centimetres);
-    m_sheet.setItem(MeetSheet::lstGFeet, row,
-                    CentimetresToHeightText(m_sheet.item(MeetSheet::lstGMetric, row)));
+    m_sheet.setItem(MeetSheet::lstGFeet, row, graded.heightText);
 }
 
 void MeetSession::recordMark(QChar mark)
@@ -204,8 +202,9 @@ void MeetSession::recordMark(QChar mark)
     const int current = m_sheet.currentRow();
     if (current < 0)
         return;
-    const QString record = AttemptRecord::afterMark(m_sheet.item(MeetSheet::lstRecord, current),
-                                                    mark, m_sheet.item(MeetSheet::lstMetric, current));
+    const QString record =
+        AttemptRecord::afterMark(m_sheet.item(MeetSheet::lstRecord, current), mark,
+                                 m_sheet.item(MeetSheet::lstMetric, current));
     m_sheet.setItem(MeetSheet::lstRecord, current, record);
 }
 
@@ -251,8 +250,8 @@ void MeetSession::RemoveVaulter(int row)
 
     const int current = m_sheet.currentRow();
     const QString name = m_sheet.item(MeetSheet::lstName, current);
-    const QString prompt = QStringLiteral("Are you sure you want to delete ") + name
-                           + QLatin1Char('?');
+    const QString prompt =
+        QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?');
     if (!m_confirm || !m_confirm(prompt, QStringLiteral("Remove vaulter?")))
         return;
 
@@ -262,10 +261,9 @@ void MeetSession::RemoveVaulter(int row)
     {
         MeetSheet::Batch batch(m_sheet);
         static constexpr MeetSheet::Column removed[] = {
-            MeetSheet::lstName,   MeetSheet::lstAge,    MeetSheet::lstFeet,
-            MeetSheet::lstMetric, MeetSheet::lstGFeet,  MeetSheet::lstGMetric,
-            MeetSheet::lstRecord, MeetSheet::lstDelete, MeetSheet::lstMake,
-            MeetSheet::lstMiss,   MeetSheet::lstUndo,
+            MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
+            MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord, MeetSheet::lstDelete,
+            MeetSheet::lstMake,  MeetSheet::lstMiss,    MeetSheet::lstUndo,
         };
         for (MeetSheet::Column column : removed)
             m_sheet.removeItem(column, target);

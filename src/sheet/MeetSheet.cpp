@@ -6,15 +6,14 @@
 namespace {
 
 constexpr MeetSheet::Column DataColumnsInSelectOrder[] = {
-    MeetSheet::lstName,    MeetSheet::lstAge,   MeetSheet::lstFeet,
-    MeetSheet::lstMetric,  MeetSheet::lstNumbers, MeetSheet::lstGFeet,
-    MeetSheet::lstGMetric, MeetSheet::lstRecord,
+    MeetSheet::lstName,    MeetSheet::lstAge,   MeetSheet::lstFeet,    MeetSheet::lstMetric,
+    MeetSheet::lstNumbers, MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
 };
 
 constexpr MeetSheet::Column ColumnsInSizeOrder[] = {
-    MeetSheet::lstDelete, MeetSheet::lstMake,    MeetSheet::lstMiss,   MeetSheet::lstUndo,
-    MeetSheet::lstRecord, MeetSheet::lstName,    MeetSheet::lstNumbers, MeetSheet::lstAge,
-    MeetSheet::lstFeet,   MeetSheet::lstMetric,  MeetSheet::lstGFeet,  MeetSheet::lstGMetric,
+    MeetSheet::lstDelete, MeetSheet::lstMake,   MeetSheet::lstMiss,    MeetSheet::lstUndo,
+    MeetSheet::lstRecord, MeetSheet::lstName,   MeetSheet::lstNumbers, MeetSheet::lstAge,
+    MeetSheet::lstFeet,   MeetSheet::lstMetric, MeetSheet::lstGFeet,   MeetSheet::lstGMetric,
 };
 
 } // namespace

@@ -87,8 +87,8 @@ void SheetColumnView::paintEvent(QPaintEvent *event)
         } else {
             painter.setPen(palette().color(QPalette::Text));
         }
-        painter.drawText(r.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         items.at(row));
+        painter.drawText(r.adjusted(2, 0, -1, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, items.at(row));
     }
 }
 

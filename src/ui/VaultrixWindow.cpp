@@ -2,8 +2,8 @@
 
 #include "files/DataLocation.h"
 #include "ui/AppIcon.h"
-#include "ui/ResultPrinting.h"
 #include "ui/GroupNamesLabel.h"
+#include "ui/ResultPrinting.h"
 #include "ui/SeparatorFreeValidator.h"
 #include "ui/SheetColumnView.h"
 #include "ui/Twips.h"
@@ -44,8 +44,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
     return label;
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        QRect geometry)
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, QRect geometry)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -126,12 +125,12 @@ void VaultrixWindow::buildControls()
     setCentralWidget(m_client);
     statusBar()->setSizeGripEnabled(false);
 
-    auto *label1 = makeLabel(
+    // The column titles stand behind the sort buttons, which are made later.
+    makeLabel(
         m_client, "Label1",
         QStringLiteral("    Name                          Age      Feet      Centimeters   Graded  "
                        "Feet  Centimeters   "),
         Twips::rect(2400, 240, 6015, 255));
-    Q_UNUSED(label1);
 
     m_txtName = makeTextBox(m_client, "txtName", Twips::rect(2400, 480, 1575, 375));
     m_txtAge = makeTextBox(m_client, "txtAge", Twips::rect(4080, 480, 495, 375));
@@ -199,12 +198,12 @@ void VaultrixWindow::buildControls()
         QColor background;
     };
     const ColumnPlace places[] = {
-        {MeetSheet::lstName, 2400, 1575, {}},    {MeetSheet::lstAge, 4080, 495, {}},
-        {MeetSheet::lstFeet, 4680, 615, {}},     {MeetSheet::lstMetric, 5400, 735, {}},
-        {MeetSheet::lstGFeet, 6240, 975, {}},    {MeetSheet::lstGMetric, 7320, 735, {}},
-        {MeetSheet::lstNumbers, 2040, 375, {}},  {MeetSheet::lstDelete, 1680, 375, Red},
-        {MeetSheet::lstMake, 8160, 255, Green},  {MeetSheet::lstMiss, 8400, 255, Yellow},
-        {MeetSheet::lstUndo, 8640, 255, Teal},   {MeetSheet::lstRecord, 9000, 6255, {}},
+        {MeetSheet::lstName, 2400, 1575, {}},   {MeetSheet::lstAge, 4080, 495, {}},
+        {MeetSheet::lstFeet, 4680, 615, {}},    {MeetSheet::lstMetric, 5400, 735, {}},
+        {MeetSheet::lstGFeet, 6240, 975, {}},   {MeetSheet::lstGMetric, 7320, 735, {}},
+        {MeetSheet::lstNumbers, 2040, 375, {}}, {MeetSheet::lstDelete, 1680, 375, Red},
+        {MeetSheet::lstMake, 8160, 255, Green}, {MeetSheet::lstMiss, 8400, 255, Yellow},
+        {MeetSheet::lstUndo, 8640, 255, Teal},  {MeetSheet::lstRecord, 9000, 6255, {}},
     };
     MeetSheet &sheet = m_session.sheet();
     for (const ColumnPlace &place : places) {
@@ -217,14 +216,14 @@ void VaultrixWindow::buildControls()
                 [this](MeetSheet::Column column, int row) { m_session.clickColumn(column, row); });
     }
 
-    auto *cmdAdd = makeButton(m_client, "cmdAdd", QStringLiteral("Add"),
-                              Twips::rect(1680, 480, 735, 375));
-    auto *cmdName = makeButton(m_client, "cmdName", QStringLiteral("Name"),
-                               Twips::rect(2400, 120, 1575, 375));
+    auto *cmdAdd =
+        makeButton(m_client, "cmdAdd", QStringLiteral("Add"), Twips::rect(1680, 480, 735, 375));
+    auto *cmdName =
+        makeButton(m_client, "cmdName", QStringLiteral("Name"), Twips::rect(2400, 120, 1575, 375));
     auto *cmdAge =
         makeButton(m_client, "cmdAge", QStringLiteral("Age"), Twips::rect(4080, 120, 495, 375));
-    auto *cmdFeet = makeButton(m_client, "cmdFeet", QStringLiteral("Height"),
-                               Twips::rect(4680, 120, 615, 375));
+    auto *cmdFeet =
+        makeButton(m_client, "cmdFeet", QStringLiteral("Height"), Twips::rect(4680, 120, 615, 375));
     auto *cmdGFeet = makeButton(m_client, "cmdGFeet", QStringLiteral("Graded"),
                                 Twips::rect(6240, 120, 975, 375));
 
@@ -257,8 +256,8 @@ void VaultrixWindow::buildControls()
         order.append(box);
     order << m_columns[MeetSheet::lstName] << m_columns[MeetSheet::lstAge]
           << m_columns[MeetSheet::lstFeet] << m_columns[MeetSheet::lstMetric]
-          << m_columns[MeetSheet::lstGFeet] << m_columns[MeetSheet::lstGMetric] << cmdAdd
-          << cmdName << cmdAge << cmdFeet << cmdGFeet << m_columns[MeetSheet::lstNumbers]
+          << m_columns[MeetSheet::lstGFeet] << m_columns[MeetSheet::lstGMetric] << cmdAdd << cmdName
+          << cmdAge << cmdFeet << cmdGFeet << m_columns[MeetSheet::lstNumbers]
           << m_columns[MeetSheet::lstDelete] << m_columns[MeetSheet::lstMake]
           << m_columns[MeetSheet::lstMiss] << m_columns[MeetSheet::lstUndo]
           << m_columns[MeetSheet::lstRecord] << m_txtChangeHeight << fileButton << cmdPrint
@@ -267,8 +266,10 @@ void VaultrixWindow::buildControls()
         setTabOrder(order.at(i - 1), order.at(i));
 
     connect(cmdAdd, &QPushButton::clicked, &m_session, &MeetSession::cmdAdd_Click);
-    connect(cmdName, &QPushButton::clicked, this, [this] { m_session.sortSheet(QStringLiteral("name")); });
-    connect(cmdAge, &QPushButton::clicked, this, [this] { m_session.sortSheet(QStringLiteral("age")); });
+    connect(cmdName, &QPushButton::clicked, this,
+            [this] { m_session.sortSheet(QStringLiteral("name")); });
+    connect(cmdAge, &QPushButton::clicked, this,
+            [this] { m_session.sortSheet(QStringLiteral("age")); });
     connect(cmdFeet, &QPushButton::clicked, this,
             [this] { m_session.sortSheet(QStringLiteral("height")); });
     connect(cmdGFeet, &QPushButton::clicked, this,
@@ -352,13 +353,15 @@ void VaultrixWindow::cmdNew_Click()
 
 void VaultrixWindow::file_Click()
 {
-    const QString name = m_openDialog ? m_openDialog(this, DataLocation::dataDirectory()) : QString();
+    const QString name =
+        m_openDialog ? m_openDialog(this, DataLocation::dataDirectory()) : QString();
     m_session.openMeet(name);
 }
 
 void VaultrixWindow::CmdSave_Click()
 {
-    const QString name = m_saveDialog ? m_saveDialog(this, DataLocation::dataDirectory()) : QString();
+    const QString name =
+        m_saveDialog ? m_saveDialog(this, DataLocation::dataDirectory()) : QString();
     m_session.saveMeetAs(name);
 }
 
