@@ -1,5 +1,8 @@
 #include "FuzzCheck.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,4 +38,19 @@ QString fuzzShow(const QByteArray &bytes)
             shown += QStringLiteral("\\x%1").arg(unsigned(b), 2, 16, QLatin1Char('0'));
     }
     return shown + QLatin1Char('"');
+}
+
+QString fuzzScratchPath(const QString &name)
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        fuzzFailure("scratch folder", __FILE__, __LINE__, folder.errorString());
+    return folder.filePath(name);
+}
+
+void fuzzWriteRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fuzzFailure("write scratch file", __FILE__, __LINE__, file.errorString());
 }

@@ -11,6 +11,12 @@
 QString fuzzShow(const QString &text);
 QString fuzzShow(const QByteArray &bytes);
 
+// A file of that name in a scratch folder that lives as long as the process.
+QString fuzzScratchPath(const QString &name);
+
+// Writes the bytes whole to path, or fails the run.
+void fuzzWriteRaw(const QString &path, const QByteArray &bytes);
+
 #define FUZZ_CHECK(condition, detail)                                                              \
     do {                                                                                           \
         if (!(condition))                                                                          \

@@ -8,29 +8,12 @@
 #include "text/TextConventions.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
 
 namespace {
-
-QString scratchPath(const QString &name)
-{
-    static QTemporaryDir folder;
-    if (!folder.isValid())
-        fuzzFailure("scratch folder", __FILE__, __LINE__, folder.errorString());
-    return folder.filePath(name);
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        fuzzFailure("write scratch file", __FILE__, __LINE__, file.errorString());
-}
 
 QString listed(const QList<double> &values)
 {
@@ -45,8 +28,8 @@ QString listed(const QList<double> &values)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString path = scratchPath(QStringLiteral("gradeFactors.txt"));
-    writeRaw(path, bytes);
+    const QString path = fuzzScratchPath(QStringLiteral("gradeFactors.txt"));
+    fuzzWriteRaw(path, bytes);
 
     const FactorFile::ReadResult read = FactorFile::read(path);
     FUZZ_CHECK(read.values.size() <= GradeFactors::Count, fuzzShow(bytes));
@@ -62,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int k = 0; k < read.values.size(); ++k)
         factors.set(k, read.values[k]);
     const QByteArray written = FactorFile::encode(factors);
-    writeRaw(path, written);
+    fuzzWriteRaw(path, written);
     const FactorFile::ReadResult again = FactorFile::read(path);
     FUZZ_CHECK(again.result.ok, fuzzShow(written) + QStringLiteral(": ") + again.result.error);
     for (int k = 0; k < GradeFactors::Count; ++k) {

@@ -8,11 +8,9 @@
 #include "text/TextConventions.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
@@ -23,21 +21,6 @@ constexpr MeetSheet::Column Fields[7] = {
     MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
     MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
 };
-
-QString scratchPath(const QString &name)
-{
-    static QTemporaryDir folder;
-    if (!folder.isValid())
-        fuzzFailure("scratch folder", __FILE__, __LINE__, folder.errorString());
-    return folder.filePath(name);
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        fuzzFailure("write scratch file", __FILE__, __LINE__, file.errorString());
-}
 
 // The splitting rule, position by position as it is stated, counting from 1.
 std::array<QString, 7> expectedFields(const QString &line)
@@ -140,10 +123,10 @@ void checkShape(const MeetSheet &sheet, const QByteArray &bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString inputPath = scratchPath(QStringLiteral("input.meet"));
-    const QString againPath = scratchPath(QStringLiteral("again.meet"));
+    const QString inputPath = fuzzScratchPath(QStringLiteral("input.meet"));
+    const QString againPath = fuzzScratchPath(QStringLiteral("again.meet"));
 
-    writeRaw(inputPath, bytes);
+    fuzzWriteRaw(inputPath, bytes);
     MeetSheet first;
     const FileResult loaded = LoadMeet(first, inputPath);
     FUZZ_CHECK(loaded.ok, loaded.error);
@@ -179,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     FUZZ_CHECK(MeetFile::decodeText(written) == lineText,
                fuzzShow(lineText) + QStringLiteral(" written as ") + fuzzShow(written));
-    writeRaw(againPath, written);
+    fuzzWriteRaw(againPath, written);
     MeetSheet second;
     const FileResult reloaded = LoadMeet(second, againPath);
     FUZZ_CHECK(reloaded.ok, reloaded.error);
