@@ -84,6 +84,7 @@ private slots:
     void loadOfMissingFileLeavesSheetAsItIs();
     void saveWithEmptyNameWritesDatedPath();
     void loadKeepsAtMostMaxRows();
+    void loadedCellsBehaveAsSeparateStrings();
 
 private:
     QTemporaryDir m_dir;
@@ -307,6 +308,37 @@ void TestMeetFile::loadKeepsAtMostMaxRows()
     }
     QCOMPARE(sheet.item(MeetSheet::lstName, MeetSheet::MaxRows - 1), QStringLiteral("V32767"));
     QCOMPARE(sheet.item(MeetSheet::lstNumbers, MeetSheet::MaxRows - 1), QStringLiteral(" 32767"));
+}
+
+// The cells of a load share storage; each must still act as a string of its own,
+// and outlive the sheet and the next load.
+void TestMeetFile::loadedCellsBehaveAsSeparateStrings()
+{
+    const QString path = m_dir.filePath(QStringLiteral("cells.meet"));
+    QVERIFY(writeBytes(path, ExampleBytes));
+    MeetSheet sheet;
+    QVERIFY(LoadMeet(sheet, path).ok);
+
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
+        for (const QString &cell : sheet.items(MeetSheet::Column(c)))
+            QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(cell.utf16())), cell);
+    }
+
+    sheet.mutableItems(MeetSheet::lstAge)[0] += QStringLiteral("XXXXXXXX");
+    sheet.mutableItems(MeetSheet::lstName)[1].replace(0, 3, QStringLiteral("Rob"));
+    verifyLoaded(sheet, {{"Ann Lee", "M37XXXXXXXX", "12-6", "381", " 13-0.3", "397", "12-6XO"},
+                         {"Rob Hart", "M30", "12-6", "381", " 12-6", "381", "12-6"}});
+
+    // The last cell left of a load, changed in place and grown past its block.
+    QString kept = sheet.item(MeetSheet::lstRecord, 0);
+    sheet.ClearSheet();
+    kept += QStringLiteral(" XXO");
+    kept += QString(200, QLatin1Char('O'));
+    kept.prepend(QLatin1Char('>'));
+    QVERIFY(LoadMeet(sheet, path).ok);
+    verifyLoaded(sheet, {Ann, Bob});
+    QCOMPARE(kept, QStringLiteral(">12-6XO XXO") + QString(200, QLatin1Char('O')));
+    QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(kept.utf16())), kept);
 }
 
 QTEST_GUILESS_MAIN(TestMeetFile)

@@ -5,6 +5,11 @@
 FileResult readWholeFile(QFile &file, QByteArray &bytes)
 {
     constexpr qint64 Chunk = 1 << 16;
+    // One buffer for the whole file where its size is known; the loop still reads to
+    // the real end, so a file that grows or shrinks meanwhile is read as it is.
+    const qint64 expected = file.size() - file.pos();
+    if (expected > 0 && expected < (qint64(1) << 30))
+        bytes.reserve(bytes.size() + qsizetype(expected) + Chunk);
     for (;;) {
         const qsizetype had = bytes.size();
         bytes.resize(had + Chunk);

@@ -10,6 +10,9 @@
 #include <QStringDecoder>
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -37,6 +40,21 @@ int windows1252Byte(char16_t c)
     return -1;
 }
 
+// The length of the leading run of bytes below 0x80, taken eight at a time.
+qsizetype asciiPrefix(const char *data, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080u)
+            break;
+    }
+    while (i < n && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(const QByteArray &bytes)
 {
@@ -46,7 +64,7 @@ bool isValidUtf8(const QByteArray &bytes)
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            ++i;
+            i += asciiPrefix(bytes.constData() + i, n - i);
             continue;
         }
         int length;
@@ -94,6 +112,15 @@ QStringView savedCell(const MeetSheet &sheet, MeetSheet::Column column, int row)
     return row < items.size() ? QStringView(items.at(row)) : QStringView();
 }
 
+void prefetch(const void *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
 // Every row as seven fields joined by ">" and ending in CR LF; length is the
 // number of characters that makes.
 QString sheetText(const MeetSheet &sheet, qsizetype length)
@@ -114,15 +141,97 @@ QString sheetText(const MeetSheet &sheet, qsizetype length)
     return text;
 }
 
-// The number column's text for a row, " 1", " 2" and so on, as the signed number
-// form writes a whole positive number; built in one piece, for every row of a load.
+// The number column's text for row number n, " 1", " 2" and so on, as the signed
+// number form writes a whole positive number. Every load needs the same texts, so
+// they are made once, in blocks as far as a load reaches, and kept for the life of
+// the program; the strings refer to that storage and never allocate or count.
 QString rowNumberText(int number)
 {
-    char digits[16];
-    digits[0] = ' ';
-    const auto end = std::to_chars(digits + 1, digits + sizeof digits, number).ptr;
-    return QString::fromLatin1(digits, end - digits);
+    constexpr int BlockSize = 1024;
+    constexpr int Blocks = (MeetSheet::MaxRows + BlockSize) / BlockSize;
+    constexpr int TextSize = 8; // " 32767" and a terminating zero
+    static std::once_flag made[Blocks];
+    static char16_t *blocks[Blocks];
+
+    const int block = number / BlockSize;
+    if (number < 1 || block >= Blocks) {
+        char digits[16];
+        digits[0] = ' ';
+        const auto end = std::to_chars(digits + 1, digits + sizeof digits, number).ptr;
+        return QString::fromLatin1(digits, end - digits);
+    }
+    std::call_once(made[block], [block] {
+        auto *texts = new char16_t[BlockSize * TextSize]();
+        for (int i = 0; i < BlockSize; ++i) {
+            char digits[TextSize];
+            const auto end =
+                std::to_chars(digits, digits + sizeof digits - 1, block * BlockSize + i).ptr;
+            char16_t *text = texts + i * TextSize;
+            text[0] = u' ';
+            for (const char *d = digits; d != end; ++d)
+                *++text = char16_t(*d);
+        }
+        blocks[block] = texts;
+    });
+    const char16_t *text = blocks[block] + (number % BlockSize) * TextSize;
+    qsizetype size = 1;
+    while (text[size] != 0)
+        ++size;
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text), size);
 }
+
+// The cells of one load live in one block of text, each followed by a zero as the
+// text of every QString is. A cell is a QString that points into the block and holds
+// a reference to it, so it behaves as any shared string: writing to it copies it out
+// first, and the block goes with its last cell. A load thus allocates once rather
+// than once per cell; allocating and freeing strings cost most of a load before.
+class CellBlock
+{
+public:
+    // Room for texts of up to chars characters in all, in at most cells cells.
+    CellBlock(qsizetype chars, qsizetype cells)
+    {
+        if (chars <= 0 || cells <= 0)
+            return;
+        m_block = QString(chars + cells, Qt::Uninitialized);
+        m_next = m_block.data_ptr().data();
+        m_end = m_next + chars + cells;
+        // The references for every cell are taken at once, and the unused ones given
+        // back at the end: one counter update per load instead of one per cell.
+        m_block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(int(cells));
+        m_unused = cells;
+    }
+
+    ~CellBlock()
+    {
+        if (m_unused > 0)
+            m_block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(-int(m_unused));
+    }
+
+    CellBlock(const CellBlock &) = delete;
+    CellBlock &operator=(const CellBlock &) = delete;
+
+    QString cell(QStringView text)
+    {
+        const qsizetype size = text.size();
+        if (size == 0)
+            return QString();
+        if (m_unused == 0 || m_end - m_next < size + 1)
+            return text.toString();
+        char16_t *start = m_next;
+        std::memcpy(start, text.utf16(), size_t(size) * sizeof(char16_t));
+        start[size] = 0;
+        m_next += size + 1;
+        --m_unused;
+        return QString(QString::DataPointer(m_block.data_ptr().d_ptr(), start, size));
+    }
+
+private:
+    QString m_block;
+    char16_t *m_next = nullptr;
+    char16_t *m_end = nullptr;
+    qsizetype m_unused = 0;
+};
 
 QString nativePath(const QString &path)
 {
@@ -135,11 +244,21 @@ namespace MeetFile {
 
 QByteArray encodeSheet(const MeetSheet &sheet)
 {
+    constexpr int PrefetchRows = 8;
     const int rows = sheet.vaulterCount();
-    qsizetype length = qsizetype(rows) * (std::size(SavedColumns) - 1 + 2);
-    for (MeetSheet::Column column : SavedColumns) {
-        for (int row = 0; row < rows; ++row)
-            length += savedCell(sheet, column, row).size();
+    constexpr size_t Fields = std::size(SavedColumns);
+    std::array<const QString *, Fields> cells;
+    std::array<int, Fields> filled;
+    // Separators and CR LF, then every text; the sizes sit in the lists themselves,
+    // so this pass reads no text.
+    qsizetype length = qsizetype(rows) * (Fields - 1 + 2);
+    for (size_t f = 0; f < Fields; ++f) {
+        const QStringList &items = sheet.items(SavedColumns[f]);
+        cells[f] = items.constData();
+        // A row past the end of a column saves that field empty, as item() reads it.
+        filled[f] = int(qMin<qsizetype>(rows, items.size()));
+        for (int row = 0; row < filled[f]; ++row)
+            length += cells[f][row].size();
     }
 
     // A make saves every row, so the usual case goes straight from the columns to
@@ -149,29 +268,32 @@ QByteArray encodeSheet(const MeetSheet &sheet)
     QByteArray bytes(length, Qt::Uninitialized);
     char *out = bytes.data();
     bool ascii = true;
-    auto put = [&](QStringView field) {
-        for (const QChar ch : field) {
-            const char16_t c = ch.unicode();
-            if (c < 0x80) {
-                *out++ = char(c);
-                continue;
-            }
-            const int b = windows1252Byte(c);
-            if (b < 0)
-                return false;
-            *out++ = char(b);
-            ascii = false;
-        }
-        return true;
-    };
     for (int row = 0; row < rows; ++row) {
-        bool first = true;
-        for (MeetSheet::Column column : SavedColumns) {
-            if (!first)
+        for (size_t f = 0; f < Fields; ++f) {
+            if (f > 0)
                 *out++ = '>';
-            first = false;
-            if (!put(savedCell(sheet, column, row)))
-                return encodeText(sheetText(sheet, length));
+            if (row >= filled[f])
+                continue;
+            // Each text lives in its own block somewhere on the heap; asking for the
+            // texts of a few rows ahead hides most of the wait for memory.
+            if (row + PrefetchRows < filled[f])
+                prefetch(cells[f][row + PrefetchRows].constData());
+            const QString &cell = cells[f][row];
+            const auto *in = reinterpret_cast<const char16_t *>(cell.constData());
+            const qsizetype size = cell.size();
+            for (qsizetype i = 0; i < size; ++i) {
+                const char16_t c = in[i];
+                if (c < 0x80) {
+                    out[i] = char(c);
+                    continue;
+                }
+                const int b = windows1252Byte(c);
+                if (b < 0)
+                    return encodeText(sheetText(sheet, length));
+                out[i] = char(b);
+                ascii = false;
+            }
+            out += size;
         }
         *out++ = '\r';
         *out++ = '\n';
@@ -217,6 +339,8 @@ QByteArray encodeText(const QString &text)
 
 QString decodeText(const QByteArray &bytes)
 {
+    if (asciiPrefix(bytes.constData(), bytes.size()) == bytes.size())
+        return QString::fromLatin1(bytes);
     if (isValidUtf8(bytes)) {
         // One byte order mark at the start marks the file; any further one is text.
         // QString::fromUtf8 would drop one more, so the decoder is told to keep it.
@@ -226,11 +350,19 @@ QString decodeText(const QByteArray &bytes)
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         return decoder.decode(body);
     }
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t(b));
+    // Windows-1252 is Latin-1 apart from 0x80 to 0x9F.
+    QString text = QString::fromLatin1(bytes);
+    const char *data = bytes.constData();
+    const qsizetype n = bytes.size();
+    QChar *out = nullptr;
+    for (qsizetype i = asciiPrefix(data, n); i < n; i += asciiPrefix(data + i, n - i)) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (b < 0xA0) {
+            if (!out)
+                out = text.data();
+            out[i] = QChar(Windows1252High[b - 0x80]);
+        }
+        ++i;
     }
     return text;
 }
@@ -242,14 +374,24 @@ std::array<QString, 7> splitLine(const QString &line)
 
 std::array<QString, 7> splitLine(QStringView line)
 {
+    const std::array<QStringView, 7> views = splitFields(line);
+    std::array<QString, 7> fields;
+    for (size_t i = 0; i < views.size(); ++i)
+        fields[i] = views[i].toString();
+    return fields;
+}
+
+std::array<QStringView, 7> splitFields(QStringView line)
+{
     const qsizetype length = line.size();
+    const char16_t *chars = line.utf16();
     // Positions count from 1. The first ">" at or after p; the last position when
     // none comes before it; p itself when p is already the last position or beyond.
     auto scan = [&](qsizetype p) {
         if (p >= length)
             return p;
         for (qsizetype k = p; k < length; ++k) {
-            if (line.at(k - 1) == QLatin1Char('>'))
+            if (chars[k - 1] == u'>')
                 return k;
         }
         return length;
@@ -264,11 +406,11 @@ std::array<QString, 7> splitLine(QStringView line)
     // The characters strictly between two positions; empty past the end of the line.
     auto between = [&](qsizetype after, qsizetype before) {
         if (after >= length || before - after <= 1)
-            return QString();
-        return whole(line.sliced(after, before - after - 1)).toString();
+            return QStringView();
+        return whole(line.sliced(after, before - after - 1));
     };
 
-    std::array<QString, 7> fields;
+    std::array<QStringView, 7> fields;
     qsizetype separator = 0;
     for (int i = 0; i < 6; ++i) {
         const qsizetype next = scan(separator + 1);
@@ -283,7 +425,7 @@ std::array<QString, 7> splitLine(QStringView line)
         record = record.sliced(1);
     while (!record.isEmpty() && record.back() == QLatin1Char(' '))
         record.chop(1);
-    fields[6] = record.toString();
+    fields[6] = record;
     return fields;
 }
 
@@ -314,9 +456,6 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
             QStringLiteral("Could not open %1: %2").arg(nativePath(name), file.errorString()));
     }
 
-    MeetSheet::Batch batch(sheet);
-    sheet.ClearSheet();
-
     QByteArray bytes;
     const FileResult read = readWholeFile(file, bytes);
     file.close();
@@ -324,10 +463,42 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
         // Only lines that arrived whole become rows.
         bytes.truncate(bytes.lastIndexOf('\n') + 1);
     }
-
     const QString text = MeetFile::decodeText(bytes);
+
+    MeetSheet::Batch batch(sheet);
+    sheet.ClearSheet();
     const qsizetype end = text.size();
     const QStringView all(text);
+
+    // Inside the batch nobody watches single items, so the texts go straight into
+    // their columns.
+    qsizetype lines = 1;
+    for (const char *p = bytes.constData(), *last = p + bytes.size();
+         (p = static_cast<const char *>(std::memchr(p, '\n', size_t(last - p)))) != nullptr; ++p)
+        ++lines;
+    lines = qMin<qsizetype>(lines, MeetSheet::MaxRows);
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+        sheet.mutableItems(MeetSheet::Column(c)).reserve(lines);
+    QStringList &names = sheet.mutableItems(MeetSheet::lstName);
+    QStringList &numbers = sheet.mutableItems(MeetSheet::lstNumbers);
+    QStringList &ages = sheet.mutableItems(MeetSheet::lstAge);
+    QStringList &feet = sheet.mutableItems(MeetSheet::lstFeet);
+    QStringList &metric = sheet.mutableItems(MeetSheet::lstMetric);
+    QStringList &gradedFeet = sheet.mutableItems(MeetSheet::lstGFeet);
+    QStringList &gradedMetric = sheet.mutableItems(MeetSheet::lstGMetric);
+    QStringList &records = sheet.mutableItems(MeetSheet::lstRecord);
+    QStringList &deletes = sheet.mutableItems(MeetSheet::lstDelete);
+    QStringList &makes = sheet.mutableItems(MeetSheet::lstMake);
+    QStringList &misses = sheet.mutableItems(MeetSheet::lstMiss);
+    QStringList &undos = sheet.mutableItems(MeetSheet::lstUndo);
+    const QString deleteMarker = MeetSheet::markerText(MeetSheet::lstDelete);
+    const QString makeMarker = MeetSheet::markerText(MeetSheet::lstMake);
+    const QString missMarker = MeetSheet::markerText(MeetSheet::lstMiss);
+    const QString undoMarker = MeetSheet::markerText(MeetSheet::lstUndo);
+    // Every field is a piece of its line, so the fields of all lines together are no
+    // longer than the text.
+    CellBlock block(text.size(), 7 * lines);
+
     qsizetype start = 0;
     int n = 0;
     bool tooMany = false;
@@ -336,32 +507,27 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
             tooMany = true;
             break;
         }
-        qsizetype stop = text.indexOf(QLatin1Char('\n'), start);
+        qsizetype stop = all.indexOf(QLatin1Char('\n'), start);
         const qsizetype next = stop < 0 ? end : stop + 1;
         if (stop < 0)
             stop = end;
         // A CR before the LF, or a CR that ends the file, belongs to the line end.
-        if (stop > start && text.at(stop - 1) == QLatin1Char('\r'))
+        if (stop > start && all.at(stop - 1) == QLatin1Char('\r'))
             --stop;
-        auto fields = MeetFile::splitLine(all.sliced(start, stop - start));
+        const auto fields = MeetFile::splitFields(all.sliced(start, stop - start));
 
-        // Inside the batch nobody watches single items, so the texts move straight
-        // into their columns.
-        auto append = [&sheet](MeetSheet::Column column, QString &&text) {
-            sheet.mutableItems(column).append(std::move(text));
-        };
-        append(MeetSheet::lstName, std::move(fields[0]));
-        append(MeetSheet::lstNumbers, rowNumberText(n + 1));
-        append(MeetSheet::lstAge, std::move(fields[1]));
-        append(MeetSheet::lstFeet, std::move(fields[2]));
-        append(MeetSheet::lstMetric, std::move(fields[3]));
-        append(MeetSheet::lstGFeet, std::move(fields[4]));
-        append(MeetSheet::lstGMetric, std::move(fields[5]));
-        append(MeetSheet::lstRecord, std::move(fields[6]));
-        append(MeetSheet::lstDelete, MeetSheet::markerText(MeetSheet::lstDelete));
-        append(MeetSheet::lstMake, MeetSheet::markerText(MeetSheet::lstMake));
-        append(MeetSheet::lstMiss, MeetSheet::markerText(MeetSheet::lstMiss));
-        append(MeetSheet::lstUndo, MeetSheet::markerText(MeetSheet::lstUndo));
+        names.append(block.cell(fields[0]));
+        numbers.append(rowNumberText(n + 1));
+        ages.append(block.cell(fields[1]));
+        feet.append(block.cell(fields[2]));
+        metric.append(block.cell(fields[3]));
+        gradedFeet.append(block.cell(fields[4]));
+        gradedMetric.append(block.cell(fields[5]));
+        records.append(block.cell(fields[6]));
+        deletes.append(deleteMarker);
+        makes.append(makeMarker);
+        misses.append(missMarker);
+        undos.append(undoMarker);
         ++n;
         start = next;
     }

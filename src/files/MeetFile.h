@@ -27,6 +27,8 @@ QString decodeText(const QByteArray &bytes);
 // that have too few separators. Field 7 is trimmed and cut to 60 characters.
 std::array<QString, 7> splitLine(const QString &line);
 std::array<QString, 7> splitLine(QStringView line);
+// The same fields as views into line.
+std::array<QStringView, 7> splitFields(QStringView line);
 
 } // namespace MeetFile
 

@@ -77,18 +77,30 @@ void SheetColumnView::paintEvent(QPaintEvent *event)
     const int count = m_sheet.count(m_column);
     const int first = qMax(0, rowAt(area.top()));
     const int last = qMin(count - 1, rowAt(area.bottom()));
+    if (first > last)
+        return;
     const int current = m_sheet.currentItem(m_column);
+    if (current >= first && current <= last)
+        painter.fillRect(rowRect(current), palette().color(QPalette::Highlight));
+
+    // Each text starts 2 pixels in and is cut 1 pixel short of the right edge. The
+    // baseline is worked out once: laying out every cell inside its own rectangle
+    // cost most of the time a full sheet takes to paint.
+    painter.setClipRect(QRect(2, area.top(), qMax(0, width() - 3), area.height()));
+    const QFontMetrics metrics = fontMetrics();
+    const QColor text = palette().color(QPalette::Text);
+    const QColor highlighted = palette().color(QPalette::HighlightedText);
     const QStringList &items = m_sheet.items(m_column);
+    painter.setPen(text);
     for (int row = first; row <= last; ++row) {
-        const QRect r = rowRect(row);
-        if (row == current) {
-            painter.fillRect(r, palette().color(QPalette::Highlight));
-            painter.setPen(palette().color(QPalette::HighlightedText));
-        } else {
-            painter.setPen(palette().color(QPalette::Text));
-        }
-        painter.drawText(r.adjusted(2, 0, -1, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, items.at(row));
+        const int top = rowTop(row);
+        const int baseline =
+            top + (rowTop(row + 1) - top - metrics.height()) / 2 + metrics.ascent();
+        if (row == current)
+            painter.setPen(highlighted);
+        painter.drawText(QPoint(2, baseline), items.at(row));
+        if (row == current)
+            painter.setPen(text);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/Twips.h"
 
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -137,8 +138,14 @@ void VaultrixWindow::buildControls()
     m_txtHeight = makeTextBox(m_client, "txtHeight", Twips::rect(4680, 480, 615, 375));
     m_txtMeters = makeTextBox(m_client, "txtMeters", Twips::rect(5400, 480, 735, 375));
 
-    QFont previewFont(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
-    previewFont.setStyleHint(QFont::SansSerif);
+    // Where "MS Sans Serif" is missing, the window's own sans font stands in. Naming
+    // it directly spares a second search of the whole font list for a stand-in.
+    const QString previewFamily = QStringLiteral("MS Sans Serif");
+    QFont previewFont = font();
+    if (QFontDatabase::families().contains(previewFamily))
+        previewFont.setFamily(previewFamily);
+    previewFont.setPointSize(12);
+    previewFont.setBold(true);
     m_lblHeight = makeLabel(m_client, "lblHeight", QString(), Twips::rect(6120, 480, 1215, 375));
     m_lblHeight->setFont(previewFont);
     m_lblAgeMeters =
