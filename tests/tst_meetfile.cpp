@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +64,26 @@ const QStringList Bob = {"Bob Hart", "M30", "12-6", "381", " 12-6", "381", "12-6
 const QByteArray ExampleBytes = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
 
+// What a save must write, worked out afresh from the items.
+QByteArray freshBytes(const MeetSheet &sheet)
+{
+    QString text;
+    for (const QStringList &fields : SheetRows::rowsOf(sheet))
+        text += fields.join(QLatin1Char('>')) + QStringLiteral("\r\n");
+    return MeetFile::encodeText(text);
+}
+
+// A sheet of `rows` plain ASCII rows, each field telling its row.
+void fillNumbered(MeetSheet &sheet, int rows)
+{
+    Rows all;
+    for (int i = 0; i < rows; ++i) {
+        const QString n = QString::number(i);
+        all << QStringList{"Vaulter " + n, "M" + n, n + "-6", n, " " + n, n, n + "XO"};
+    }
+    fillSheet(sheet, all);
+}
+
 QStringList row(const QString &name, const QString &record = QStringLiteral("12-6"))
 {
     return {name, "M37", "12-6", "381", " 13-0.3", "397", record};
@@ -85,6 +106,9 @@ private slots:
     void saveWithEmptyNameWritesDatedPath();
     void loadKeepsAtMostMaxRows();
     void loadedCellsBehaveAsSeparateStrings();
+    void savedBytesFollowEveryChange_data();
+    void savedBytesFollowEveryChange();
+    void savedBytesFollowRandomChanges();
 
 private:
     QTemporaryDir m_dir;
@@ -339,6 +363,132 @@ void TestMeetFile::loadedCellsBehaveAsSeparateStrings()
     verifyLoaded(sheet, {Ann, Bob});
     QCOMPARE(kept, QStringLiteral(">12-6XO XXO") + QString(200, QLatin1Char('O')));
     QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(kept.utf16())), kept);
+}
+
+enum SheetChange {
+    SetOneItem,
+    SetItemBeyondWindows1252,
+    SetItemThatReadsAsUtf8,
+    AppendToOneColumn,
+    RemoveFromOneColumn,
+    ClearOneColumn,
+    RawChange,
+    RawChangeAfterSaveInBatch,
+    SwapRows,
+    FewerVaulters,
+    FewerThenMoreVaulters,
+    AppendOneRowEverywhere,
+};
+
+void TestMeetFile::savedBytesFollowEveryChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("one item") << int(SetOneItem);
+    QTest::newRow("character beyond Windows-1252") << int(SetItemBeyondWindows1252);
+    QTest::newRow("Windows-1252 bytes that read as UTF-8") << int(SetItemThatReadsAsUtf8);
+    QTest::newRow("append to one column") << int(AppendToOneColumn);
+    QTest::newRow("remove from one column") << int(RemoveFromOneColumn);
+    QTest::newRow("clear one column") << int(ClearOneColumn);
+    QTest::newRow("raw change") << int(RawChange);
+    QTest::newRow("raw change after a save in a batch") << int(RawChangeAfterSaveInBatch);
+    QTest::newRow("swap rows") << int(SwapRows);
+    QTest::newRow("fewer vaulters") << int(FewerVaulters);
+    QTest::newRow("fewer, then more vaulters") << int(FewerThenMoreVaulters);
+    QTest::newRow("one more row") << int(AppendOneRowEverywhere);
+}
+
+// A save after a change writes what the sheet holds then, however much of the
+// sheet an earlier save had already encoded.
+void TestMeetFile::savedBytesFollowEveryChange()
+{
+    QFETCH(int, change);
+    MeetSheet sheet;
+    fillNumbered(sheet, 200);
+    QCOMPARE(MeetFile::encodeSheet(sheet), freshBytes(sheet));
+
+    switch (SheetChange(change)) {
+    case SetOneItem:
+        sheet.setItem(MeetSheet::lstRecord, 130, QStringLiteral("130XXO"));
+        break;
+    case SetItemBeyondWindows1252:
+        sheet.setItem(MeetSheet::lstName, 70, QStringLiteral("\u0141ukasz"));
+        break;
+    case SetItemThatReadsAsUtf8:
+        sheet.setItem(MeetSheet::lstName, 199, QStringLiteral("\u00C3\u00A9"));
+        break;
+    case AppendToOneColumn:
+        sheet.appendItem(MeetSheet::lstName, QStringLiteral("Late"));
+        sheet.setVaulterCount(201);
+        break;
+    case RemoveFromOneColumn:
+        sheet.removeItem(MeetSheet::lstAge, 10);
+        break;
+    case ClearOneColumn:
+        sheet.clearColumn(MeetSheet::lstGFeet);
+        break;
+    case RawChange:
+        sheet.mutableItems(MeetSheet::lstFeet)[150] = QStringLiteral("99");
+        break;
+    case RawChangeAfterSaveInBatch: {
+        MeetSheet::Batch batch(sheet);
+        QStringList &feet = sheet.mutableItems(MeetSheet::lstFeet);
+        QCOMPARE(MeetFile::encodeSheet(sheet), freshBytes(sheet));
+        feet[5] = QStringLiteral("98");
+        break;
+    }
+    case SwapRows:
+        sheet.SwapRows(3, 190);
+        break;
+    case FewerVaulters:
+        sheet.setVaulterCount(130);
+        break;
+    case FewerThenMoreVaulters:
+        sheet.setVaulterCount(100);
+        QCOMPARE(MeetFile::encodeSheet(sheet), freshBytes(sheet));
+        sheet.setVaulterCount(200);
+        break;
+    case AppendOneRowEverywhere:
+        for (MeetSheet::Column column : SheetRows::Fields)
+            sheet.appendItem(column, QStringLiteral("new"));
+        sheet.setVaulterCount(201);
+        break;
+    }
+    QCOMPARE(MeetFile::encodeSheet(sheet), freshBytes(sheet));
+    QCOMPARE(MeetFile::encodeSheet(sheet), freshBytes(sheet));
+}
+
+void TestMeetFile::savedBytesFollowRandomChanges()
+{
+    MeetSheet sheet;
+    fillNumbered(sheet, 300);
+    QRandomGenerator random(20261213);
+    const QStringList texts = {"", "O", "12-6", "M37", "J\u00FCrgen", "\u00C3\u00A9", "\u20AC5",
+                               "a much longer text than any cell usually holds"};
+    for (int step = 0; step < 3000; ++step) {
+        const MeetSheet::Column column = SheetRows::Fields[random.bounded(7)];
+        const int rows = qMax(1, sheet.vaulterCount());
+        const QString text = texts.at(random.bounded(int(texts.size())));
+        switch (random.bounded(6)) {
+        case 0:
+        case 1:
+            sheet.setItem(column, random.bounded(rows), text);
+            break;
+        case 2:
+            sheet.SwapRows(random.bounded(rows), random.bounded(rows));
+            break;
+        case 3:
+            sheet.removeItem(column, random.bounded(rows));
+            break;
+        case 4:
+            sheet.appendItem(column, text);
+            break;
+        case 5:
+            sheet.setVaulterCount(random.bounded(int(sheet.count(MeetSheet::lstName)) + 2));
+            break;
+        }
+        QVERIFY2(MeetFile::encodeSheet(sheet) == freshBytes(sheet),
+                 qPrintable(QStringLiteral("step %1").arg(step)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMeetFile)

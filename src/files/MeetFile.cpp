@@ -112,21 +112,10 @@ QStringView savedCell(const MeetSheet &sheet, MeetSheet::Column column, int row)
     return row < items.size() ? QStringView(items.at(row)) : QStringView();
 }
 
-void prefetch(const void *address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    Q_UNUSED(address);
-#endif
-}
-
-// Every row as seven fields joined by ">" and ending in CR LF; length is the
-// number of characters that makes.
-QString sheetText(const MeetSheet &sheet, qsizetype length)
+// Every row as seven fields joined by ">" and ending in CR LF.
+QString sheetText(const MeetSheet &sheet)
 {
     QString text;
-    text.reserve(length);
     const int rows = sheet.vaulterCount();
     for (int row = 0; row < rows; ++row) {
         bool first = true;
@@ -139,6 +128,72 @@ QString sheetText(const MeetSheet &sheet, qsizetype length)
         text += QLatin1String("\r\n");
     }
     return text;
+}
+
+// The saved columns of a sheet, read straight from their lists.
+struct SavedFields
+{
+    static constexpr size_t Count = std::size(SavedColumns);
+
+    SavedFields(const MeetSheet &sheet, int rows)
+    {
+        for (size_t f = 0; f < Count; ++f) {
+            const QStringList &items = sheet.items(SavedColumns[f]);
+            cells[f] = items.constData();
+            filled[f] = int(qMin<qsizetype>(rows, items.size()));
+        }
+    }
+
+    std::array<const QString *, Count> cells;
+    // A row past the end of a column saves that field empty, as item() reads it.
+    std::array<int, Count> filled;
+};
+
+constexpr quint32 AsciiBlock = 1;
+constexpr quint32 Utf8Block = 2; // the bytes also form valid UTF-8
+
+// Rows first to first + count - 1 as Windows-1252 lines, with their flags; false when
+// a character has no Windows-1252 byte.
+bool encodeRows(const SavedFields &fields, int first, int count, MeetSheet::BlockMemo &memo)
+{
+    qsizetype length = qsizetype(count) * (SavedFields::Count - 1 + 2);
+    for (size_t f = 0; f < SavedFields::Count; ++f) {
+        for (int row = first; row < first + count && row < fields.filled[f]; ++row)
+            length += fields.cells[f][row].size();
+    }
+    QByteArray bytes(length, Qt::Uninitialized);
+    char *out = bytes.data();
+    bool ascii = true;
+    for (int row = first; row < first + count; ++row) {
+        for (size_t f = 0; f < SavedFields::Count; ++f) {
+            if (f > 0)
+                *out++ = '>';
+            if (row >= fields.filled[f])
+                continue;
+            const QString &cell = fields.cells[f][row];
+            const auto *in = reinterpret_cast<const char16_t *>(cell.constData());
+            const qsizetype size = cell.size();
+            for (qsizetype i = 0; i < size; ++i) {
+                const char16_t c = in[i];
+                if (c < 0x80) {
+                    out[i] = char(c);
+                    continue;
+                }
+                const int b = windows1252Byte(c);
+                if (b < 0)
+                    return false;
+                out[i] = char(b);
+                ascii = false;
+            }
+            out += size;
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    memo.flags = ascii ? AsciiBlock | Utf8Block : isValidUtf8(bytes) ? Utf8Block : 0;
+    memo.bytes = std::move(bytes);
+    memo.rows = count;
+    return true;
 }
 
 // The number column's text for row number n, " 1", " 2" and so on, as the signed
@@ -244,63 +299,48 @@ namespace MeetFile {
 
 QByteArray encodeSheet(const MeetSheet &sheet)
 {
-    constexpr int PrefetchRows = 8;
     const int rows = sheet.vaulterCount();
-    constexpr size_t Fields = std::size(SavedColumns);
-    std::array<const QString *, Fields> cells;
-    std::array<int, Fields> filled;
-    // Separators and CR LF, then every text; the sizes sit in the lists themselves,
-    // so this pass reads no text.
-    qsizetype length = qsizetype(rows) * (Fields - 1 + 2);
-    for (size_t f = 0; f < Fields; ++f) {
-        const QStringList &items = sheet.items(SavedColumns[f]);
-        cells[f] = items.constData();
-        // A row past the end of a column saves that field empty, as item() reads it.
-        filled[f] = int(qMin<qsizetype>(rows, items.size()));
-        for (int row = 0; row < filled[f]; ++row)
-            length += cells[f][row].size();
-    }
+    const SavedFields fields(sheet, rows);
+    constexpr int BlockRows = MeetSheet::MemoBlockRows;
+    const int blocks = (rows + BlockRows - 1) / BlockRows;
 
-    // A make saves every row, so the usual case goes straight from the columns to
-    // Windows-1252 bytes in one pass. Only a sheet whose text needs UTF-8 (a
-    // character beyond Windows-1252, or bytes that would read back as UTF-8) is
-    // encoded again from its whole text, exactly as encodeText does it.
+    // A make changes one row and saves every row: only the blocks changed since the
+    // last save are encoded again. Each block knows whether its bytes are plain
+    // ASCII and whether they form valid UTF-8; a line ends in CR LF, so no UTF-8
+    // sequence runs from one block into the next, and the whole file is valid UTF-8
+    // exactly when every block is.
+    qsizetype length = 0;
+    bool ascii = true;
+    bool validUtf8 = true;
+    for (int block = 0; block < blocks; ++block) {
+        const int first = block * BlockRows;
+        const int count = qMin(BlockRows, rows - first);
+        const MeetSheet::BlockMemo *memo = sheet.blockMemo(block);
+        if (!memo || memo->rows != count) {
+            MeetSheet::BlockMemo fresh;
+            // A character beyond Windows-1252 makes the whole file UTF-8.
+            if (!encodeRows(fields, first, count, fresh))
+                return encodeText(sheetText(sheet));
+            sheet.setBlockMemo(block, std::move(fresh));
+            memo = sheet.blockMemo(block);
+        }
+        length += memo->bytes.size();
+        ascii = ascii && (memo->flags & AsciiBlock);
+        validUtf8 = validUtf8 && (memo->flags & Utf8Block);
+    }
+    // Windows-1252 bytes that happen to form valid UTF-8 would read back as other
+    // characters, so such a sheet goes out as UTF-8, exactly as encodeText does it.
+    if (!ascii && validUtf8)
+        return encodeText(sheetText(sheet));
+
     QByteArray bytes(length, Qt::Uninitialized);
     char *out = bytes.data();
-    bool ascii = true;
-    for (int row = 0; row < rows; ++row) {
-        for (size_t f = 0; f < Fields; ++f) {
-            if (f > 0)
-                *out++ = '>';
-            if (row >= filled[f])
-                continue;
-            // Each text lives in its own block somewhere on the heap; asking for the
-            // texts of a few rows ahead hides most of the wait for memory.
-            if (row + PrefetchRows < filled[f])
-                prefetch(cells[f][row + PrefetchRows].constData());
-            const QString &cell = cells[f][row];
-            const auto *in = reinterpret_cast<const char16_t *>(cell.constData());
-            const qsizetype size = cell.size();
-            for (qsizetype i = 0; i < size; ++i) {
-                const char16_t c = in[i];
-                if (c < 0x80) {
-                    out[i] = char(c);
-                    continue;
-                }
-                const int b = windows1252Byte(c);
-                if (b < 0)
-                    return encodeText(sheetText(sheet, length));
-                out[i] = char(b);
-                ascii = false;
-            }
-            out += size;
-        }
-        *out++ = '\r';
-        *out++ = '\n';
+    for (int block = 0; block < blocks; ++block) {
+        const QByteArray &part = sheet.blockMemo(block)->bytes;
+        std::memcpy(out, part.constData(), size_t(part.size()));
+        out += part.size();
     }
-    if (ascii || !isValidUtf8(bytes))
-        return bytes;
-    return encodeText(sheetText(sheet, length));
+    return bytes;
 }
 
 QByteArray encodeText(const QString &text)

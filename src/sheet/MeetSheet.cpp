@@ -75,6 +75,7 @@ void MeetSheet::setItem(Column column, int row, const QString &text)
     if (list.at(row) == text)
         return;
     list[row] = text;
+    dropMemo(row);
     if (m_batchDepth == 0)
         emit itemChanged(column, row);
 }
@@ -82,6 +83,8 @@ void MeetSheet::setItem(Column column, int row, const QString &text)
 void MeetSheet::appendItem(Column column, const QString &text)
 {
     m_items[column].append(text);
+    // The new row no longer saves this field empty.
+    dropMemo(int(m_items[column].size()) - 1);
     if (m_batchDepth == 0)
         emit rowsChanged(column);
 }
@@ -92,6 +95,7 @@ void MeetSheet::removeItem(Column column, int row)
     if (row < 0 || row >= list.size())
         return;
     list.removeAt(row);
+    dropMemosFrom(row);
     int &current = m_current[column];
     if (current == row)
         current = -1;
@@ -108,6 +112,7 @@ void MeetSheet::removeItem(Column column, int row)
 void MeetSheet::clearColumn(Column column)
 {
     m_items[column].clear();
+    dropMemosFrom(0);
     m_current[column] = -1;
     if (m_batchDepth == 0) {
         emit rowsChanged(column);
@@ -225,8 +230,47 @@ void MeetSheet::beginBatch()
 
 void MeetSheet::endBatch()
 {
-    if (m_batchDepth > 0 && --m_batchDepth == 0)
+    if (m_batchDepth > 0 && --m_batchDepth == 0) {
+        // Raw access may have changed anything up to here.
+        dropMemosFrom(0);
         emit sheetReset();
+    }
+}
+
+QStringList &MeetSheet::mutableItems(Column column)
+{
+    dropMemosFrom(0);
+    return m_items[column];
+}
+
+const MeetSheet::BlockMemo *MeetSheet::blockMemo(int block) const
+{
+    if (block < 0 || size_t(block) >= m_memos.size() || m_memos[size_t(block)].rows == 0)
+        return nullptr;
+    return &m_memos[size_t(block)];
+}
+
+void MeetSheet::setBlockMemo(int block, BlockMemo memo) const
+{
+    if (block < 0 || block > MaxRows / MemoBlockRows)
+        return;
+    if (size_t(block) >= m_memos.size())
+        m_memos.resize(size_t(block) + 1);
+    m_memos[size_t(block)] = std::move(memo);
+}
+
+void MeetSheet::dropMemo(int row)
+{
+    const size_t block = size_t(row / MemoBlockRows);
+    if (row >= 0 && block < m_memos.size())
+        m_memos[block] = BlockMemo();
+}
+
+void MeetSheet::dropMemosFrom(int row)
+{
+    const size_t block = size_t(qMax(0, row) / MemoBlockRows);
+    if (block < m_memos.size())
+        m_memos.resize(block);
 }
 
 void MeetSheet::hideEditorWhenNoRowIsCurrent()

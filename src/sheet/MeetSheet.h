@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 // The roster: twelve parallel columns of text in which row k is item k of every
 // column. Each column has its own current item. The height editor that SelectRow
@@ -104,7 +106,22 @@ public:
     };
 
     // Raw access for whole-sheet algorithms that run inside a Batch.
-    QStringList &mutableItems(Column column) { return m_items[column]; }
+    QStringList &mutableItems(Column column);
+
+    // Data worked out from whole blocks of rows can be kept here by whoever works it
+    // out: the meet file writer keeps each block's saved bytes, so that a save after
+    // a make encodes one block rather than the whole sheet. A change to any row of a
+    // block drops that block's memo; a change that can move rows, raw access and the
+    // end of a batch drop them all.
+    static constexpr int MemoBlockRows = 64;
+    struct BlockMemo
+    {
+        QByteArray bytes;
+        int rows = 0; // the rows of the block it was worked out from; 0: no memo
+        quint32 flags = 0;
+    };
+    const BlockMemo *blockMemo(int block) const;
+    void setBlockMemo(int block, BlockMemo memo) const;
 
 signals:
     void itemChanged(int column, int row);
@@ -117,6 +134,8 @@ signals:
 
 private:
     void hideEditorWhenNoRowIsCurrent();
+    void dropMemo(int row);
+    void dropMemosFrom(int row);
 
     std::array<QStringList, ColumnCount> m_items;
     std::array<int, ColumnCount> m_current;
@@ -126,4 +145,5 @@ private:
     int m_editorTop = EditorDesignTop;
     QString m_editorText = QStringLiteral("Text1");
     int m_batchDepth = 0;
+    mutable std::vector<BlockMemo> m_memos;
 };
