@@ -8,6 +8,7 @@
 #include "ui/SheetColumnView.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
@@ -76,9 +77,11 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
     setObjectName(QStringLiteral("vaultrix"));
     setWindowTitle(QStringLiteral("Vaultrix"));
     setWindowIcon(makeAppIcon());
-    // A small default font, so that a row of 200 twips (13 or 14 pixels) holds its text.
-    QFont defaultFont(QStringLiteral("Sans Serif"), 8);
-    defaultFont.setStyleHint(QFont::SansSerif);
+    // The system's own sans font, small, so that a row of 200 twips (13 or 14
+    // pixels) holds its text. Being the application font apart from its size, it
+    // shares the one search for a matching font that Qt makes for that font anyway.
+    QFont defaultFont = QApplication::font();
+    defaultFont.setPointSize(8);
     setFont(defaultFont);
 
     buildControls();
