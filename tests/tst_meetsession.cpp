@@ -2,11 +2,11 @@
 
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
+#include "support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -92,14 +92,13 @@ private slots:
 
 private:
     std::unique_ptr<MeetSession> startSession();
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };
 
 void TestMeetSession::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", m_home->path().toLocal8Bit());
 }
 
 std::unique_ptr<MeetSession> TestMeetSession::startSession()

@@ -1,9 +1,9 @@
 #include "sheet/MeetSheet.h"
 
 #include "sheet/MeetSession.h"
+#include "support/TemporaryHome.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -69,15 +69,14 @@ private slots:
     void editorHiddenWhileNoRowIsCurrent();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };
 
 // Every test gets a data directory of its own: a make saves the meet there.
 void TestMeetSheet::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", m_home->path().toLocal8Bit());
 }
 
 void TestMeetSheet::sizeColumns_data()

@@ -3,11 +3,11 @@
 #include "files/ResultPrintout.h"
 #include "files/TextPrinterOps.h"
 #include "sheet/MeetSheet.h"
+#include "support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -112,15 +112,14 @@ private slots:
     void secondFailureIsReturned();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     const QDate m_today{2010, 12, 5};
 };
 
 void TestResultPrintout::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
 }
 
 void TestResultPrintout::cleanup()

@@ -1,6 +1,7 @@
 #include "files/DataLocation.h"
 #include "sheet/MeetSheet.h"
 #include "ui/ResultPrinting.h"
+#include "support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -106,7 +106,7 @@ private:
     PdfWords pdfWords(const QString &pdf);
     QString printThreeRows();
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     const QDate m_today{2010, 12, 5};
 };
 
@@ -118,9 +118,8 @@ void TestPrintPdf::initTestCase()
 
 void TestPrintPdf::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
 }
 
 void TestPrintPdf::cleanup()

@@ -2,6 +2,7 @@
 
 #include "files/DataLocation.h"
 #include "ui/SheetColumnView.h"
+#include "support/TemporaryHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -64,14 +64,13 @@ private slots:
 
 private:
     std::unique_ptr<VaultrixWindow> makeWindow();
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
 };
 
 void TestWindow::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", m_home->path().toLocal8Bit());
 }
 
 std::unique_ptr<VaultrixWindow> TestWindow::makeWindow()

@@ -2,6 +2,7 @@
 
 #include "files/DataLocation.h"
 #include "ui/SheetColumnView.h"
+#include "support/TemporaryHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -134,7 +134,7 @@ private slots:
 private:
     std::unique_ptr<VaultrixWindow> openWindow(const QDate &date = MeetDay);
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     // What the file dialogs answer, and what they were shown with.
     QString m_dialogAnswer;
     QStringList m_dialogFolders;
@@ -146,9 +146,8 @@ private:
 
 void TestWindowCommands::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", m_home->path().toLocal8Bit());
     m_dialogAnswer.clear();
     m_dialogFolders.clear();
     m_dialogParents.clear();
