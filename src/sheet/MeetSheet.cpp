@@ -214,9 +214,7 @@ void MeetSheet::ApplyHeightEdit()
 
 void MeetSheet::SwapRows(int i, int j)
 {
-    static constexpr Column moving[] = {lstName,   lstAge,     lstRecord, lstFeet,
-                                        lstMetric, lstGMetric, lstGFeet};
-    for (Column column : moving) {
+    for (Column column : RowDataColumns) {
         const QString kept = item(column, i);
         setItem(column, i, item(column, j));
         setItem(column, j, kept);

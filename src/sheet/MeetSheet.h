@@ -33,6 +33,14 @@ public:
     };
     static constexpr int ColumnCount = 12;
 
+    // The seven columns that hold a vaulter's data and move with the row when the
+    // sheet sorts: the number, the marker columns and Del stay where they are.
+    static constexpr std::array<Column, 7> RowDataColumns = {
+        lstName, lstAge, lstRecord, lstFeet, lstMetric, lstGMetric, lstGFeet};
+    // The same seven in the order of the fields of a meet file line.
+    static constexpr std::array<Column, 7> FileColumns = {
+        lstName, lstAge, lstFeet, lstMetric, lstGFeet, lstGMetric, lstRecord};
+
     // Sizes and places in twips.
     static constexpr int RowHeight = 200;
     static constexpr int SheetTop = 840;

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr MeetSheet::Column MovingColumns[] = {
-    MeetSheet::lstName,   MeetSheet::lstAge,     MeetSheet::lstRecord, MeetSheet::lstFeet,
-    MeetSheet::lstMetric, MeetSheet::lstGMetric, MeetSheet::lstGFeet,
-};
-
 enum class Order { AscendingText, DescendingNumber };
 
 struct SortKey
@@ -82,7 +77,7 @@ void SortSheet(MeetSheet &sheet, const QString &key)
 
     // VaulterCount rows, but never past the end of a column that moves.
     int n = sheet.vaulterCount();
-    for (MeetSheet::Column column : MovingColumns)
+    for (MeetSheet::Column column : MeetSheet::RowDataColumns)
         n = std::min(n, sheet.count(column));
     if (n < 2)
         return;
@@ -149,7 +144,7 @@ void SortSheet(MeetSheet &sheet, const QString &key)
     // One rewrite per moving column, with no signal per cell; the current items
     // are left where they are.
     MeetSheet::Batch batch(sheet);
-    for (MeetSheet::Column column : MovingColumns) {
+    for (MeetSheet::Column column : MeetSheet::RowDataColumns) {
         QStringList &cells = sheet.mutableItems(column);
         QStringList reordered;
         reordered.reserve(cells.size());
