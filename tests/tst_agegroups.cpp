@@ -16,8 +16,8 @@ private slots:
     void groupFactor();
     void factorBits_data();
     void factorBits();
-    void lastGroupsUseNextIndex_data();
-    void lastGroupsUseNextIndex();
+    void lastGroupsHoldTheirFactor_data();
+    void lastGroupsHoldTheirFactor();
     void factorsReadAtUse();
     void grading_data();
     void grading();
@@ -120,10 +120,10 @@ void TestAgeGroups::groupFactor_data()
                                             << "1.1481";
     QTest::newRow("lower case") << "m37"
                                 << "1.041";
-    QTest::newRow("B29 towards G5") << "B29"
-                                    << "4.2";
-    QTest::newRow("G29 towards spare") << "G29"
-                                       << "0.2";
+    QTest::newRow("B29 holds B25's factor") << "B29"
+                                            << "1";
+    QTest::newRow("G29 holds G25's factor") << "G29"
+                                            << "1";
 }
 
 void TestAgeGroups::groupFactor()
@@ -155,9 +155,7 @@ void TestAgeGroups::factorBits_data()
     QTest::newRow("W78 falling") << 24 << "W78" << 1.2738399999999999;
     QTest::newRow("B7 falling") << 30 << "B7" << 3.5999999999999996;
     QTest::newRow("B8 falling") << 30 << "B8" << 2.9;
-    QTest::newRow("G29 falling to the spare") << 39 << "G29" << 0.2;
     QTest::newRow("W93 rising") << 27 << "W93" << 5.360200000000001;
-    QTest::newRow("B28 rising") << 34 << "B28" << 3.4000000000000004;
     QTest::newRow("M45 on the M40 row") << 2 << "M45" << 1.0773;
 }
 
@@ -170,26 +168,38 @@ void TestAgeGroups::factorBits()
     QCOMPARE(exact(GroupFactor(defaultFactors(), index, code)), exact(factor));
 }
 
-void TestAgeGroups::lastGroupsUseNextIndex_data()
+void TestAgeGroups::lastGroupsHoldTheirFactor_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("nextIndex");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("B25 anchors on G5") << 34 << 35 << "B27";
-    QTest::newRow("G25 anchors on the spare") << 39 << 40 << "G27";
+    // The next index is another series (G5) or the hidden spare: neither may pull
+    // the factor of the group, whatever it holds.
+    QTest::newRow("B25 at its first year") << 34 << 35 << "B25";
+    QTest::newRow("B27 beside G5") << 34 << 35 << "B27";
+    QTest::newRow("B29 beside G5") << 34 << 35 << "B29";
+    QTest::newRow("G27 beside the spare") << 39 << 40 << "G27";
+    QTest::newRow("G29 beside the spare") << 39 << 40 << "G29";
 }
 
-void TestAgeGroups::lastGroupsUseNextIndex()
+void TestAgeGroups::lastGroupsHoldTheirFactor()
 {
     QFETCH(int, index);
-    QFETCH(int, anchor);
+    QFETCH(int, nextIndex);
     QFETCH(QString, code);
 
+    QCOMPARE(upperAnchor(index), index);
     GradeFactors factors = defaultFactors();
-    factors.set(index, 1.0);
-    factors.set(anchor, 2.0);
-    QCOMPARE(Text::numberToText(GroupFactor(factors, index, code)), QStringLiteral("1.4"));
+    factors.set(index, 1.3);
+    for (double next : {0.0, 2.0, 5.0}) {
+        factors.set(nextIndex, next);
+        QCOMPARE(GroupFactor(factors, index, code), 1.3);
+    }
+    // Every other group still leans on the next one.
+    QCOMPARE(upperAnchor(index - 1), index);
+    QCOMPARE(GroupFactor(factors, index - 1, code.left(1) + QStringLiteral("22")),
+             factors.at(index - 1) + (1.3 - factors.at(index - 1)) * 2 / 5);
 }
 
 void TestAgeGroups::factorsReadAtUse()
@@ -233,6 +243,14 @@ void TestAgeGroups::grading_data()
                                       << "444.5"
                                       << "444"
                                       << " 14-6.8";
+    QTest::newRow("B29 at B25's factor") << "B29"
+                                         << "381"
+                                         << "381"
+                                         << " 12-6";
+    QTest::newRow("G28 at G25's factor") << "G28"
+                                         << "335.28"
+                                         << "335"
+                                         << " 10-11.89";
     QTest::newRow("empty metric") << "M30"
                                   << ""
                                   << "0"

@@ -64,9 +64,20 @@ QList<int> matchAgeCode(const QString &code)
     return indices;
 }
 
+int upperAnchor(int i)
+{
+    // The last B and the last G group have no older group of their own: the next
+    // index would be the first G group and the hidden spare, which would make a B29
+    // vaulter grade at 4.2 times the height and a G29 vaulter at 0.2 times.
+    if (i == LastBoysGroup || i == LastGirlsGroup)
+        return i;
+    return i + 1;
+}
+
 double GroupFactor(const GradeFactors &factors, int i, const QString &code)
 {
-    const double step = (factors.at(i + 1) - factors.at(i)) / 5;
+    const int anchor = upperAnchor(i);
+    const double step = (factors.at(anchor) - factors.at(i)) / 5;
 
     // Years past the group's lower bound, from the last character alone; anything
     // that is not a digit (a trailing blank, a letter) counts as 0.
@@ -78,7 +89,7 @@ double GroupFactor(const GradeFactors &factors, int i, const QString &code)
     // because that order decides the last bit of the factor.
     if (step >= 0)
         return d * step + factors.at(i);
-    return (step * -1) * (5 - d) + factors.at(i + 1);
+    return (step * -1) * (5 - d) + factors.at(anchor);
 }
 
 GradedHeight gradeHeight(const GradeFactors &factors, int i, const QString &code,

@@ -20,7 +20,17 @@ const std::array<AgeRange, 38> &AgeRangeTable();
 // The indices of every row whose range holds the upper-cased code, in table order.
 QList<int> matchAgeCode(const QString &code);
 
-// The factor of group i for the exact age in code, interpolated towards group i + 1.
+// The B25 and G25 groups, the last of their series.
+inline constexpr int LastBoysGroup = 34;
+inline constexpr int LastGirlsGroup = 39;
+
+// The index whose factor group i rises or falls towards over its five years: the
+// next group, except for B25 and G25, which are their own anchor and so hold their
+// factor flat across the group.
+int upperAnchor(int i);
+
+// The factor of group i for the exact age in code, interpolated towards its upper
+// anchor.
 double GroupFactor(const GradeFactors &factors, int i, const QString &code);
 
 // The graded height of one group: whole centimetres as text and in feet and inches.

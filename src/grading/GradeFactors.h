@@ -5,7 +5,7 @@
 #include <array>
 
 // The program's one table of 41 grade factors, indices 0 to 40: one per age group
-// and a hidden spare that is the upper anchor of the last group.
+// and a hidden spare, kept in the factor file but anchoring no group.
 class GradeFactors
 {
 public:

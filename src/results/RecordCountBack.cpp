@@ -1,0 +1,99 @@
+#include "RecordCountBack.h"
+
+#include "grading/HeightConversion.h"
+#include "text/TextConventions.h"
+
+#include <QStringView>
+
+namespace {
+
+constexpr QChar Make = QLatin1Char('O');
+constexpr QChar Miss = QLatin1Char('X');
+
+// The text between the parentheses of a group header: the whole centimetres the
+// program writes there, possibly negative.
+bool isHeaderHeight(QStringView text)
+{
+    if (text.startsWith(QLatin1Char('-')))
+        text = text.sliced(1);
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+int countMisses(QStringView text)
+{
+    return int(text.count(Miss));
+}
+
+QStringView trimmedView(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString feetAndInchesText(double centimetres)
+{
+    return Text::trimBlanks(CentimetresToHeightText(Text::numberToText(centimetres)));
+}
+
+std::optional<ResultHeight> RecordCountBack::cleared() const
+{
+    switch (part) {
+    case Part::OpeningText:
+        return ResultHeight{openingText, HeightTextToCentimetres(openingText)};
+    case Part::HeightGroup:
+        return ResultHeight{feetAndInchesText(groupCentimetres), groupCentimetres};
+    case Part::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+RecordCountBack readCountBack(const QString &record)
+{
+    const QStringView text = trimmedView(record);
+    RecordCountBack result;
+
+    const qsizetype lastMake = text.lastIndexOf(Make);
+    if (lastMake < 0) {
+        result.misses = countMisses(text);
+        return result;
+    }
+    const QStringView beforeMake = text.first(lastMake);
+    result.misses = countMisses(beforeMake);
+
+    // The part of the last "O" starts after the last "(H)" header before it; with
+    // no header it is the opening text. Marks are only "X" and "O", so the last ")"
+    // before the "O" closes that header.
+    const qsizetype close = beforeMake.lastIndexOf(QLatin1Char(')'));
+    if (close >= 0) {
+        const qsizetype open = beforeMake.first(close).lastIndexOf(QLatin1Char('('));
+        const QStringView height =
+            open >= 0 ? beforeMake.sliced(open + 1, close - open - 1) : QStringView();
+        if (isHeaderHeight(height)) {
+            result.part = RecordCountBack::Part::HeightGroup;
+            result.groupCentimetres = Text::textToNumber(height.toString());
+            result.attemptsAtCleared = countMisses(beforeMake.sliced(close + 1)) + 1;
+            return result;
+        }
+    }
+
+    result.part = RecordCountBack::Part::OpeningText;
+    result.attemptsAtCleared = result.misses + 1;
+    // The opening text is what was typed before the first mark.
+    QStringView opening = beforeMake;
+    while (!opening.isEmpty() && opening.back() == Miss)
+        opening.chop(1);
+    result.openingText = trimmedView(opening).toString();
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "results/ResultHeight.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the count-back reads out of an attempt record: the bar last cleared, the
+// attempts it took and the misses up to it.
+struct RecordCountBack
+{
+    // Which part of the record holds its last "O".
+    enum class Part {
+        None,        // no "O" at all: the vaulter is not placed
+        OpeningText, // the text the row was created with, before any "(H)" group
+        HeightGroup, // a "(H)" group
+    };
+    Part part = Part::None;
+    // The opening text as typed, its marks taken off (for Part::OpeningText).
+    QString openingText;
+    // H of the group, in whole centimetres (for Part::HeightGroup).
+    double groupCentimetres = 0;
+    // The "X" between the start of that part and its "O", plus one; 0 with no "O".
+    int attemptsAtCleared = 0;
+    // Every "X" before the last "O"; with no "O", every "X" of the record.
+    int misses = 0;
+
+    bool placed() const { return part != Part::None; }
+    // The bar last cleared as a results list shows it; none with no "O".
+    std::optional<ResultHeight> cleared() const;
+};
+
+// Reads a record as it stands in lstRecord; blanks at either end do not count.
+RecordCountBack readCountBack(const QString &record);
+
+// Feet and inches of whole centimetres without the sign blank: 397 gives "13-0.3".
+QString feetAndInchesText(double centimetres);

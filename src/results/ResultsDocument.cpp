@@ -1,0 +1,70 @@
+#include "ResultsDocument.h"
+
+#include "files/DataLocation.h"
+#include "files/FactorFile.h"
+#include "files/MeetFile.h"
+#include "grading/GradeFactors.h"
+#include "results/Standings.h"
+#include "sheet/MeetSheet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A meet file named after its day (2010-12-05.meet) dates the meet.
+QDate dateFromMeetName(const QString &meet)
+{
+    return QDate::fromString(meet, QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+ResultsDocument makeResultsDocument(const MeetSheet &sheet, const GradeFactors &factors,
+                                    const QString &meetFilePath, const QDateTime &generated)
+{
+    ResultsDocument document;
+    document.meet = QFileInfo(meetFilePath).completeBaseName();
+    document.date = dateFromMeetName(document.meet);
+    if (!document.date.isValid())
+        document.date = generated.date();
+    document.generated = generated;
+    document.standings = computeStandings(sheet, factors);
+    return document;
+}
+
+FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &generated,
+                               ResultsDocument &document)
+{
+    const QString shown = QDir::toNativeSeparators(meetFilePath);
+    const QFileInfo info(meetFilePath);
+    if (meetFilePath.isEmpty())
+        return FileResult::failure(QStringLiteral("No meet file was named"));
+    if (!info.exists())
+        return FileResult::failure(QStringLiteral("There is no meet file %1").arg(shown));
+    if (info.isDir())
+        return FileResult::failure(QStringLiteral("%1 is a folder, not a meet file").arg(shown));
+
+    MeetSheet sheet;
+    const FileResult loaded = LoadMeet(sheet, meetFilePath);
+    // Results of part of a meet would rank the wrong vaulters first.
+    if (!loaded.ok)
+        return loaded;
+
+    // As at start-up: the built-in factors, then whatever the factor file holds.
+    GradeFactors factors;
+    factors.fillDefaults();
+    const FactorFile::ReadResult read = FactorFile::read(DataLocation::gradeFactorsPath());
+    for (int k = 0; k < read.values.size() && k < GradeFactors::Count; ++k)
+        factors.set(k, read.values.at(k));
+
+    document = makeResultsDocument(sheet, factors, meetFilePath, generated);
+    return FileResult::success();
+}
+
+QString isoTimestamp(const QDateTime &generated)
+{
+    if (!generated.isValid())
+        return QString();
+    return generated.toOffsetFromUtc(generated.offsetFromUtc()).toString(Qt::ISODate);
+}

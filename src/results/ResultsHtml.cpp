@@ -1,0 +1,169 @@
+#include "ResultsHtml.h"
+
+#include "results/ResultsDocument.h"
+#include "text/TextConventions.h"
+
+#include <QLocale>
+
+namespace {
+
+const char *const StyleSheet = R"(
+:root { color-scheme: light; }
+body { margin: 1rem; font: 18px/1.4 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans",
+       "Helvetica Neue", Arial, sans-serif; color: #111; background: #fff; }
+h1 { font-size: 1.6em; margin: 0 0 0.2em; }
+p.about { margin: 0 0 1em; color: #444; }
+.table { overflow-x: auto; -webkit-overflow-scrolling: touch; }
+table { border-collapse: collapse; font-variant-numeric: tabular-nums; }
+th, td { padding: 0.45em 0.7em; text-align: left; vertical-align: top;
+         border-bottom: 1px solid #ccc; white-space: nowrap; }
+thead th { background: #eee; border-bottom: 2px solid #888; }
+.number { text-align: right; }
+td.name { font-weight: 600; white-space: normal; min-width: 8em; }
+td.record { font-family: ui-monospace, "DejaVu Sans Mono", Consolas, monospace;
+            white-space: pre-wrap; }
+.cm { display: block; font-size: 0.8em; color: #555; }
+tr.unplaced td { color: #555; }
+tbody tr:nth-child(even) { background: #f7f7f7; }
+@media (max-width: 40em) {
+  body { margin: 0.5rem; font-size: 16px; }
+  th, td { padding: 0.4em 0.5em; }
+  td:first-child { position: sticky; left: 0; background: #fff; }
+}
+@media print {
+  @page { margin: 15mm; }
+  body { margin: 0; font-size: 10pt; }
+  .table { overflow: visible; }
+  table { width: 100%; }
+  thead { display: table-header-group; }
+  thead th { background: none; }
+  tr { break-inside: avoid; page-break-inside: avoid; }
+  tbody tr:nth-child(even) { background: none; }
+  th, td { white-space: normal; }
+}
+)";
+
+void appendHeight(QString &out, const std::optional<ResultHeight> &height)
+{
+    if (!height)
+        return;
+    out += ResultsHtml::escaped(height->text);
+    if (height->centimetres) {
+        out += QLatin1String("<span class=\"cm\">");
+        out += Text::numberToText(*height->centimetres);
+        out += QLatin1String(" cm</span>");
+    }
+}
+
+void appendCell(QString &out, const char *cssClass, const QString &escapedContent)
+{
+    out += QLatin1String("<td");
+    if (cssClass) {
+        out += QLatin1String(" class=\"");
+        out += QLatin1String(cssClass);
+        out += QLatin1Char('"');
+    }
+    out += QLatin1Char('>');
+    out += escapedContent;
+    out += QLatin1String("</td>");
+}
+
+QString heightCell(const std::optional<ResultHeight> &height)
+{
+    QString cell;
+    appendHeight(cell, height);
+    return cell;
+}
+
+} // namespace
+
+namespace ResultsHtml {
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        case u'\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray encode(const ResultsDocument &document)
+{
+    const QString day = QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy"));
+    const QString title = QStringLiteral("Results: %1").arg(document.meet);
+
+    QString out;
+    out.reserve(400 * (document.standings.size() + 4));
+    out +=
+        QLatin1String("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                      "<title>");
+    out += escaped(title);
+    out += QLatin1String("</title>\n<style>");
+    out += QLatin1String(StyleSheet);
+    out += QLatin1String("</style>\n</head>\n<body>\n<h1>");
+    out += escaped(title);
+    out += QLatin1String("</h1>\n<p class=\"about\">");
+    out += escaped(day);
+    if (document.generated.isValid()) {
+        out += QLatin1String(" &middot; made <time datetime=\"");
+        out += escaped(isoTimestamp(document.generated));
+        out += QLatin1String("\">");
+        out +=
+            escaped(QLocale::c().toString(document.generated, QStringLiteral("yyyy-MM-dd HH:mm")));
+        out += QLatin1String("</time>");
+    }
+    if (!document.factors.isEmpty()) {
+        out += QLatin1String(" &middot; ");
+        out += escaped(document.factors);
+    }
+    out += QLatin1String("</p>\n");
+
+    out += QLatin1String(
+        "<div class=\"table\">\n<table>\n<thead><tr>"
+        "<th class=\"number\">Place</th><th>Name</th><th>Age</th><th>Cleared</th>"
+        "<th>Graded</th><th>Group</th><th class=\"number\">Attempts at cleared</th>"
+        "<th class=\"number\">Misses</th><th>To lead</th><th>Record</th></tr></thead>\n<tbody>\n");
+    for (const StandingRow &row : document.standings) {
+        out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
+        appendCell(out, "number", escaped(row.placeText()));
+        appendCell(out, "name", escaped(row.name));
+        appendCell(out, nullptr, escaped(row.age));
+        appendCell(out, nullptr, heightCell(row.cleared));
+        appendCell(out, nullptr, heightCell(row.graded));
+        appendCell(out, nullptr, escaped(row.group));
+        appendCell(out, "number",
+                   row.placed() ? QString::number(row.attemptsAtCleared) : QString());
+        appendCell(out, "number", QString::number(row.misses));
+        appendCell(out, nullptr, heightCell(row.toLead));
+        appendCell(out, "record", escaped(row.record));
+        out += QLatin1String("</tr>\n");
+    }
+    out += QLatin1String("</tbody>\n</table>\n</div>\n");
+    if (document.standings.isEmpty())
+        out += QLatin1String("<p>No vaulters yet.</p>\n");
+    out += QLatin1String("</body>\n</html>\n");
+    return out.toUtf8();
+}
+
+} // namespace ResultsHtml

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "results/ResultHeight.h"
+
+#include <QString>
+
+#include <optional>
+
+// One vaulter's line in the standings. Every text is ready to show; numbers that
+// the sheet holds as text have been read the way the program reads numbers.
+struct StandingRow
+{
+    // 1, 2, 2, 4, ... for a placed vaulter (one whose record holds an "O"); 0 for
+    // an unplaced one, shown as "NH" (no height).
+    int place = 0;
+    // Where the vaulter stands in the sheet (0-based), so that a view can lead back
+    // to the row.
+    int sheetRow = -1;
+
+    QString name;  // as the sheet holds it
+    QString age;   // the age code as the sheet holds it
+    QString group; // the age group the code grades in ("M45"); empty when none matches
+
+    // The bar of the record's last "O": the opening text as typed with its
+    // centimetres, or a "(H)" group's H with its feet and inches. None when unplaced.
+    std::optional<ResultHeight> cleared;
+    // The sheet's lstGFeet (blanks trimmed) and lstGMetric read as a number.
+    ResultHeight graded;
+    // Attempts at the bar last cleared (1 for a first-time clearance); 0 when unplaced.
+    int attemptsAtCleared = 0;
+    // Misses up to the last "O" (those after it do not count); for an unplaced
+    // vaulter every miss of the record.
+    int misses = 0;
+    QString record; // lstRecord as it stands
+
+    // The lowest whole-centimetre bar whose clearance would grade strictly above the
+    // leader. None for the leaders, when nobody is placed, for an age code that no
+    // group matches, and when no bar can do it (a factor of 0 or less).
+    std::optional<ResultHeight> toLead;
+
+    bool placed() const { return place > 0; }
+    // The place as a results list prints it: "1", "2", or "NH".
+    QString placeText() const { return placed() ? QString::number(place) : QStringLiteral("NH"); }
+
+    bool operator==(const StandingRow &) const = default;
+};

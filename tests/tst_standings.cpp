@@ -1,0 +1,381 @@
+#include "results/Standings.h"
+
+#include "grading/AgeGroups.h"
+#include "grading/GradeFactors.h"
+#include "results/BarToLead.h"
+#include "results/RecordCountBack.h"
+#include "sheet/MeetSheet.h"
+#include "support/VaulterRows.h"
+#include "text/TextConventions.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+GradeFactors defaultFactors()
+{
+    GradeFactors factors;
+    factors.fillDefaults();
+    return factors;
+}
+
+// "name|age|graded cm|record", one vaulter per text, in sheet order.
+void fillSheet(MeetSheet &sheet, const QStringList &vaulters)
+{
+    for (const QString &vaulter : vaulters) {
+        const QStringList fields = vaulter.split(QLatin1Char('|'));
+        QVERIFY2(fields.size() == 4, qPrintable(vaulter));
+        appendVaulter(sheet, fields[0], fields[1], fields[2], fields[3]);
+    }
+}
+
+// "place name" per line of the standings, NH for the unplaced.
+QStringList placesAndNames(const QList<StandingRow> &standings)
+{
+    QStringList lines;
+    for (const StandingRow &row : standings)
+        lines << row.placeText() + QLatin1Char(' ') + row.name;
+    return lines;
+}
+
+// What a make writes into lstGMetric for a bar of whole centimetres.
+double gradedBar(const GradeFactors &factors, const QString &code, int bar)
+{
+    const QString trimmed = Text::trimBlanks(code);
+    GradedHeight graded;
+    for (int group : matchAgeCode(trimmed))
+        graded = gradeHeight(factors, group, trimmed, Text::numberToText(bar));
+    return Text::textToNumber(graded.centimetres);
+}
+
+} // namespace
+
+class TestStandings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void countBack_data();
+    void countBack();
+    void recordReading_data();
+    void recordReading();
+    void rowFields();
+    void groupOfTheCode_data();
+    void groupOfTheCode();
+    void toLead_data();
+    void toLead();
+    void toLeadWithTheFactorsInForce();
+    void toLeadEmptyWhenNobodyIsPlaced();
+    void barToLeadIsTheLowestBar_data();
+    void barToLeadIsTheLowestBar();
+    void barToLeadNone_data();
+    void barToLeadNone();
+    void emptySheet();
+};
+
+void TestStandings::countBack_data()
+{
+    QTest::addColumn<QStringList>("vaulters");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("clear win") << QStringList{"Bob|M30|390|12-6O", "Ann|M37|397|12-6XO"}
+                               << QStringList{"1 Ann", "2 Bob"};
+    // Attempts at the bar last cleared decide before the misses of the whole record.
+    QTest::newRow("split by attempts at last cleared")
+        << QStringList{"Ann|M30|400|11-6O (366) O (400) XXO",
+                       "Bob|M30|400|11-6XXO (366) XO (400) XO"}
+        << QStringList{"1 Bob", "2 Ann"};
+    QTest::newRow("split by misses")
+        << QStringList{"Ann|M30|400|11-6XXO (400) O", "Bob|M30|400|11-6XO (400) O"}
+        << QStringList{"1 Bob", "2 Ann"};
+    QTest::newRow("split by misses in the opening text")
+        << QStringList{"Ann|M30|400|11-6XO (366) XO (400) O", "Bob|M30|400|11-6O (366) XO (400) O"}
+        << QStringList{"1 Bob", "2 Ann"};
+    // Equal in all three: the same place, the next one skipped, sheet order kept.
+    QTest::newRow("equal in all three")
+        << QStringList{"Cid|M30|390|12-6O", "Bob|M30|400|(366) XO (400) O", "Dan|M30|380|12-6O",
+                       "Ann|M30|400|11-6XO (400) O"}
+        << QStringList{"1 Bob", "1 Ann", "3 Cid", "4 Dan"};
+    QTest::newRow("tie for second") << QStringList{"Ann|M30|420|12-6O", "Bob|M30|400|12-6XO",
+                                                   "Cid|M30|400|12-6XO", "Dan|M30|399|12-6O"}
+                                    << QStringList{"1 Ann", "2 Bob", "2 Cid", "4 Dan"};
+    QTest::newRow("misses after the last clearance ignored")
+        << QStringList{"Bob|M30|400|11-6XO (400) O", "Ann|M30|400|11-6O (400) O (410) XXX"}
+        << QStringList{"1 Ann", "2 Bob"};
+    // Undoing the only "O" unplaces the row, whatever its graded columns still say.
+    QTest::newRow("an undone make")
+        << QStringList{"Ann|M30|420|12-6X", "Bob|M30|381|12-6O"} << QStringList{"1 Bob", "NH Ann"};
+    QTest::newRow("an undone make keeps the one before")
+        << QStringList{"Ann|M30|400|11-6XO (400) ", "Bob|M30|400|11-6XXO"}
+        << QStringList{"1 Ann", "2 Bob"};
+    QTest::newRow("opening text with marks")
+        << QStringList{"Ann|M30|381|12-6XXO", "Bob|M30|381|12-6XO"}
+        << QStringList{"1 Bob", "2 Ann"};
+    QTest::newRow("unplaced rows follow in sheet order")
+        << QStringList{"Nia|M30|500|12-6XXX", "Pat|M30|300|12-6O", "Ned|M30||", "Noa|W40|600|12-6",
+                       "Pia|W40|310|12-6O"}
+        << QStringList{"1 Pia", "2 Pat", "NH Nia", "NH Ned", "NH Noa"};
+    QTest::newRow("graded centimetres read as numbers")
+        << QStringList{"Ann|M30| 99|12-6O", "Bob|M30|100.5|12-6O", "Cid|M30|x|12-6O"}
+        << QStringList{"1 Bob", "2 Ann", "3 Cid"};
+}
+
+void TestStandings::countBack()
+{
+    QFETCH(QStringList, vaulters);
+    QFETCH(QStringList, expected);
+
+    MeetSheet sheet;
+    fillSheet(sheet, vaulters);
+    QCOMPARE(placesAndNames(computeStandings(sheet, defaultFactors())), expected);
+}
+
+void TestStandings::recordReading_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("placed");
+    QTest::addColumn<QString>("clearedText");
+    QTest::addColumn<double>("clearedCentimetres"); // NaN: none
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<int>("misses");
+
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("opening text with marks") << "12-6XXO" << true << "12-6" << 381.0 << 3 << 2;
+    QTest::newRow("first-time opening") << "12O" << true << "12" << 365.76 << 1 << 0;
+    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0.09" << 366.0 << 3 << 3;
+    QTest::newRow("group opened on an empty record")
+        << " (366) O" << true << "12-0.09" << 366.0 << 1 << 0;
+    QTest::newRow("misses after the last O")
+        << "11-6XO (366) XO (381) XXX" << true << "12-0.09" << 366.0 << 2 << 2;
+    QTest::newRow("undo left a bare header")
+        << "11-6XO (366) " << true << "11-6" << 350.52 << 2 << 1;
+    QTest::newRow("mark straight after a header")
+        << "11-6O (366)XO" << true << "12-0.09" << 366.0 << 2 << 1;
+    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.4" << 95.0 << 2 << 1;
+    QTest::newRow("opening text in no height form") << "5.XO" << true << "5." << none << 2 << 1;
+    QTest::newRow("misses only") << "12-6XXX" << false << "" << none << 0 << 3;
+    QTest::newRow("opening text only") << "12-6" << false << "" << none << 0 << 0;
+    QTest::newRow("empty") << "" << false << "" << none << 0 << 0;
+}
+
+void TestStandings::recordReading()
+{
+    QFETCH(QString, record);
+    QFETCH(bool, placed);
+    QFETCH(QString, clearedText);
+    QFETCH(double, clearedCentimetres);
+    QFETCH(int, attempts);
+    QFETCH(int, misses);
+
+    const RecordCountBack read = readCountBack(record);
+    QCOMPARE(read.placed(), placed);
+    QCOMPARE(read.attemptsAtCleared, attempts);
+    QCOMPARE(read.misses, misses);
+    const std::optional<ResultHeight> cleared = read.cleared();
+    QCOMPARE(cleared.has_value(), placed);
+    if (!cleared)
+        return;
+    QCOMPARE(cleared->text, clearedText);
+    QCOMPARE(cleared->centimetres.has_value(), !std::isnan(clearedCentimetres));
+    if (cleared->centimetres)
+        QCOMPARE(*cleared->centimetres, clearedCentimetres);
+}
+
+void TestStandings::rowFields()
+{
+    MeetSheet sheet;
+    appendVaulter(sheet, QStringLiteral("Ann Lee"), QStringLiteral(" M37 "), QStringLiteral("397"),
+                  QStringLiteral("12-6XO (381) XXO (396) X"));
+    appendVaulter(sheet, QStringLiteral("Bob Hart"), QStringLiteral("M30"), QStringLiteral("381"),
+                  QStringLiteral("12-6X"));
+
+    const QList<StandingRow> standings = computeStandings(sheet, defaultFactors());
+    QCOMPARE(standings.size(), 2);
+    const StandingRow &ann = standings.at(0);
+    QCOMPARE(ann.place, 1);
+    QCOMPARE(ann.sheetRow, 0);
+    QCOMPARE(ann.name, QStringLiteral("Ann Lee"));
+    QCOMPARE(ann.age, QStringLiteral(" M37 "));
+    QCOMPARE(ann.group, QStringLiteral("M35"));
+    // The last "O" is in the (381) group: 381 cm and its feet and inches.
+    QCOMPARE(ann.cleared, std::optional<ResultHeight>(ResultHeight{QStringLiteral("12-6"), 381.0}));
+    QCOMPARE(ann.graded, (ResultHeight{QStringLiteral("13-0.3"), 397.0}));
+    QCOMPARE(ann.attemptsAtCleared, 3);
+    QCOMPARE(ann.misses, 3);
+    QCOMPARE(ann.record, QStringLiteral("12-6XO (381) XXO (396) X"));
+    QVERIFY(!ann.toLead);
+
+    const StandingRow &bob = standings.at(1);
+    QCOMPARE(bob.placeText(), QStringLiteral("NH"));
+    QCOMPARE(bob.sheetRow, 1);
+    QVERIFY(!bob.cleared);
+    QCOMPARE(bob.attemptsAtCleared, 0);
+    QCOMPARE(bob.misses, 1);
+    // An unplaced vaulter is told the bar to lead too: 398 cm graded at 1.0.
+    QCOMPARE(bob.toLead,
+             std::optional<ResultHeight>(ResultHeight{QStringLiteral("13-0.69"), 398.0}));
+}
+
+void TestStandings::groupOfTheCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("group");
+
+    QTest::newRow("M37") << "M37"
+                         << "M35";
+    QTest::newRow("M45 takes the later row") << "M45"
+                                             << "M45";
+    QTest::newRow("B25 takes the later row") << "B25"
+                                             << "B25";
+    QTest::newRow("lower case") << "w72"
+                                << "W70";
+    QTest::newRow("blanks around") << " G12 "
+                                   << "G10";
+    QTest::newRow("M100 matches nothing") << "M100"
+                                          << "";
+    QTest::newRow("blank after the letter") << "M 37"
+                                            << "";
+}
+
+void TestStandings::groupOfTheCode()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, group);
+
+    MeetSheet sheet;
+    appendVaulter(sheet, QStringLiteral("Ann"), code, QStringLiteral("381"),
+                  QStringLiteral("12-6O"));
+    QCOMPARE(computeStandings(sheet, defaultFactors()).at(0).group, group);
+}
+
+void TestStandings::toLead_data()
+{
+    QTest::addColumn<QStringList>("vaulters");
+
+    QTest::newRow("masters and juniors") << QStringList{
+        "Ann|M37|397|12-6XO", "Bob|M30|381|12-6O", "Cid|W72|366|12O",  "Dan|M45|396|12-6O",
+        "Eve|B10|300|10O",    "Fay|G27|280|9-6O",  "Gus|B29|290|9-6O", "Hal|M99|250|4O",
+        "Ian|M37 |390|12-6O", "Joy|W36|100|4O",    "Kit|m42|0|12-6XXX"};
+    QTest::newRow("two leaders") << QStringList{"Ann|M30|397|12-6O", "Bob|M30|397|12-6O",
+                                                "Cid|M37|300|12-6O"};
+    QTest::newRow("leader graded above any real bar")
+        << QStringList{"Ann|M30|99999|12-6O", "Bob|B7|300|12-6O", "Cid|M30|1|12-6O"};
+}
+
+// Every vaulter not in first place gets the bar to lead, proved by grading it and the
+// bar below it exactly as a make does; the leaders get none.
+void TestStandings::toLead()
+{
+    QFETCH(QStringList, vaulters);
+
+    MeetSheet sheet;
+    fillSheet(sheet, vaulters);
+    const GradeFactors factors = defaultFactors();
+    const QList<StandingRow> standings = computeStandings(sheet, factors);
+    const double leader = *standings.at(0).graded.centimetres;
+
+    for (const StandingRow &row : standings) {
+        if (row.place == 1) {
+            QVERIFY2(!row.toLead, qPrintable(row.name));
+            continue;
+        }
+        QVERIFY2(row.toLead, qPrintable(row.name));
+        const int bar = int(*row.toLead->centimetres);
+        QCOMPARE(double(bar), *row.toLead->centimetres);
+        QVERIFY2(gradedBar(factors, row.age, bar) > leader, qPrintable(row.name));
+        if (bar > 0)
+            QVERIFY2(gradedBar(factors, row.age, bar - 1) <= leader, qPrintable(row.name));
+        QCOMPARE(row.toLead->text,
+                 Text::trimBlanks(CentimetresToHeightText(Text::numberToText(bar))));
+    }
+}
+
+void TestStandings::toLeadWithTheFactorsInForce()
+{
+    MeetSheet sheet;
+    appendVaulter(sheet, QStringLiteral("Ann"), QStringLiteral("M30"), QStringLiteral("400"),
+                  QStringLiteral("12-6O"));
+    appendVaulter(sheet, QStringLiteral("Bob"), QStringLiteral("M35"), QStringLiteral("300"),
+                  QStringLiteral("12-6O"));
+    appendVaulter(sheet, QStringLiteral("Cid"), QStringLiteral("M100"), QStringLiteral("300"),
+                  QStringLiteral("12-6O"));
+    appendVaulter(sheet, QStringLiteral("Dan"), QStringLiteral("W30"), QStringLiteral("300"),
+                  QStringLiteral("12-6O"));
+
+    GradeFactors factors = defaultFactors();
+    factors.set(1, 2.0);  // M35
+    factors.set(15, 0.0); // W30 and its anchor W35: no bar grades above 0
+    factors.set(16, 0.0);
+    const QList<StandingRow> standings = computeStandings(sheet, factors);
+    QCOMPARE(placesAndNames(standings), (QStringList{"1 Ann", "2 Bob", "2 Cid", "2 Dan"}));
+    // 201 cm at 2.0 grades 402 > 400; 200 cm grades 400.
+    QCOMPARE(standings.at(1).toLead->centimetres, std::optional<double>(201));
+    QVERIFY(!standings.at(2).toLead); // M100 matches no group
+    QVERIFY(!standings.at(3).toLead); // a factor of 0
+}
+
+void TestStandings::toLeadEmptyWhenNobodyIsPlaced()
+{
+    MeetSheet sheet;
+    fillSheet(sheet, {"Ann|M30|400|12-6X", "Bob|M37|300|12-6", "Cid|M30||"});
+    const QList<StandingRow> standings = computeStandings(sheet, defaultFactors());
+    QCOMPARE(placesAndNames(standings), (QStringList{"NH Ann", "NH Bob", "NH Cid"}));
+    for (const StandingRow &row : standings)
+        QVERIFY(!row.toLead);
+}
+
+void TestStandings::barToLeadIsTheLowestBar_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("leader");
+
+    for (double factor : {1.0, 1.041, 1.0168, 0.3333, 2.2, 5.0, 6.36804, 0.001, 1234.5}) {
+        for (double leader : {0.0, 1.0, 397.0, 397.5, 550.0, 1000.0, -10.0}) {
+            QTest::addRow("factor %g, leader %g", factor, leader) << factor << leader;
+        }
+    }
+}
+
+void TestStandings::barToLeadIsTheLowestBar()
+{
+    QFETCH(double, factor);
+    QFETCH(double, leader);
+
+    const auto graded = [&](int bar) { return Text::roundHalfEven(bar * factor); };
+    const std::optional<int> bar = barToLead(factor, leader);
+    QVERIFY(bar);
+    QVERIFY(*bar >= 0);
+    QVERIFY(graded(*bar) > leader);
+    if (*bar > 0)
+        QVERIFY(graded(*bar - 1) <= leader);
+}
+
+void TestStandings::barToLeadNone_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("leader");
+
+    QTest::newRow("factor 0") << 0.0 << 397.0;
+    QTest::newRow("negative factor") << -1.0 << 397.0;
+    QTest::newRow("factor not a number") << std::numeric_limits<double>::quiet_NaN() << 397.0;
+    QTest::newRow("bar beyond any whole number") << 1e-9 << 397.0;
+}
+
+void TestStandings::barToLeadNone()
+{
+    QFETCH(double, factor);
+    QFETCH(double, leader);
+    QVERIFY(!barToLead(factor, leader));
+}
+
+void TestStandings::emptySheet()
+{
+    MeetSheet sheet;
+    QVERIFY(computeStandings(sheet, defaultFactors()).isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestStandings)
+#include "tst_standings.moc"
