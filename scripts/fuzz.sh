@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan) in a build
-# directory of their own and runs each for FUZZ_SECONDS seconds (60 by default),
-# starting from the seed corpus in tests/fuzz-corpus/. Inputs that reach new code
-# are kept in the build directory, never in the seed corpus; an input that breaks
-# a check is saved there too and named in the output, with the line that replays it.
+# directory of their own and fuzzes each, starting from the seed corpus in
+# tests/fuzz-corpus/. An input that breaks a check is saved in the build directory
+# and named in the output, with the line that replays it.
+#
+# Two kinds of run:
+# - a campaign (the default): FUZZ_SECONDS seconds per target (60 by default) from
+#   a random seed; inputs that reach new code are kept in the build directory for
+#   the next campaign, never in the seed corpus.
+# - a fixed run, when FUZZ_RUNS is set: FUZZ_RUNS inputs per target from the seed
+#   FUZZ_SEED (1 by default), starting from the seed corpus alone, so that every
+#   such run tries the same inputs and gives the same verdict. The test command
+#   runs this kind.
 #
 #   FUZZ_SECONDS=300 scripts/fuzz.sh            all targets, five minutes each
 #   scripts/fuzz.sh meetfile factorfile         some targets only
+#   FUZZ_RUNS=20000 FUZZ_SEED=7 scripts/fuzz.sh the same 20,000 inputs every time
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VAULTRIX_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
+runs=${FUZZ_RUNS:-}
+seed=${FUZZ_SEED:-1}
 jobs=$(nproc 2>/dev/null || echo 2)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -37,25 +48,34 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
 summary=()
 for t in "${targets[@]}"; do
-    corpus="$build/corpus/$t"
     artifacts="$build/artifacts/$t"
+    if [ -n "$runs" ]; then
+        # Only the seed corpus: what earlier runs found would change the inputs tried.
+        corpus="$scratch/corpus-$t"
+        limit=(-runs="$runs" -seed="$seed")
+        what="$runs runs from seed $seed"
+    else
+        corpus="$build/corpus/$t"
+        limit=(-max_total_time="$seconds")
+        what="${seconds}s"
+    fi
     mkdir -p "$corpus" "$artifacts"
     rm -f "$artifacts"/*
     log="$build/fuzz-$t.log"
-    echo "fuzz $t: running ${seconds}s ..."
+    echo "fuzz $t: running $what ..."
     set +e
-    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$t" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
         -max_len=8192 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$corpus" "$root/tests/fuzz-corpus/$t" >"$log" 2>&1
     rc=$?
     set -e
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     units=$(find "$corpus" -type f | wc -l)
     if [ $rc -eq 0 ]; then
-        line="fuzz $t: ${runs:-?} executions in ${seconds}s, $units corpus inputs, no failure"
+        line="fuzz $t: ${executed:-?} executions ($what), $units corpus inputs, no failure"
     else
         failed+=("$t")
-        line="fuzz $t: FAILED after ${runs:-?} executions (exit $rc); log $log"
+        line="fuzz $t: FAILED after ${executed:-?} executions (exit $rc); log $log"
         grep -E 'FUZZ CHECK FAILED|ERROR: AddressSanitizer|runtime error|ERROR: libFuzzer|deadly signal' \
             -A3 "$log" | head -20 || true
         for a in "$artifacts"/*; do

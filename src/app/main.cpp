@@ -1,11 +1,19 @@
+#include "app/CommandLine.h"
+#include "ui/ApplicationInfo.h"
 #include "ui/VaultrixWindow.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
+    if (!commandLine.opensWindow())
+        return commandLine.runWithoutWindow();
+
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationInfo::DesktopId));
     VaultrixWindow window;
+    commandLine.applyTo(window);
     window.show();
     return app.exec();
 }

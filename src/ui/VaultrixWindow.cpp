@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -85,6 +86,7 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
     setFont(defaultFont);
 
     buildControls();
+    buildMenus();
     connectSession();
 
     m_confirm = [this](const QString &prompt, const QString &title) {
@@ -295,6 +297,28 @@ void VaultrixWindow::buildControls()
     connect(m_txtHeight, &QLineEdit::textEdited, &entry, &EntryPreview::setHeightText);
     connect(m_txtMeters, &QLineEdit::textEdited, &entry, &EntryPreview::setMetersText);
     connect(m_txtChangeHeight, &QLineEdit::textEdited, &sheet, &MeetSheet::setEditorText);
+}
+
+// The menu bar sits above the client area, which keeps its size: the window grows
+// by the bar's height instead.
+void VaultrixWindow::buildMenus()
+{
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    QAction *about = help->addAction(tr("&About Vaultrix"));
+    about->setObjectName(QStringLiteral("actionAbout"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &VaultrixWindow::showAbout);
+}
+
+AboutDialog *VaultrixWindow::showAbout()
+{
+    auto *dialog = new AboutDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_openUrl)
+        dialog->setUrlOpener(m_openUrl);
+    dialog->open();
+    return dialog;
 }
 
 void VaultrixWindow::connectSession()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/MeetSession.h"
+#include "ui/AboutDialog.h"
 
 #include <QMainWindow>
 #include <QVector>
@@ -42,9 +43,15 @@ public:
     void setOpenDialogHook(FileDialogHook hook) { m_openDialog = std::move(hook); }
     void setSaveDialogHook(FileDialogHook hook) { m_saveDialog = std::move(hook); }
     void setConfirmHook(ConfirmHook hook);
+    // ... and open the links of About through this one.
+    void setUrlOpenerHook(AboutDialog::UrlOpener hook) { m_openUrl = std::move(hook); }
+
+    // Help > About Vaultrix: shows the dialog without waiting for it to close.
+    AboutDialog *showAbout();
 
 private:
     void buildControls();
+    void buildMenus();
     void connectSession();
     void syncEntry();
     void syncEditor();
@@ -71,4 +78,5 @@ private:
     FileDialogHook m_openDialog;
     FileDialogHook m_saveDialog;
     ConfirmHook m_confirm;
+    AboutDialog::UrlOpener m_openUrl;
 };

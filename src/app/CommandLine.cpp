@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
+
+#include "ui/ApplicationInfo.h"
+#include "ui/VaultrixWindow.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// Options that QApplication takes out of the arguments itself, later; refusing them
+// here would refuse what the toolkit accepts. Qt reads each with one dash or two.
+const QStringList ToolkitOptionsWithValue = {
+    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("geometry"),
+    QStringLiteral("qwindowtitle"),
+    QStringLiteral("title"),
+    QStringLiteral("qwindowicon"),
+    QStringLiteral("icon"),
+    QStringLiteral("session"),
+    QStringLiteral("display"),
+    QStringLiteral("name"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+};
+const QStringList ToolkitFlags = {
+    QStringLiteral("reverse"), QStringLiteral("nograb"),      QStringLiteral("dograb"),
+    QStringLiteral("sync"),    QStringLiteral("widgetcount"), QStringLiteral("testability"),
+};
+// Only these are also written as -option=value.
+const QStringList ToolkitOptionsWithEquals = {
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("qmljsdebugger"),
+};
+
+QStringList withoutToolkitOptions(const QStringList &arguments)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            kept += arguments.mid(i);
+            break;
+        }
+        if (i == 0 || !argument.startsWith(QLatin1Char('-')) || argument.size() == 1) {
+            kept.append(argument);
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            if (!ToolkitOptionsWithEquals.contains(name.left(equals)))
+                kept.append(argument);
+            continue;
+        }
+        if (ToolkitFlags.contains(name))
+            continue;
+        if (ToolkitOptionsWithValue.contains(name)) {
+            ++i; // its value
+            continue;
+        }
+        kept.append(argument);
+    }
+    return kept;
+}
+
+QString programName()
+{
+    return QString::fromLatin1(ApplicationInfo::ExecutableName);
+}
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    if (!bytes.endsWith('\n'))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+CommandLine::CommandLine(const QStringList &arguments)
+    : m_helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                   QStringLiteral("Shows this help and ends.")),
+      m_versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                      QStringLiteral("Shows the version and ends."))
+{
+    m_parser.setApplicationDescription(
+        QStringLiteral("Runs a pole-vault meet in which vaulters of all ages compete on one "
+                       "list by age grading."));
+    m_parser.addOption(m_helpOption);
+    m_parser.addOption(m_versionOption);
+    m_parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A meet file to open in place of today's meet, as Open Meet would."),
+        QStringLiteral("[FILE]"));
+    interpret(arguments);
+}
+
+QStringList CommandLine::fromArgv(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void CommandLine::interpret(const QStringList &arguments)
+{
+    QStringList list = withoutToolkitOptions(arguments);
+    if (list.isEmpty())
+        list.append(programName());
+    if (!m_parser.parse(list)) {
+        // Help asked for beside a mistake still gets the help.
+        m_action = m_parser.isSet(m_helpOption) ? Action::ShowHelp : Action::Refuse;
+        m_errorText = m_parser.errorText();
+        return;
+    }
+    if (m_parser.isSet(m_helpOption)) {
+        m_action = Action::ShowHelp;
+        return;
+    }
+    if (m_parser.isSet(m_versionOption)) {
+        m_action = Action::ShowVersion;
+        return;
+    }
+    const QStringList files = m_parser.positionalArguments();
+    if (files.size() > 1) {
+        m_action = Action::Refuse;
+        m_errorText = QStringLiteral("One meet file at a time: %1 were given (%2).")
+                          .arg(files.size())
+                          .arg(files.join(QStringLiteral(", ")));
+        return;
+    }
+    if (files.size() == 1) {
+        if (files.first().isEmpty()) {
+            m_action = Action::Refuse;
+            m_errorText = QStringLiteral("The meet file's name is empty.");
+            return;
+        }
+        // Made absolute now: the window reports the path, and the working folder
+        // means nothing to an official who double-clicked the file.
+        m_meetFile = QFileInfo(files.first()).absoluteFilePath();
+    }
+}
+
+QString CommandLine::helpText() const
+{
+    QString text = m_parser.helpText();
+    // Without an application object the parser knows no program name.
+    text.replace(QStringLiteral("<executable_name>"), programName());
+    return text;
+}
+
+QString CommandLine::versionText() const
+{
+    return programName() + QLatin1Char(' ') + QString::fromLatin1(ApplicationInfo::Version);
+}
+
+int CommandLine::runWithoutWindow() const
+{
+    switch (m_action) {
+    case Action::ShowHelp:
+        printLine(stdout, helpText());
+        return 0;
+    case Action::ShowVersion:
+        printLine(stdout, versionText());
+        return 0;
+    case Action::Refuse:
+        printLine(stderr, programName() + QStringLiteral(": ") + m_errorText);
+        printLine(stderr, QStringLiteral("Try '%1 --help' for the options.").arg(programName()));
+        return 2;
+    case Action::OpenWindow:
+        break;
+    }
+    return 0;
+}
+
+void CommandLine::applyTo(VaultrixWindow &window) const
+{
+    if (!m_meetFile.isEmpty())
+        window.session().openMeet(m_meetFile);
+}
