@@ -2,12 +2,14 @@
 
 #include "session/MeetSession.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QVector>
 
 #include <array>
 #include <functional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,7 +47,9 @@ public:
 
 private:
     void buildControls();
+    void buildFactorsMenu();
     void connectSession();
+    void syncFactorTable();
     void syncEntry();
     void syncEditor();
     void showStatus(const QString &message);
@@ -68,6 +72,8 @@ private:
     QLineEdit *m_txtChangeHeight = nullptr;
     QLabel *m_lblHeight = nullptr;
     QLabel *m_lblAgeMeters = nullptr;
+    QLabel *m_lblFactorTable = nullptr;
+    QList<QAction *> m_factorTableActions;
     FileDialogHook m_openDialog;
     FileDialogHook m_saveDialog;
     ConfirmHook m_confirm;
