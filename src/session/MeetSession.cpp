@@ -344,13 +344,14 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
 
     const QString count =
         changed.size() == 1 ? tr("1 factor changes") : tr("%1 factors change").arg(changed.size());
-    QString prompt = tr("Put %1 in force? %2: %3.")
+    QString prompt = tr("Put %1 in force?\n\n%2: %3.")
                          .arg(table.title(), count, changed.join(QStringLiteral(", ")));
     if (!kept.isEmpty())
-        prompt += tr(" The table has no factor for %1, so they keep theirs.")
+        prompt += tr("\n\nThe table has no factor for %1, so they keep theirs.")
                       .arg(kept.join(QStringLiteral(", ")));
     if (anyRowGraded())
-        prompt += tr(" Vaulters already graded keep their graded heights until their next make.");
+        prompt +=
+            tr("\n\nVaulters already graded keep their graded heights until their next make.");
     if (!m_confirm || !m_confirm(prompt, tr("Change factors?")))
         return;
 
