@@ -79,6 +79,8 @@ void MeetSession::setFactorBoxText(int index, const QString &text)
     m_factorBoxTexts[index] = text;
     emit factorBoxChanged(index);
     txtAgeValue_Change(index);
+    if (!m_holdFactorSave)
+        emit factorsChanged();
 }
 
 void MeetSession::txtAgeValue_Change(int index)
@@ -89,7 +91,8 @@ void MeetSession::txtAgeValue_Change(int index)
     if (index < 0 || index >= FactorBoxCount)
         return;
     m_factors.set(index, Text::textToNumber(m_factorBoxTexts.at(index)));
-    SaveGradeFactors();
+    if (!m_holdFactorSave)
+        SaveGradeFactors();
 }
 
 void MeetSession::LoadGradeFactors()
@@ -315,6 +318,80 @@ void MeetSession::saveMeetAs(const QString &name)
     if (isUnreadMeet(name))
         m_unreadMeetPath.clear();
     report(tr("Saved the meet as %1.").arg(name));
+}
+
+void MeetSession::chooseFactorTable(const FactorTable &table)
+{
+    if (!m_formReady)
+        return;
+    if (!table.error().isEmpty()) {
+        report(tr("%1 cannot be used: %2. The factors are as they were.")
+                   .arg(table.title(), table.error()));
+        return;
+    }
+    QStringList changed;
+    QStringList kept;
+    for (int i = 0; i < FactorBoxCount; ++i) {
+        if (table.changes(m_factors, i))
+            changed << FactorTable::factorName(i);
+        else if (!table.hasValue(i))
+            kept << FactorTable::factorName(i);
+    }
+    if (changed.isEmpty()) {
+        report(tr("%1: already in force, no factor changed.").arg(table.title()));
+        return;
+    }
+
+    const QString count =
+        changed.size() == 1 ? tr("1 factor changes") : tr("%1 factors change").arg(changed.size());
+    QString prompt = tr("Put %1 in force?\n\n%2: %3.")
+                         .arg(table.title(), count, changed.join(QStringLiteral(", ")));
+    if (!kept.isEmpty())
+        prompt += tr("\n\nThe table has no factor for %1, so they keep theirs.")
+                      .arg(kept.join(QStringLiteral(", ")));
+    if (anyRowGraded())
+        prompt +=
+            tr("\n\nVaulters already graded keep their graded heights until their next make.");
+    if (!m_confirm || !m_confirm(prompt, tr("Change factors?")))
+        return;
+
+    m_holdFactorSave = true;
+    for (int i = 0; i < FactorBoxCount; ++i) {
+        if (table.hasValue(i))
+            setFactorBoxText(i, Text::numberToText(table.value(i)));
+    }
+    m_holdFactorSave = false;
+
+    // The save tells its own failures; they stay in the status line beside the choice.
+    QStringList saveNotes;
+    const auto listener = connect(this, &MeetSession::statusMessage, this,
+                                  [&saveNotes](const QString &note) { saveNotes << note; });
+    SaveGradeFactors();
+    disconnect(listener);
+    emit factorsChanged();
+
+    QString status = changed.size() == 1 ? tr("%1 in force: 1 factor changed.").arg(table.title())
+                                         : tr("%1 in force: %2 factors changed.")
+                                               .arg(table.title(), QString::number(changed.size()));
+    if (anyRowGraded())
+        status += tr(" Vaulters already graded keep their graded heights until their next make.");
+    for (const QString &note : saveNotes)
+        status += QLatin1Char(' ') + note;
+    report(status);
+}
+
+QString MeetSession::factorTableLabel() const
+{
+    return FactorTable::labelFor(m_factors);
+}
+
+bool MeetSession::anyRowGraded() const
+{
+    for (int row = 0; row < m_sheet.count(MeetSheet::lstGMetric); ++row) {
+        if (!Text::trimBlanks(m_sheet.item(MeetSheet::lstGMetric, row)).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void MeetSession::report(const QString &message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/EntryPreview.h"
+#include "grading/FactorTable.h"
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
 
@@ -47,6 +48,14 @@ public:
     void LoadGradeFactors();
     void SaveGradeFactors();
 
+    // Puts a whole factor table in force after one confirmation that names what
+    // changes: every box it has a value for is set as if typed, and the factor file
+    // is written once.
+    void chooseFactorTable(const FactorTable &table);
+    // Which table the factors are: "Factors: issued", "Factors: world masters 2023"
+    // or "Factors: edited".
+    QString factorTableLabel() const;
+
     // Adding a vaulter from the entry row.
     void cmdAdd_Click();
 
@@ -72,12 +81,15 @@ public:
 signals:
     void statusMessage(const QString &message);
     void factorBoxChanged(int index);
+    // The factors, and so perhaps the table in force, may have changed.
+    void factorsChanged();
     void nameFocusRequested();
 
 private:
     void report(const QString &message);
     void recordMark(QChar mark);
     bool isUnreadMeet(const QString &path) const;
+    bool anyRowGraded() const;
 
     Clock m_clock;
     MeetSheet m_sheet;
@@ -85,6 +97,8 @@ private:
     EntryPreview m_entry;
     QStringList m_factorBoxTexts;
     bool m_formReady = false;
+    // While a whole table is put in force, box changes are stored but not saved.
+    bool m_holdFactorSave = false;
     ConfirmHook m_confirm;
     QString m_lastStatus;
     // Today's meet file when start-up could not read it whole; kept from the

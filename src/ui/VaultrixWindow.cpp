@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -113,6 +114,7 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
         setTextIfDifferent(m_factorBoxes.at(i), m_session.factorBoxText(i));
     syncEntry();
     syncEditor();
+    syncFactorTable();
     if (!m_session.lastStatus().isEmpty())
         showStatus(m_session.lastStatus());
     m_txtName->setFocus();
@@ -258,6 +260,11 @@ void VaultrixWindow::buildControls()
                               Twips::rect(120, 9240, 855, 495));
     // New Meet stands below the factor boxes, in front of the group names.
     cmdNew->raise();
+    // Which table the factors are, in the free corner below New Meet; two lines
+    // hold the longest text.
+    m_lblFactorTable =
+        makeLabel(m_client, "lblFactorTable", QString(), Twips::rect(120, 9840, 1455, 600));
+    m_lblFactorTable->setWordWrap(true);
 
     for (QLineEdit *box : {m_txtName, m_txtAge, m_txtHeight, m_txtMeters, m_txtChangeHeight})
         box->setValidator(new SeparatorFreeValidator(box));
@@ -303,6 +310,8 @@ void VaultrixWindow::buildControls()
 // by the bar's height instead.
 void VaultrixWindow::buildMenus()
 {
+    buildFactorsMenu();
+
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
     QAction *about = help->addAction(tr("&About Vaultrix"));
@@ -319,6 +328,22 @@ AboutDialog *VaultrixWindow::showAbout()
         dialog->setUrlOpener(m_openUrl);
     dialog->open();
     return dialog;
+}
+
+void VaultrixWindow::buildFactorsMenu()
+{
+    QMenu *menu = menuBar()->addMenu(tr("F&actors"));
+    menu->setObjectName(QStringLiteral("factorsMenu"));
+    for (const FactorTable &table : FactorTable::tables()) {
+        QAction *action = menu->addAction(table.title());
+        // Ticked while its table is in force; the session decides, not the click.
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, table] {
+            m_session.chooseFactorTable(table);
+            syncFactorTable();
+        });
+        m_factorTableActions.append(action);
+    }
 }
 
 void VaultrixWindow::connectSession()
@@ -345,6 +370,7 @@ void VaultrixWindow::connectSession()
     connect(&m_session, &MeetSession::factorBoxChanged, this, [this](int index) {
         setTextIfDifferent(m_factorBoxes.at(index), m_session.factorBoxText(index));
     });
+    connect(&m_session, &MeetSession::factorsChanged, this, &VaultrixWindow::syncFactorTable);
     connect(&m_session, &MeetSession::nameFocusRequested, this,
             [this] { m_txtName->setFocus(Qt::OtherFocusReason); });
     connect(&m_session, &MeetSession::statusMessage, this, &VaultrixWindow::showStatus);
@@ -373,6 +399,14 @@ void VaultrixWindow::syncEditor()
     m_txtChangeHeight->setVisible(sheet.editorVisible());
     if (sheet.editorVisible())
         m_txtChangeHeight->raise();
+}
+
+void VaultrixWindow::syncFactorTable()
+{
+    m_lblFactorTable->setText(m_session.factorTableLabel());
+    const QList<FactorTable> tables = FactorTable::tables();
+    for (int i = 0; i < m_factorTableActions.size() && i < tables.size(); ++i)
+        m_factorTableActions.at(i)->setChecked(tables.at(i).isInForce(m_session.factors()));
 }
 
 void VaultrixWindow::showStatus(const QString &message)

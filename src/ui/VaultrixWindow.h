@@ -3,12 +3,14 @@
 #include "session/MeetSession.h"
 #include "ui/AboutDialog.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QVector>
 
 #include <array>
 #include <functional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,7 +54,9 @@ public:
 private:
     void buildControls();
     void buildMenus();
+    void buildFactorsMenu();
     void connectSession();
+    void syncFactorTable();
     void syncEntry();
     void syncEditor();
     void showStatus(const QString &message);
@@ -75,6 +79,8 @@ private:
     QLineEdit *m_txtChangeHeight = nullptr;
     QLabel *m_lblHeight = nullptr;
     QLabel *m_lblAgeMeters = nullptr;
+    QLabel *m_lblFactorTable = nullptr;
+    QList<QAction *> m_factorTableActions;
     FileDialogHook m_openDialog;
     FileDialogHook m_saveDialog;
     ConfirmHook m_confirm;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "grading/GradeFactors.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// A whole set of grade factors that an official can put in force at once, in the
+// order of GradeFactors. A table may have no value for some factors; those keep
+// whatever they hold when the table is chosen.
+class FactorTable
+{
+public:
+    FactorTable() = default;
+    FactorTable(const QString &title, const QString &name);
+
+    // The two tables the program offers, in menu order.
+    static QList<FactorTable> tables();
+    // The factors the program is issued with: what a first start uses.
+    static const FactorTable &issued();
+    // The World Masters Athletics 2023 pole-vault factors, built into the program.
+    static const FactorTable &worldMasters2023();
+
+    // Reads the factors out of a World Masters table: {"factors": {"m": {"5": ..,
+    // "10": .., ...}, "f": {...}}}, a multiplier or null for each age from 5 to 100.
+    // The B and G groups take the value at their first age (B15 from m 15), and the
+    // hidden spare, the upper anchor of G25, the value at f 30. A table that cannot
+    // be read has no values and says why in error().
+    static FactorTable fromWorldMastersJson(const QByteArray &json, const QString &title,
+                                            const QString &name);
+
+    // "Factors: issued", "Factors: world masters 2023" or "Factors: edited".
+    static QString labelFor(const GradeFactors &factors);
+
+    // A factor's name as officials know it: M35, W100, B5; the spare is named as
+    // the hidden anchor of G25.
+    static QString factorName(int index);
+
+    QString title() const { return m_title; } // as in the menu: "Issued factors"
+    QString name() const { return m_name; }   // as in the label: "issued"
+    QString error() const { return m_error; }
+
+    bool hasValue(int index) const;
+    double value(int index) const;
+    void setValue(int index, double value);
+
+    // True when every factor the table has a value for is the table's value in the
+    // form the factor file writes it, so a choice survives the file's round trip.
+    bool isInForce(const GradeFactors &factors) const;
+    // Whether the factor differs from the table's value; false where it has none.
+    bool changes(const GradeFactors &factors, int index) const;
+
+private:
+    QString m_title;
+    QString m_name;
+    QString m_error;
+    std::array<std::optional<double>, GradeFactors::Count> m_values{};
+};
