@@ -205,7 +205,7 @@ void TestResultsExport::loadsAMeetFile()
     QCOMPARE(document.meet, QStringLiteral("2010-12-04"));
     QCOMPARE(document.date, QDate(2010, 12, 4));
     QCOMPARE(document.generated, generatedAt());
-    QVERIFY(document.factors.isEmpty());
+    QCOMPARE(document.factors, QStringLiteral("Factors: issued"));
     QCOMPARE(document.standings.size(), 2);
     QCOMPARE(document.standings.at(0).name, QStringLiteral("Ann Lee"));
     QCOMPARE(document.standings.at(1).name, QStringLiteral("Bob Hart"));
@@ -235,6 +235,7 @@ void TestResultsExport::loadUsesTheFactorFile()
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(document.meet, QStringLiteral("club final"));
     QCOMPARE(document.date, QDate(2010, 12, 5));
+    QCOMPARE(document.factors, QStringLiteral("Factors: edited"));
     // 199 cm at 2.0 grades 398 > 397.
     QCOMPARE(document.standings.at(1).toLead->centimetres, std::optional<double>(199));
 }

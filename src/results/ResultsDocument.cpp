@@ -3,6 +3,7 @@
 #include "files/DataLocation.h"
 #include "files/FactorFile.h"
 #include "files/MeetFile.h"
+#include "grading/FactorTable.h"
 #include "grading/GradeFactors.h"
 #include "results/Standings.h"
 #include "sheet/MeetSheet.h"
@@ -29,6 +30,8 @@ ResultsDocument makeResultsDocument(const MeetSheet &sheet, const GradeFactors &
     if (!document.date.isValid())
         document.date = generated.date();
     document.generated = generated;
+    // Every results file tells which factor table graded it.
+    document.factors = FactorTable::labelFor(factors);
     document.standings = computeStandings(sheet, factors);
     return document;
 }
