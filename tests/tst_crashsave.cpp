@@ -255,7 +255,8 @@ void TestCrashSave::killedClickerLeavesEveryHandledClick()
     }
 
     QVERIFY2(handled > 0, "no click was ever handled");
-    qInfo("click crash test: %d SIGKILLs in %.1f s, %d of them the moment a click was handled; "
+    qInfo("click crash test: survived %d SIGKILLs in %.1f s, %d of them the moment a click was "
+          "handled; "
           "%lld clicks in all (adds, marks, undos, removals), every one told on disk at the next "
           "start, %d more saved before the kill could be told",
           kills, clock.elapsed() / 1000.0, rightAfterAClick, static_cast<long long>(handled),
