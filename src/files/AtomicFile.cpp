@@ -132,15 +132,9 @@ FileResult writeFileAtomically(const QString &path, const QList<QByteArray> &par
     if (file.error() != QFileDevice::NoError)
         return abandon(file, path, file.errorString());
 
-#ifdef Q_OS_UNIX
-    int synced;
-    do {
-        synced = ::fsync(file.handle());
-    } while (synced != 0 && errno == EINTR);
-    if (synced != 0)
-        return abandon(file, path, qt_error_string(errno));
-#endif
-
+    // commit() syncs the file to disk before the rename. A sync of its own here
+    // would make every save wait for the disk twice: a second sync still flushes
+    // the disk's cache.
     if (!file.commit())
         return saveFailure(path, file.errorString());
 
