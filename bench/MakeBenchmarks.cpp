@@ -48,8 +48,10 @@ std::unique_ptr<MeetSession> startedSession(int rows)
     return session;
 }
 
-// One click on the "O" of a row: select, grade, save, record. Each click goes to
-// another row, spread over the whole sheet.
+// Clicks as the official makes them, each handled until its save is on disk: the
+// "O" of a row (select, grade, record, save), then its undo (select, record, save),
+// so that the records, and with them the file, keep their size. Each pair of clicks
+// goes to another row, spread over the whole sheet.
 void makes(benchmark::State &state, int rows)
 {
     std::unique_ptr<MeetSession> session = startedSession(rows);
@@ -58,9 +60,15 @@ void makes(benchmark::State &state, int rows)
         return;
     }
     int row = 0;
+    bool undo = false;
     for (auto _ : state) {
-        session->RecordMake(row);
-        row = (row + 7919) % rows;
+        if (undo) {
+            session->UndoMark(row);
+            row = (row + 7919) % rows;
+        } else {
+            session->RecordMake(row);
+        }
+        undo = !undo;
     }
     if (!session->lastStatus().isEmpty())
         state.SkipWithError(session->lastStatus().toLocal8Bit().constData());
@@ -84,8 +92,8 @@ void BM_MakeInMemory(benchmark::State &state, int rows)
     makes(state, rows);
 }
 
-// The floor of a make is the save it must do: the sheet's bytes written to a new
-// file, fsync, rename.
+// The floor of a click is the durable save it must do: the sheet's bytes written to
+// a new file, fsync, rename, and the folder synced so that the new name survives.
 void BM_MakeFloor(benchmark::State &state, int rows)
 {
     std::unique_ptr<MeetSession> session = startedSession(rows);
@@ -98,7 +106,7 @@ void BM_MakeFloor(benchmark::State &state, int rows)
         QFile::encodeName(Bench::scratchPath(QStringLiteral("make-floor.meet"))).toStdString();
     const std::string data(bytes.constData(), size_t(bytes.size()));
     for (auto _ : state) {
-        if (!PlainFile::replace(path, data, false)) {
+        if (!PlainFile::replace(path, data, true)) {
             state.SkipWithError("could not replace the floor's file");
             break;
         }

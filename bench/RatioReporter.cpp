@@ -107,9 +107,11 @@ bool RatioReporter::printSummary(std::ostream &out) const
                 rows == large ? 1.5 : 0);
         }
     }
+    // A click handled until its save is on disk, beside write + fsync + rename +
+    // folder sync of the same bytes.
     for (const std::string &rows : {small, large})
-        row("make " + rows + " rows (floor: its save)", "make/" + rows, "make/" + rows + "/floor",
-            0);
+        row("click and its save, " + rows + " rows", "make/" + rows, "make/" + rows + "/floor",
+            rows == large ? 1.5 : 1.2);
     for (const char *name : {"text-to-number", "number-to-text", "HeightTextToCentimetres",
                              "CentimetresToHeightText", "GroupFactor"}) {
         const std::string base = std::string("convert-") + name + "/1024";

@@ -74,7 +74,7 @@ private slots:
     // Grading on a make.
     void grading_data();
     void grading();
-    void makeSavesBeforeItsMark();
+    void makeSavesWithItsMark();
     void makeWhoseSaveFailsStillRecordsItsMark();
     void workedExample();
 
@@ -180,17 +180,19 @@ void TestMeetSession::meetNotReadWholeIsNeverOverwritten()
     QCOMPARE(session->sheet().vaulterCount(), MeetSheet::MaxRows);
     QVERIFY(session->lastStatus().contains("2010-12-05.meet"));
 
+    // The sheet does not come from the whole file: the file is kept, then saved.
     session->RecordMake(0);
     QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
-    QVERIFY2(session->lastStatus().startsWith("Not saved"), qPrintable(session->lastStatus()));
-    QCOMPARE(readFile(path), bytes);
+    QCOMPARE(session->lastStatus(), QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
+    const QString kept = DataLocation::dataDirectory() + "/2010-12-05 (1).meet";
+    QCOMPARE(readFile(kept), bytes);
+    QCOMPARE(readFile(path), MeetFile::encodeSheet(session->sheet()));
 
-    // Replacing it is the official's own choice.
-    session->saveMeetAs(path);
-    QVERIFY(readFile(path) != bytes);
+    // From now on the sheet comes from today's file: no more copies.
     session->RecordMake(1);
-    QVERIFY(session->lastStatus().startsWith("Saved the meet as"));
     QCOMPARE(readFile(path).count('\n'), MeetSheet::MaxRows);
+    QCOMPARE(readFile(kept), bytes);
+    QVERIFY(!QFile::exists(DataLocation::dataDirectory() + "/2010-12-05 (2).meet"));
 }
 
 void TestMeetSession::typingAFactorSavesEveryKeystroke()
@@ -235,8 +237,8 @@ void TestMeetSession::addCopiesTheEntryRow()
     addVaulter(*session, " Ann Lee ", "M37", "12-6");
     const MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 3);
-    QCOMPARE(row(sheet, 2), QStringList({"Del", " 3", " Ann Lee ", "M37", "12-6", "381",
-                                         " 13-0.3", "397", "O", "X", "~", "12-6"}));
+    QCOMPARE(row(sheet, 2), QStringList({"Del", " 3", " Ann Lee ", "M37", "12-6", "381", " 13-0.3",
+                                         "397", "O", "X", "~", "12-6"}));
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         QCOMPARE(sheet.count(MeetSheet::Column(c)), 3);
         QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), 800);
@@ -244,8 +246,9 @@ void TestMeetSession::addCopiesTheEntryRow()
     QCOMPARE(focus.count(), 3);
     QCOMPARE(session->entry().nameText(), QStringLiteral(" Ann Lee "));
     QCOMPARE(sheet.currentRow(), -1);
-    // Adding saves nothing.
-    QVERIFY(!QFile::exists(DataLocation::datedMeetPath(MeetDay)));
+    // Every vaulter added is on disk at once.
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)), MeetFile::encodeSheet(sheet));
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)).count('\n'), 3);
 }
 
 void TestMeetSession::addWithEmptyFields()
@@ -254,8 +257,7 @@ void TestMeetSession::addWithEmptyFields()
     session->cmdAdd_Click();
     session->cmdAdd_Click();
     const MeetSheet &sheet = session->sheet();
-    QCOMPARE(row(sheet, 0),
-             QStringList({"Del", " 1", "", "", "", "", "", "", "O", "X", "~", ""}));
+    QCOMPARE(row(sheet, 0), QStringList({"Del", " 1", "", "", "", "", "", "", "O", "X", "~", ""}));
     QCOMPARE(row(sheet, 1).at(1), QStringLiteral(" 2"));
 }
 
@@ -287,15 +289,51 @@ void TestMeetSession::grading_data()
     QTest::addColumn<QString>("storedAge");
     QTest::addColumn<QString>("gMetric");
     QTest::addColumn<QString>("gFeet");
-    QTest::newRow("M37") << "M37" << "381" << "M37" << "397" << " 13-0.3";
-    QTest::newRow("M30") << "M30" << "381" << "M30" << "381" << " 12-6";
-    QTest::newRow("W72") << "W72" << "381" << "W72" << "566" << " 18-6.83";
-    QTest::newRow("M45 graded twice") << "M45" << "365.76" << "M45" << "420" << " 13-9.35";
-    QTest::newRow("B10 half to even") << "B10" << "367" << "B10" << "550" << " 18-0.54";
-    QTest::newRow("M30 444.5") << "M30" << "444.5" << "M30" << "444" << " 14-6.8";
-    QTest::newRow("empty height") << "M30" << "" << "M30" << "0" << " 0-0";
-    QTest::newRow("M100 left alone") << "M100" << "381" << "M100" << "keep" << "keep";
-    QTest::newRow("blanks trimmed") << " m37 " << "381" << "m37" << "397" << " 13-0.3";
+    QTest::newRow("M37") << "M37"
+                         << "381"
+                         << "M37"
+                         << "397"
+                         << " 13-0.3";
+    QTest::newRow("M30") << "M30"
+                         << "381"
+                         << "M30"
+                         << "381"
+                         << " 12-6";
+    QTest::newRow("W72") << "W72"
+                         << "381"
+                         << "W72"
+                         << "566"
+                         << " 18-6.83";
+    QTest::newRow("M45 graded twice") << "M45"
+                                      << "365.76"
+                                      << "M45"
+                                      << "420"
+                                      << " 13-9.35";
+    QTest::newRow("B10 half to even") << "B10"
+                                      << "367"
+                                      << "B10"
+                                      << "550"
+                                      << " 18-0.54";
+    QTest::newRow("M30 444.5") << "M30"
+                               << "444.5"
+                               << "M30"
+                               << "444"
+                               << " 14-6.8";
+    QTest::newRow("empty height") << "M30"
+                                  << ""
+                                  << "M30"
+                                  << "0"
+                                  << " 0-0";
+    QTest::newRow("M100 left alone") << "M100"
+                                     << "381"
+                                     << "M100"
+                                     << "keep"
+                                     << "keep";
+    QTest::newRow("blanks trimmed") << " m37 "
+                                    << "381"
+                                    << "m37"
+                                    << "397"
+                                    << " 13-0.3";
 }
 
 void TestMeetSession::grading()
@@ -314,14 +352,16 @@ void TestMeetSession::grading()
     QCOMPARE(sheet.item(MeetSheet::lstAge, 0), storedAge);
     QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), gMetric);
     QCOMPARE(sheet.item(MeetSheet::lstGFeet, 0), gFeet);
-    // Saved whether or not any age group matched.
+    // Saved whether or not any age group matched, with the make's mark.
+    const QString record = sheet.item(MeetSheet::lstRecord, 0);
+    QVERIFY(record.endsWith(QLatin1String(") O")));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QStringLiteral("V>%1>5.5>%2>%3>%4>\r\n")
-                 .arg(storedAge, metric, gFeet, gMetric)
+             QStringLiteral("V>%1>5.5>%2>%3>%4>%5\r\n")
+                 .arg(storedAge, metric, gFeet, gMetric, record)
                  .toUtf8());
 }
 
-void TestMeetSession::makeSavesBeforeItsMark()
+void TestMeetSession::makeSavesWithItsMark()
 {
     auto session = startSession();
     addVaulter(*session, "Ann Lee", "M37", "12-6");
@@ -329,11 +369,11 @@ void TestMeetSession::makeSavesBeforeItsMark()
     session->RecordMake(0);
     QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"));
+             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"));
     session->RecordMake(0);
     QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO (381) O"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"));
+             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO (381) O\r\n"));
 }
 
 void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
@@ -350,6 +390,14 @@ void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
     QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), QStringLiteral("397"));
     QCOMPARE(status.count(), 1);
     QVERIFY2(session->lastStatus().contains("2010-12-05.meet"), qPrintable(session->lastStatus()));
+    QVERIFY2(session->lastStatus().contains("Not a directory"), qPrintable(session->lastStatus()));
+
+    // The next input tries again, even one that changes nothing itself.
+    QVERIFY(QFile::remove(DataLocation::dataDirectory()));
+    session->UndoMark(0);
+    session->RecordMake(0);
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
+             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
 }
 
 void TestMeetSession::workedExample()
@@ -426,8 +474,8 @@ void TestMeetSession::remove()
         session->clickColumn(MeetSheet::lstMiss, names.size() - 1);
         QVERIFY(sheet.item(MeetSheet::lstRecord, names.size() - 1).endsWith(QLatin1Char('X')));
     }
-    // Nothing is saved by a removal.
-    QVERIFY(!QFile::exists(DataLocation::datedMeetPath(MeetDay)));
+    // Every removal, and the miss after it, is on disk at once.
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)), MeetFile::encodeSheet(sheet));
 }
 
 void TestMeetSession::removeAnsweredNo()
@@ -472,11 +520,15 @@ void TestMeetSession::newMeet()
         QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), 200);
     }
     QCOMPARE(session->entry().nameText(), QStringLiteral("V4"));
+    const QByteArray fiveRows = readFile(DataLocation::datedMeetPath(MeetDay));
+    QCOMPARE(fiveRows.count('\n'), 5);
     addVaulter(*session, "New", "M37", "12-6");
     QCOMPARE(sheet.item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));
     session->RecordMake(0);
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("New>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+             QByteArray("New>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
+    // The meet before New Meet is kept, not overwritten.
+    QCOMPARE(readFile(DataLocation::dataDirectory() + "/2010-12-05 (1).meet"), fiveRows);
 }
 
 void TestMeetSession::cancelledDialogsChangeNothing()
@@ -493,7 +545,9 @@ void TestMeetSession::cancelledDialogsChangeNothing()
 
     QCOMPARE(session->sheet().item(MeetSheet::lstName, 0), QStringLiteral("Changed"));
     QCOMPARE(readFile(other), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
-    QVERIFY(!QFile::exists(DataLocation::datedMeetPath(MeetDay)));
+    // Only the add wrote today's file.
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
+             QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
 }
 
 void TestMeetSession::openAndSaveAs()
@@ -512,7 +566,8 @@ void TestMeetSession::openAndSaveAs()
 
     // The automatic save still goes to today's file, not to the one opened.
     session->RecordMake(0);
-    QVERIFY(QFile::exists(DataLocation::datedMeetPath(MeetDay)));
+    QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
+             QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
     QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
 }
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <climits>
+
 namespace {
 
 bool isSpace(char c)
@@ -45,12 +47,16 @@ ReadResult read(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) {
         read.result = FileResult::failure(
             QStringLiteral("Could not open %1: %2").arg(shown, file.errorString()));
+        // A file that is there but may not be read holds factors all the same.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            read.stoppedAtLine = 1;
         return read;
     }
     QByteArray bytes;
     const FileResult whole = readWholeFile(file, bytes);
     file.close();
     if (!whole.ok) {
+        read.stoppedAtLine = int(qMin<qsizetype>(bytes.count('\n') + 1, INT_MAX));
         // A number cut off by the error would read wrong; only whole ones count.
         qsizetype keep = bytes.size();
         while (keep > 0 && !isSpace(bytes[keep - 1]))
@@ -61,9 +67,13 @@ ReadResult read(const QString &path)
     // Editors may put a byte order mark in front of a file saved by hand.
     qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype end = bytes.size();
+    int line = 1;
     while (read.values.size() < GradeFactors::Count) {
-        while (i < end && isSpace(bytes[i]))
+        while (i < end && isSpace(bytes[i])) {
+            if (bytes[i] == '\n')
+                ++line;
             ++i;
+        }
         if (i == end)
             break;
         const qsizetype start = i;
@@ -71,9 +81,12 @@ ReadResult read(const QString &path)
             ++i;
         const QByteArray token = bytes.mid(start, i - start);
         if (!beginsWithNumber(token)) {
+            read.stoppedAtLine = line;
             read.result = FileResult::failure(
-                QStringLiteral("%1: \"%2\" is not a number; only %3 of the %4 factors were read")
+                QStringLiteral("%1: \"%2\" on line %3 is not a number; only %4 of the %5 "
+                               "factors were read")
                     .arg(shown, QString::fromLatin1(token.left(20)))
+                    .arg(line)
                     .arg(read.values.size())
                     .arg(GradeFactors::Count));
             return read;

@@ -16,6 +16,11 @@ struct ReadResult
 {
     QList<double> values;
     FileResult result;
+    // The line where reading stopped before the end of a file that is there: a
+    // token that is no number, a failed read, or 1 for a file that could not be
+    // opened. 0 when every number was read, or there is no file: nothing in the
+    // file was left unread.
+    int stoppedAtLine = 0;
 };
 
 ReadResult read(const QString &path);

@@ -297,7 +297,7 @@ QString nativePath(const QString &path)
 
 namespace MeetFile {
 
-QByteArray encodeSheet(const MeetSheet &sheet)
+QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet)
 {
     const int rows = sheet.vaulterCount();
     const SavedFields fields(sheet, rows);
@@ -309,7 +309,6 @@ QByteArray encodeSheet(const MeetSheet &sheet)
     // ASCII and whether they form valid UTF-8; a line ends in CR LF, so no UTF-8
     // sequence runs from one block into the next, and the whole file is valid UTF-8
     // exactly when every block is.
-    qsizetype length = 0;
     bool ascii = true;
     bool validUtf8 = true;
     for (int block = 0; block < blocks; ++block) {
@@ -320,23 +319,37 @@ QByteArray encodeSheet(const MeetSheet &sheet)
             MeetSheet::BlockMemo fresh;
             // A character beyond Windows-1252 makes the whole file UTF-8.
             if (!encodeRows(fields, first, count, fresh))
-                return encodeText(sheetText(sheet));
+                return {encodeText(sheetText(sheet))};
             sheet.setBlockMemo(block, std::move(fresh));
             memo = sheet.blockMemo(block);
         }
-        length += memo->bytes.size();
         ascii = ascii && (memo->flags & AsciiBlock);
         validUtf8 = validUtf8 && (memo->flags & Utf8Block);
     }
     // Windows-1252 bytes that happen to form valid UTF-8 would read back as other
     // characters, so such a sheet goes out as UTF-8, exactly as encodeText does it.
     if (!ascii && validUtf8)
-        return encodeText(sheetText(sheet));
+        return {encodeText(sheetText(sheet))};
 
+    // The kept blocks themselves, shared rather than copied.
+    QList<QByteArray> parts;
+    parts.reserve(blocks);
+    for (int block = 0; block < blocks; ++block)
+        parts.append(sheet.blockMemo(block)->bytes);
+    return parts;
+}
+
+QByteArray encodeSheet(const MeetSheet &sheet)
+{
+    const QList<QByteArray> parts = encodeSheetInParts(sheet);
+    if (parts.size() == 1)
+        return parts.front();
+    qsizetype length = 0;
+    for (const QByteArray &part : parts)
+        length += part.size();
     QByteArray bytes(length, Qt::Uninitialized);
     char *out = bytes.data();
-    for (int block = 0; block < blocks; ++block) {
-        const QByteArray &part = sheet.blockMemo(block)->bytes;
+    for (const QByteArray &part : parts) {
         std::memcpy(out, part.constData(), size_t(part.size()));
         out += part.size();
     }
@@ -474,13 +487,13 @@ std::array<QStringView, 7> splitFields(QStringView line)
 FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &today)
 {
     const QString path = name.isEmpty() ? DataLocation::datedMeetPath(today) : name;
-    const QByteArray bytes = MeetFile::encodeSheet(sheet);
+    const QList<QByteArray> parts = MeetFile::encodeSheetInParts(sheet);
 
-    if (writeFileAtomically(path, bytes).ok)
+    if (writeFileAtomically(path, parts).ok)
         return FileResult::success();
     // Most often the data directory does not exist yet.
     QDir().mkpath(DataLocation::dataDirectory());
-    return writeFileAtomically(path, bytes);
+    return writeFileAtomically(path, parts);
 }
 
 FileResult LoadMeet(MeetSheet &sheet, const QString &name)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +16,9 @@ namespace MeetFile {
 
 // Every row as seven fields joined by ">", each line ending in CR LF.
 QByteArray encodeSheet(const MeetSheet &sheet);
+// The same bytes as parts to be written in order: the sheet's kept blocks of rows
+// as they are, without joining them.
+QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet);
 
 // Text to bytes: Windows-1252 when every character fits and the bytes cannot be
 // mistaken for UTF-8, otherwise UTF-8.

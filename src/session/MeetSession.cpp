@@ -2,20 +2,42 @@
 
 #include "files/DataLocation.h"
 #include "files/FactorFile.h"
+#include "files/FileStamp.h"
+#include "files/KeptCopy.h"
 #include "files/MeetFile.h"
+#include "files/SaveLeftovers.h"
 #include "grading/AgeGroups.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/SheetSorter.h"
 #include "text/TextConventions.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// A save running in another copy of the program touches its temporary file far
+// more often than this.
+constexpr int LeftoverAgeSeconds = 60;
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
 
 MeetSession::MeetSession(Clock clock, QObject *parent)
     : QObject(parent), m_clock(std::move(clock)), m_entry(m_factors)
 {
     for (int i = 0; i < FactorBoxCount; ++i)
         m_factorBoxTexts.append(QString());
+    // Any change to the rows, whatever made it, is due for the automatic save.
+    auto changed = [this] { m_sheetChanged = true; };
+    connect(&m_sheet, &MeetSheet::itemChanged, this, changed);
+    connect(&m_sheet, &MeetSheet::rowsChanged, this, changed);
+    connect(&m_sheet, &MeetSheet::sheetReset, this, changed);
 }
 
 QDate MeetSession::today() const
@@ -26,6 +48,11 @@ QDate MeetSession::today() const
 void MeetSession::startUp()
 {
     m_formReady = false;
+    m_lastStatus.clear();
+
+    // A save killed part way leaves its temporary file behind.
+    SaveLeftovers::removeStale(DataLocation::dataDirectory(),
+                               QDateTime::currentDateTimeUtc().addSecs(-LeftoverAgeSeconds));
 
     static constexpr MeetSheet::Column emptyOrder[] = {
         MeetSheet::lstDelete, MeetSheet::lstMake,    MeetSheet::lstMiss,  MeetSheet::lstUndo,
@@ -49,20 +76,25 @@ void MeetSession::startUp()
     LoadGradeFactors();
 
     const QString meetPath = DataLocation::datedMeetPath(today());
+    // Taken before reading: a writer busy with the file meanwhile shows up as a change.
+    const FileStamp stamp = FileStamp::of(meetPath);
     const FileResult loaded = LoadMeet(m_sheet, meetPath);
-    if (!loaded.ok) {
+    m_origins.forgetAll();
+    if (loaded.ok) {
+        m_origins.onlyFrom(meetPath, stamp);
+    } else {
         // Whatever was read stays; an unopened file leaves the empty sheet, sized.
         if (m_sheet.vaulterCount() == 0)
             m_sheet.ClearSheet();
         // No file for today is the usual first start of a day, not worth a word.
-        // A file that is there but was not read whole must not be overwritten by
-        // the next automatic save: the rows not read would be lost.
-        if (QFileInfo::exists(meetPath)) {
-            m_unreadMeetPath = QFileInfo(meetPath).absoluteFilePath();
-            report(loaded.error +
-                   tr(". It is kept as it is: the automatic save will not overwrite it."));
+        // A file that is there but was not read whole is not where the sheet comes
+        // from, so the automatic save keeps it before it saves.
+        if (stamp.exists || QFileInfo(meetPath).isSymLink()) {
+            report(loaded.error + tr(". The file stays as it is: the first automatic save "
+                                     "keeps it under a numbered name before it saves."));
         }
     }
+    m_sheetChanged = false;
 
     m_formReady = true;
 }
@@ -97,18 +129,42 @@ void MeetSession::txtAgeValue_Change(int index)
 
 void MeetSession::LoadGradeFactors()
 {
-    const FactorFile::ReadResult read = FactorFile::read(DataLocation::gradeFactorsPath());
+    const QString path = DataLocation::gradeFactorsPath();
+    const FactorFile::ReadResult read = FactorFile::read(path);
     for (int k = 0; k < read.values.size() && k < FactorBoxCount; ++k) {
         m_factors.set(k, read.values.at(k));
         setFactorBoxText(k, Text::numberToSignedText(read.values.at(k)));
+    }
+    // A file of fewer numbers was read to its end and loses nothing when it is
+    // written back; one whose reading stopped early holds factors never read.
+    m_factorFileUnread = read.stoppedAtLine > 0;
+    if (m_factorFileUnread) {
+        report(tr("Could not read line %1 of %2, so the factors from there on keep their "
+                  "defaults (%3). The first factor edit keeps the file as it is under a "
+                  "numbered name before it saves.")
+                   .arg(read.stoppedAtLine)
+                   .arg(shownPath(path), read.result.error));
     }
 }
 
 void MeetSession::SaveGradeFactors()
 {
-    const FileResult saved = FactorFile::write(DataLocation::gradeFactorsPath(), m_factors);
+    const QString path = DataLocation::gradeFactorsPath();
+    QString kept;
+    if (m_factorFileUnread && !FileStamp::of(path).holdsNothing()) {
+        const KeptCopy::Outcome copy = KeptCopy::keepUnderFreeName(path);
+        if (!copy.result.ok) {
+            report(tr("Not saved: %1. %2 stays as it is.").arg(copy.result.error, shownPath(path)));
+            return;
+        }
+        kept = copy.keptPath;
+    }
+    m_factorFileUnread = false;
+    const FileResult saved = FactorFile::write(path, m_factors);
     if (!saved.ok)
         report(saved.error);
+    else if (!kept.isEmpty())
+        report(tr("Earlier factor file kept as %1").arg(QFileInfo(kept).fileName()));
 }
 
 void MeetSession::cmdAdd_Click()
@@ -133,6 +189,7 @@ void MeetSession::cmdAdd_Click()
     m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
     m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
     m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
+    saveTodaysMeetAutomatically();
     emit nameFocusRequested();
 }
 
@@ -155,11 +212,19 @@ void MeetSession::clickColumn(MeetSheet::Column column, int row)
         RemoveVaulter(row);
         break;
     default:
-        // The age column selects its row like its neighbours.
+        // The age column selects its row like its neighbours. Selecting derives
+        // the row's centimetres again from its feet, which may change them.
         m_sheet.setCurrentItem(column, row);
         m_sheet.SelectRow(column);
+        saveTodaysMeetAutomatically();
         break;
     }
+}
+
+void MeetSession::editHeight(const QString &text)
+{
+    m_sheet.setEditorText(text);
+    saveTodaysMeetAutomatically();
 }
 
 void MeetSession::GradeSelectedRow()
@@ -171,21 +236,6 @@ void MeetSession::GradeSelectedRow()
         for (int index : matchAgeCode(code))
             ApplyGrade(index);
     }
-    const QString path = DataLocation::datedMeetPath(today());
-    if (isUnreadMeet(path)) {
-        report(tr("Not saved: %1 could not be read at start-up and is kept as it is. Use Save "
-                  "As to save this meet.")
-                   .arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    const FileResult saved = SaveMeet(m_sheet, path, today());
-    if (!saved.ok)
-        report(saved.error);
-}
-
-bool MeetSession::isUnreadMeet(const QString &path) const
-{
-    return !m_unreadMeetPath.isEmpty() && QFileInfo(path).absoluteFilePath() == m_unreadMeetPath;
 }
 
 void MeetSession::ApplyGrade(int index)
@@ -217,9 +267,10 @@ void MeetSession::RecordMake(int row)
         return;
     m_sheet.setCurrentItem(MeetSheet::lstMake, row);
     m_sheet.SelectRow(MeetSheet::lstMake);
-    // Graded and saved before the mark, so the file holds the record without it.
+    // Graded before the mark; saved after it, so the file holds the "O" too.
     GradeSelectedRow();
     recordMark(QLatin1Char('O'));
+    saveTodaysMeetAutomatically();
 }
 
 void MeetSession::RecordMiss(int row)
@@ -229,6 +280,7 @@ void MeetSession::RecordMiss(int row)
     m_sheet.setCurrentItem(MeetSheet::lstMiss, row);
     m_sheet.SelectRow(MeetSheet::lstMiss);
     recordMark(QLatin1Char('X'));
+    saveTodaysMeetAutomatically();
 }
 
 void MeetSession::UndoMark(int row)
@@ -238,10 +290,11 @@ void MeetSession::UndoMark(int row)
     m_sheet.setCurrentItem(MeetSheet::lstUndo, row);
     m_sheet.SelectRow(MeetSheet::lstUndo);
     const int current = m_sheet.currentRow();
-    if (current < 0)
-        return;
-    m_sheet.setItem(MeetSheet::lstRecord, current,
-                    AttemptRecord::afterUndo(m_sheet.item(MeetSheet::lstRecord, current)));
+    if (current >= 0) {
+        m_sheet.setItem(MeetSheet::lstRecord, current,
+                        AttemptRecord::afterUndo(m_sheet.item(MeetSheet::lstRecord, current)));
+    }
+    saveTodaysMeetAutomatically();
 }
 
 void MeetSession::RemoveVaulter(int row)
@@ -255,8 +308,11 @@ void MeetSession::RemoveVaulter(int row)
     const QString name = m_sheet.item(MeetSheet::lstName, current);
     const QString prompt =
         QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?');
-    if (!m_confirm || !m_confirm(prompt, QStringLiteral("Remove vaulter?")))
+    // A No removes nothing, but selecting may have derived the centimetres anew.
+    if (!m_confirm || !m_confirm(prompt, QStringLiteral("Remove vaulter?"))) {
+        saveTodaysMeetAutomatically();
         return;
+    }
 
     const int target = m_sheet.currentItem(MeetSheet::lstDelete);
     if (target < 0)
@@ -278,30 +334,46 @@ void MeetSession::RemoveVaulter(int row)
             m_sheet.appendItem(MeetSheet::lstNumbers, QString::number(n));
         m_sheet.SizeColumns();
     }
+    saveTodaysMeetAutomatically();
 }
 
 void MeetSession::sortSheet(const QString &key)
 {
     SortSheet(m_sheet, key);
+    saveTodaysMeetAutomatically();
 }
 
 void MeetSession::cmdNew_Click()
 {
     m_sheet.ClearSheet();
+    // An empty sheet has nothing to save; the first row added saves.
+    m_origins.forgetAll();
+    m_sheetChanged = false;
 }
 
 void MeetSession::openMeet(const QString &name)
 {
     if (name.isEmpty())
         return;
+    const FileStamp stamp = FileStamp::of(name);
+    const bool changedBefore = m_sheetChanged;
+    m_sheetChanged = false;
     const FileResult loaded = LoadMeet(m_sheet, name);
+    if (!m_sheetChanged) {
+        // Not opened at all: the sheet on screen stays, and so does what it owes.
+        m_sheetChanged = changedBefore;
+    } else {
+        // A freshly opened sheet has nothing to save; the first change saves.
+        m_sheetChanged = false;
+        if (loaded.ok)
+            m_origins.onlyFrom(name, stamp);
+        else
+            m_origins.forgetAll(); // part of a file comes from no file
+    }
     if (!loaded.ok) {
         report(loaded.error);
         return;
     }
-    // Read whole after all: the automatic save may write it again.
-    if (isUnreadMeet(name))
-        m_unreadMeetPath.clear();
     report(tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name));
 }
 
@@ -314,9 +386,7 @@ void MeetSession::saveMeetAs(const QString &name)
         report(saved.error);
         return;
     }
-    // The official chose to replace it.
-    if (isUnreadMeet(name))
-        m_unreadMeetPath.clear();
+    m_origins.add(name, FileStamp::of(name));
     report(tr("Saved the meet as %1.").arg(name));
 }
 
@@ -394,8 +464,47 @@ bool MeetSession::anyRowGraded() const
     return false;
 }
 
+void MeetSession::saveTodaysMeetAutomatically()
+{
+    if (!m_sheetChanged)
+        return;
+    const QString path = DataLocation::datedMeetPath(today());
+    FileStamp before = FileStamp::of(path);
+    QString kept;
+    if (m_origins.mustKeepBeforeReplacing(path, before)) {
+        const KeptCopy::Outcome copy = KeptCopy::keepUnderFreeName(path);
+        if (!copy.result.ok) {
+            report(tr("Not saved: %1. %2 stays as it is.").arg(copy.result.error, shownPath(path)));
+            return;
+        }
+        kept = copy.keptPath;
+        // The earlier meet is safe now, whatever becomes of this save.
+        before = FileStamp::of(path);
+        m_origins.add(path, before);
+    }
+    const FileResult saved = SaveMeet(m_sheet, path, today());
+    const FileStamp after = FileStamp::of(path);
+    // A save that failed only in syncing its folder has replaced the file all the same.
+    if (saved.ok || after != before)
+        m_origins.add(path, after);
+    const QString keptMessage =
+        kept.isEmpty() ? QString() : tr("Earlier meet kept as %1").arg(QFileInfo(kept).fileName());
+    if (!saved.ok) {
+        report(keptMessage.isEmpty() ? saved.error
+                                     : keptMessage + QStringLiteral(". ") + saved.error);
+        return;
+    }
+    m_sheetChanged = false;
+    if (!keptMessage.isEmpty())
+        report(keptMessage);
+}
+
 void MeetSession::report(const QString &message)
 {
-    m_lastStatus = message;
-    emit statusMessage(message);
+    // Start-up may have more than one thing to tell; the window shows them together.
+    if (!m_formReady && !m_lastStatus.isEmpty())
+        m_lastStatus += QLatin1Char(' ') + message;
+    else
+        m_lastStatus = message;
+    emit statusMessage(m_lastStatus);
 }

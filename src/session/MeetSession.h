@@ -1,7 +1,8 @@
 #pragma once
 
-#include "session/EntryPreview.h"
+#include "files/SheetOrigins.h"
 #include "grading/FactorTable.h"
+#include "session/EntryPreview.h"
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
 
@@ -61,6 +62,8 @@ public:
 
     // A click on row `row` of a sheet column, as the window reports it.
     void clickColumn(MeetSheet::Column column, int row);
+    // Typing into the height editor over the current row (txtChangeHeight).
+    void editHeight(const QString &text);
 
     void GradeSelectedRow();
     void ApplyGrade(int index);
@@ -78,6 +81,13 @@ public:
     void openMeet(const QString &name);
     void saveMeetAs(const QString &name);
 
+    // Writes the sheet to today's dated meet file when its rows changed since the
+    // last time they were saved there, opened or emptied. Every input that can
+    // change the rows ends with it, so what the sheet shows is on disk before the
+    // next input is taken. An earlier meet in that file that the sheet does not
+    // come from is first kept under a numbered name.
+    void saveTodaysMeetAutomatically();
+
 signals:
     void statusMessage(const QString &message);
     void factorBoxChanged(int index);
@@ -88,7 +98,6 @@ signals:
 private:
     void report(const QString &message);
     void recordMark(QChar mark);
-    bool isUnreadMeet(const QString &path) const;
     bool anyRowGraded() const;
 
     Clock m_clock;
@@ -101,7 +110,10 @@ private:
     bool m_holdFactorSave = false;
     ConfirmHook m_confirm;
     QString m_lastStatus;
-    // Today's meet file when start-up could not read it whole; kept from the
-    // automatic save until it is opened whole or replaced by Save As.
-    QString m_unreadMeetPath;
+    SheetOrigins m_origins;
+    // The rows changed since they were last saved to today's file, opened or emptied.
+    bool m_sheetChanged = false;
+    // Start-up stopped reading the factor file before its end: the factors it did
+    // not reach are only defaults, so the file is kept before it is replaced.
+    bool m_factorFileUnread = false;
 };

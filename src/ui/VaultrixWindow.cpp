@@ -303,7 +303,7 @@ void VaultrixWindow::buildControls()
     connect(m_txtAge, &QLineEdit::textEdited, &entry, &EntryPreview::setAgeText);
     connect(m_txtHeight, &QLineEdit::textEdited, &entry, &EntryPreview::setHeightText);
     connect(m_txtMeters, &QLineEdit::textEdited, &entry, &EntryPreview::setMetersText);
-    connect(m_txtChangeHeight, &QLineEdit::textEdited, &sheet, &MeetSheet::setEditorText);
+    connect(m_txtChangeHeight, &QLineEdit::textEdited, &m_session, &MeetSession::editHeight);
 }
 
 // The menu bar sits above the client area, which keeps its size: the window grows

@@ -2,7 +2,8 @@
 // marker and data cells, the height editor, the sort buttons, the factor boxes,
 // Add with random texts, and now and then New Meet, Open Meet and Save As. After
 // every step all twelve columns must hold VaulterCount items and today's meet file
-// must load; after every make it must hold the sheet as it stood before the "O".
+// must load; once the sheet has changed since it was last emptied or opened, today's
+// file must hold it exactly as it stands after every step.
 //
 //   VAULTRIX_SOAK_SEED=1234 VAULTRIX_SOAK_STEPS=20000 tst_soak    repeat or lengthen a run
 #include "ui/VaultrixWindow.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMap>
@@ -103,7 +105,7 @@ private:
     void stepMeetCommand();
     void verifyAfterStep();
 
-    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<VaultrixWindow> m_window;
     QRandomGenerator m_random;
     quint32 m_seed = 0;
@@ -113,18 +115,29 @@ private:
     int m_mostRows = 0;
     int m_savesChecked = 0;
     int m_pastesTaken = 0;
-    // Set by a make or a Save As: the file that step wrote and the sheet it must hold.
+    // Set by a Save As: the file that step wrote and the sheet it must hold.
     QString m_expectedPath;
     std::optional<Rows> m_expectedSave;
+    // The rows before the step, and whether today's file has to hold the sheet: it
+    // does from the first change after start-up, New Meet or Open Meet.
+    Rows m_rowsBefore;
+    bool m_todayFollows = false;
     QString m_copyPath;
     QString m_dialogAnswer;
 };
 
 void TestSoak::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    m_copyPath = QDir(m_home.path()).filePath(QStringLiteral("soak copy.meet"));
+    // Nearly every step saves; in memory, where a flush costs nothing, the run
+    // checks the same logic in a fraction of the time. The crash test covers the disk.
+    const QString memory = QStringLiteral("/dev/shm");
+    if (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable())
+        m_home = std::make_unique<QTemporaryDir>(memory + QStringLiteral("/tst_soak-XXXXXX"));
+    if (!m_home || !m_home->isValid())
+        m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    m_copyPath = QDir(m_home->path()).filePath(QStringLiteral("soak copy.meet"));
 
     m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
     m_window->setConfirmHook(
@@ -228,17 +241,6 @@ void TestSoak::stepMarker()
     // Now and then the empty strip below the last row.
     const int row = int(m_random.bounded(count + 1));
     m_action += QStringLiteral(" row %1 of %2").arg(row).arg(count);
-    if (column == MeetSheet::lstMake && row < count) {
-        // The make grades and saves before its "O": the file must hold the sheet as
-        // it stands after the step, with this row's record as it was before it.
-        const QString before = sheet.item(MeetSheet::lstRecord, row);
-        clickCell(column, row);
-        Rows expected = sheetRows();
-        expected[row][6] = before;
-        m_expectedPath = DataLocation::datedMeetPath(MeetDay);
-        m_expectedSave = expected;
-        return;
-    }
     clickCell(column, row);
 }
 
@@ -340,6 +342,13 @@ void TestSoak::stepMeetCommand()
     if (qstrcmp(button, "CmdSave") == 0 && !m_dialogAnswer.isEmpty()) {
         m_expectedPath = m_dialogAnswer;
         m_expectedSave = sheetRows();
+        if (m_dialogAnswer == DataLocation::datedMeetPath(MeetDay))
+            m_todayFollows = true;
+    } else if (qstrcmp(button, "cmdNew") == 0 || !m_dialogAnswer.isEmpty()) {
+        // The sheet was emptied or opened and nothing saved: today's file waits
+        // for the first change.
+        m_todayFollows = false;
+        m_rowsBefore = sheetRows();
     }
 }
 
@@ -383,11 +392,20 @@ void TestSoak::verifyAfterStep()
 
     const QString today = DataLocation::datedMeetPath(MeetDay);
     QString why;
+    const Rows rows = sheetRows();
+    if (rows != m_rowsBefore)
+        m_todayFollows = true;
+    m_rowsBefore = rows;
     if (m_expectedSave) {
         QVERIFY2(fileMatches(m_expectedPath, *m_expectedSave, &why),
                  qPrintable(why + QLatin1Char(' ') + where()));
         ++m_savesChecked;
         m_expectedSave.reset();
+    }
+    if (m_todayFollows) {
+        // Whatever the sheet shows is on disk before the next input.
+        QVERIFY2(fileMatches(today, rows, &why), qPrintable(why + QLatin1Char(' ') + where()));
+        ++m_savesChecked;
     } else if (QFile::exists(today)) {
         MeetSheet loaded;
         const FileResult read = LoadMeet(loaded, today);
@@ -435,10 +453,14 @@ void TestSoak::randomClicksAndKeystrokes()
     QStringList counts;
     for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
         counts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    const qsizetype kept = QDir(DataLocation::dataDirectory())
+                               .entryList({QStringLiteral("2010-12-05 (*).meet")})
+                               .size();
     qInfo("soak: survived %d random steps in %.1f s with seed %u; sheet up to %d rows, %d "
-          "saves checked against the sheet, %d pastes taken, the meet file loaded after "
-          "every step",
-          total, clock.elapsed() / 1000.0, m_seed, m_mostRows, m_savesChecked, m_pastesTaken);
+          "saves checked against the sheet, %d pastes taken, %lld earlier meets kept, the meet "
+          "file loaded after every step",
+          total, clock.elapsed() / 1000.0, m_seed, m_mostRows, m_savesChecked, m_pastesTaken,
+          static_cast<long long>(kept));
     qInfo("soak: steps by kind: %s", qPrintable(counts.join(QStringLiteral(", "))));
 }
 

@@ -1,6 +1,7 @@
 // One meet as an official runs it, through the real window: five vaulters typed in,
 // attempts clicked, a height edited, a removal refused and one confirmed, the
-// ranking sorted, saved, emptied, opened again and printed. The stages run in
+// ranking sorted, saved, emptied, opened again and printed. After every click that
+// changes the rows, today's meet file holds exactly what the sheet shows. The stages run in
 // order on one window; every expected text below is worked out from the grading
 // rules by hand (the working is in the comments), not taken from the program.
 #include "ui/VaultrixWindow.h"
@@ -200,40 +201,43 @@ void TestWholeMeet::addFiveVaulters()
         clickButton("cmdAdd");
     }
     verifySheet(vaulters, {" 1", " 2", " 3", " 4", " 5"});
-    // Adding saves nothing.
-    QVERIFY(!QFile::exists(todaysPath()));
+    QCOMPARE(readFile(todaysPath()), meetBytes(vaulters));
 }
 
 void TestWholeMeet::recordMakesMissesAndUndos()
 {
     click(MeetSheet::lstMiss, 0);
     QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6X"));
-    QVERIFY(!QFile::exists(todaysPath()));
-
-    // A make grades and saves first, so the file has the record without its "O".
-    click(MeetSheet::lstMake, 0);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO"));
     QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6X"), Cy, Bo, Dot, Max}));
 
-    click(MeetSheet::lstMake, 1);
+    // A make grades, records its "O" and then saves, so the file has the "O" too.
+    click(MeetSheet::lstMake, 0);
+    QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO"));
     QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), Cy, Bo, Dot, Max}));
 
-    // Two misses, then one taken back; none of it saves.
+    click(MeetSheet::lstMake, 1);
+    QCOMPARE(readFile(todaysPath()),
+             meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), Bo, Dot, Max}));
+
+    // Two misses, then one taken back; each is on disk at once.
     click(MeetSheet::lstMiss, 2);
     click(MeetSheet::lstMiss, 2);
     QCOMPARE(sheet().item(MeetSheet::lstRecord, 2), QStringLiteral("11-0XX"));
+    QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"),
+                                                withRecord(Bo, "11-0XX"), Dot, Max}));
     click(MeetSheet::lstUndo, 2);
 
-    verifySheet(
-        {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"), Dot, Max},
-        {" 1", " 2", " 3", " 4", " 5"});
-    QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), Cy, Bo, Dot, Max}));
+    const Rows rows = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
+                       Dot, Max};
+    verifySheet(rows, {" 1", " 2", " 3", " 4", " 5"});
+    QCOMPARE(readFile(todaysPath()), meetBytes(rows));
     QCOMPARE(m_window->statusBar()->currentMessage(), QString());
 }
 
 void TestWholeMeet::editAHeightThenJumpOn()
 {
-    const QByteArray before = readFile(todaysPath());
+    const Rows before = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
+                         Dot, Max};
     click(MeetSheet::lstName, 4);
     auto *editor = m_window->findChild<QLineEdit *>("txtChangeHeight");
     QVERIFY(editor->isVisible());
@@ -244,28 +248,37 @@ void TestWholeMeet::editAHeightThenJumpOn()
     QTest::keyClick(editor, Qt::Key_1);
     QCOMPARE(sheet().item(MeetSheet::lstFeet, 4), QStringLiteral("1"));
     QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("30.48"));
+    QCOMPARE(readFile(todaysPath()),
+             meetBytes({before[0],
+                        before[1],
+                        before[2],
+                        before[3],
+                        {"Max Old", "M45", "1", "30.48", " 11-5.8", "350", "10-0"}}));
     QTest::keyClick(editor, Qt::Key_1);
     // The edit changes feet and metric only; the grade waits for the next make.
     QCOMPARE(sheet().items(MeetSheet::lstFeet).at(4), QStringLiteral("11"));
     QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("335.28"));
     QCOMPARE(sheet().item(MeetSheet::lstGMetric, 4), QStringLiteral("350"));
-    QCOMPARE(readFile(todaysPath()), before);
+    QCOMPARE(readFile(todaysPath()),
+             meetBytes({before[0],
+                        before[1],
+                        before[2],
+                        before[3],
+                        {"Max Old", "M45", "11", "335.28", " 11-5.8", "350", "10-0"}}));
 
     // The make appends "O" to the opening 10-0; the miss after it opens a group at
     // the new height, 335.28 rounded to 335.
     click(MeetSheet::lstMake, 4);
     QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"),
-                                                withRecord(Bo, "11-0X"), Dot, maxAt11("10-0")}));
+                                                withRecord(Bo, "11-0X"), Dot, maxAt11("10-0O")}));
     click(MeetSheet::lstMiss, 4);
     QCOMPARE(sheet().item(MeetSheet::lstRecord, 4), QStringLiteral("10-0O (335) X"));
 
     click(MeetSheet::lstMake, 3);
-    verifySheet({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
-                 withRecord(Dot, "8-6O"), maxAt11("10-0O (335) X")},
-                {" 1", " 2", " 3", " 4", " 5"});
-    QCOMPARE(readFile(todaysPath()),
-             meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
-                        Dot, maxAt11("10-0O (335) X")}));
+    const Rows after = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
+                        withRecord(Dot, "8-6O"), maxAt11("10-0O (335) X")};
+    verifySheet(after, {" 1", " 2", " 3", " 4", " 5"});
+    QCOMPARE(readFile(todaysPath()), meetBytes(after));
 }
 
 void TestWholeMeet::removeOneVaulterWithNoAndOneWithYes()
@@ -279,14 +292,15 @@ void TestWholeMeet::removeOneVaulterWithNoAndOneWithYes()
     QCOMPARE(m_prompts, QStringList{"Are you sure you want to delete Bo Kid?"});
     verifySheet(five, {" 1", " 2", " 3", " 4", " 5"});
     QCOMPARE(sheet().currentRow(), 2);
+    QCOMPARE(readFile(todaysPath()), before);
 
     m_confirmAnswers = {true};
     click(MeetSheet::lstDelete, 1);
     QCOMPARE(m_prompts.last(), QStringLiteral("Are you sure you want to delete Cy Dee?"));
     QCOMPARE(m_titles, QStringList(2, QStringLiteral("Remove vaulter?")));
-    // The numbers are written afresh in plain digits; the file waits for a save.
+    // The numbers are written afresh in plain digits.
     verifySheet({five[0], five[2], five[3], five[4]}, {"1", "2", "3", "4"});
-    QCOMPARE(readFile(todaysPath()), before);
+    QCOMPARE(readFile(todaysPath()), meetBytes({five[0], five[2], five[3], five[4]}));
 }
 
 void TestWholeMeet::sortByGradedHeight()
@@ -294,9 +308,10 @@ void TestWholeMeet::sortByGradedHeight()
     // Graded 397, 503, 358, 385. Exchange sort, highest first: i = 0 swaps in Bo
     // (503); i = 1 keeps Ann (397); i = 2 swaps Max (385) over Dot (358).
     clickButton("cmdGFeet");
-    verifySheet({withRecord(Bo, "11-0X"), withRecord(Ann, "12-6XO"), maxAt11("10-0O (335) X"),
-                 withRecord(Dot, "8-6O")},
-                {"1", "2", "3", "4"});
+    const Rows sorted = {withRecord(Bo, "11-0X"), withRecord(Ann, "12-6XO"),
+                         maxAt11("10-0O (335) X"), withRecord(Dot, "8-6O")};
+    verifySheet(sorted, {"1", "2", "3", "4"});
+    QCOMPARE(readFile(todaysPath()), meetBytes(sorted));
     // Sorting again changes nothing.
     clickButton("cmdGFeet");
     QCOMPARE(sheet().item(MeetSheet::lstName, 0), QStringLiteral("Bo Kid"));
@@ -328,6 +343,7 @@ void TestWholeMeet::newMeetEmptiesTheSheet()
     const QByteArray saved = readFile(m_savedPath);
     clickButton("cmdNew");
     verifySheet({}, {});
+    // New Meet writes nothing by itself.
     QCOMPARE(readFile(todaysPath()), dated);
     QCOMPARE(readFile(m_savedPath), saved);
 }
@@ -343,17 +359,28 @@ void TestWholeMeet::openTheSavedMeetAndJumpOn()
                          maxAt11("10-0O (335) X"), withRecord(Dot, "8-6O")};
     verifySheet(loaded, {" 1", " 2", " 3", " 4"});
 
-    // A miss after a make opens a group at 259.08 -> 259; the make on Ann saves the
-    // sheet to today's file, never to the file it came from, and then opens a new
-    // group for her: the record ended in "O".
+    // Opening writes nothing; today's file still holds the meet as it was.
+    const QByteArray dated = readFile(todaysPath());
+    QCOMPARE(dated, meetBytes(loaded));
+
+    // A miss after a make opens a group at 259.08 -> 259. The sheet now comes from
+    // the opened file, not from today's, so today's meet is kept under a numbered
+    // name before the automatic save replaces it; the file opened stays as it was.
     click(MeetSheet::lstMiss, 3);
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
+    QCOMPARE(readFile(DataLocation::dataDirectory() + QStringLiteral("/2010-12-05 (1).meet")),
+             dated);
+    // The make on Ann then opens a new group for her: the record ended in "O".
     click(MeetSheet::lstMake, 1);
-    verifySheet(
-        {loaded[0], withRecord(Ann, "12-6XO (381) O"), loaded[2], withRecord(Dot, "8-6O (259) X")},
-        {" 1", " 2", " 3", " 4"});
-    QCOMPARE(readFile(todaysPath()),
-             meetBytes({loaded[0], loaded[1], loaded[2], withRecord(Dot, "8-6O (259) X")}));
+    const Rows after = {loaded[0], withRecord(Ann, "12-6XO (381) O"), loaded[2],
+                        withRecord(Dot, "8-6O (259) X")};
+    verifySheet(after, {" 1", " 2", " 3", " 4"});
+    QCOMPARE(readFile(todaysPath()), meetBytes(after));
     QCOMPARE(readFile(m_savedPath), saved);
+    // One earlier meet, kept once.
+    QCOMPARE(QDir(DataLocation::dataDirectory()).entryList({"*.meet"}),
+             QStringList({"2010-12-05 (1).meet", "2010-12-05.meet"}));
 }
 
 void TestWholeMeet::printTheResults()

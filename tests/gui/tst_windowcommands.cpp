@@ -1,8 +1,9 @@
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
-#include "ui/SheetColumnView.h"
+#include "files/MeetFile.h"
 #include "support/TemporaryHome.h"
+#include "ui/SheetColumnView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,6 +107,12 @@ void addVaulter(VaultrixWindow &window, const QString &name, const QString &age,
 QLineEdit *editor(VaultrixWindow &window)
 {
     return window.findChild<QLineEdit *>("txtChangeHeight");
+}
+
+// What the sheet on screen saves as.
+QByteArray sheetBytes(VaultrixWindow &window)
+{
+    return MeetFile::encodeSheet(window.session().sheet());
 }
 
 } // namespace
@@ -295,19 +302,25 @@ void TestWindowCommands::newMeetEmptiesTheSheet()
     QCOMPARE(readFile(todaysPath()), ExampleMeet);
     QCOMPARE(dataFiles().size(), 1);
 
-    // The next vaulter starts the numbering afresh.
+    // The next vaulter starts the numbering afresh. The new sheet comes from no
+    // file, so the old meet is kept before the new one takes today's file.
     addVaulter(*window, "Dee", "W35", "10");
     QCOMPARE(sheet.vaulterCount(), 1);
     QCOMPARE(sheet.item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));
     QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("Dee"));
     QCOMPARE(window->columnView(MeetSheet::lstRecord)->height(), pixels(400));
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
+    QCOMPARE(dataFiles(), (QMap<QString, QByteArray>{{"2010-12-05 (1).meet", ExampleMeet},
+                                                     {"2010-12-05.meet", sheetBytes(*window)}}));
 
-    // The next make writes the new sheet over today's file.
+    // The make writes the new sheet, its "O" included, and keeps nothing more.
     clickRow(*window, MeetSheet::lstMake, 0);
     const QList<QByteArray> lines = readFile(todaysPath()).split('\n');
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.at(0).startsWith("Dee>W35>10>304.8>"));
-    QVERIFY(lines.at(0).endsWith(">10\r"));
+    QVERIFY(lines.at(0).endsWith(">10O\r"));
+    QCOMPARE(dataFiles().size(), 2);
 }
 
 void TestWindowCommands::openMeet_data()
@@ -319,8 +332,13 @@ void TestWindowCommands::openMeet_data()
     // Before each row the older meet was opened and one miss recorded on it.
     QTest::newRow("same file again")
         << "2010-12-04.meet" << QStringList{"Cy Dee"} << QStringList{"9-6XXO"} << false;
-    QTest::newRow("another file") << "2010-12-05.meet" << QStringList{"Ann Lee", "Bob Hart"}
-                                  << QStringList{"12-6XO", "12-6"} << false;
+    // The meet that was in today's file, kept before the miss replaced it.
+    QTest::newRow("the kept earlier meet")
+        << "2010-12-05 (1).meet" << QStringList{"Ann Lee", "Bob Hart"}
+        << QStringList{"12-6XO", "12-6"} << false;
+    // Today's file now holds the opened meet with its miss.
+    QTest::newRow("today's file") << "2010-12-05.meet" << QStringList{"Cy Dee"}
+                                  << QStringList{"9-6XXO (290) X"} << false;
     QTest::newRow("cancel") << "" << QStringList{"Cy Dee"} << QStringList{"9-6XXO (290) X"}
                             << false;
     QTest::newRow("missing file") << "gone.meet" << QStringList{"Cy Dee"}
@@ -348,9 +366,14 @@ void TestWindowCommands::openMeet()
     QCOMPARE(column(*window, MeetSheet::lstNumbers), QStringList{" 1"});
     QCOMPARE(column(*window, MeetSheet::lstGFeet), QStringList{" 14-1.29"});
     QCOMPARE(window->columnView(MeetSheet::lstMake)->height(), pixels(400));
-    // 289.56 centimetres open a group at 290.
+    // 289.56 centimetres open a group at 290. The miss saves the opened meet to
+    // today's file, after keeping the meet that was there.
     clickRow(*window, MeetSheet::lstMiss, 0);
     QCOMPARE(column(*window, MeetSheet::lstRecord), QStringList{"9-6XXO (290) X"});
+    auto afterMiss = before;
+    afterMiss.insert("2010-12-05 (1).meet", ExampleMeet);
+    afterMiss.insert("2010-12-05.meet", "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO (290) X\r\n");
+    QCOMPARE(dataFiles(), afterMiss);
 
     m_dialogAnswer = chosen.isEmpty() ? QString() : dataPath(chosen);
     clickButton(*window, "file");
@@ -370,7 +393,7 @@ void TestWindowCommands::openMeet()
             QCOMPARE(sheet.count(MeetSheet::Column(c)), names.size());
     }
     // Opening, cancelled or not, writes nothing.
-    QCOMPARE(dataFiles(), before);
+    QCOMPARE(dataFiles(), afterMiss);
 }
 
 void TestWindowCommands::saveAs_data()
@@ -390,9 +413,10 @@ void TestWindowCommands::saveAs()
 
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    // A change that no automatic save has written.
+    // A change, written at once to today's file.
     clickRow(*window, MeetSheet::lstMiss, 1);
     auto expected = dataFiles();
+    QCOMPARE(expected.value("2010-12-05.meet"), sheetBytes(*window));
 
     m_dialogAnswer = chosen.isEmpty() ? QString() : dataPath(chosen);
     clickButton(*window, "CmdSave");
@@ -421,17 +445,16 @@ void TestWindowCommands::recordingAttempts()
     QCOMPARE(sheet.currentRow(), 0);
     QVERIFY(editor(*window)->isVisible());
     QCOMPARE(editor(*window)->text(), QStringLiteral("12-6"));
-    // A miss saves nothing.
-    QVERIFY(!QFileInfo::exists(todaysPath()));
+    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"
+                                                "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
-    // The make grades and saves first, so the file lacks this make's mark.
+    // The make grades, records its mark and then saves, so the file has the "O".
     clickRow(*window, MeetSheet::lstMake, 0);
     QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6XO"));
     QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("397"));
     QCOMPARE(ann(MeetSheet::lstGFeet), QStringLiteral(" 13-0.3"));
-    const QByteArray firstSave = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"
-                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
-    QCOMPARE(readFile(todaysPath()), firstSave);
+    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+                                                "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
     QCOMPARE(QApplication::focusWidget(), editor(*window));
 
     // The bar goes up to 13 in the editor over Ann's feet cell, key by key.
@@ -440,6 +463,9 @@ void TestWindowCommands::recordingAttempts()
     QTest::keyClick(edit, Qt::Key_1);
     QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("1"));
     QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("30.48"));
+    // Every accepted change of the height is on disk before the next key.
+    QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
+    QVERIFY(readFile(todaysPath()).startsWith("Ann Lee>M37>1>30.48> 13-0.3>397>12-6XO\r\n"));
     QTest::keyClick(edit, Qt::Key_3);
     QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("13"));
     QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("396.24"));
@@ -453,9 +479,10 @@ void TestWindowCommands::recordingAttempts()
     QTest::keyClick(edit, Qt::Key_3);
     QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("13"));
     QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("396.24"));
-    // An edit neither regrades nor saves.
+    // An edit does not regrade; it saves the new height.
     QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("397"));
-    QCOMPARE(readFile(todaysPath()), firstSave);
+    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>13>396.24> 13-0.3>397>12-6XO\r\n"
+                                                "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
     // After the "O" the next mark opens a group at the new height.
     clickRow(*window, MeetSheet::lstMiss, 0);
@@ -467,13 +494,16 @@ void TestWindowCommands::recordingAttempts()
     QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("412"));
     QCOMPARE(ann(MeetSheet::lstGFeet), QStringLiteral(" 13-6.2"));
     QCOMPARE(readFile(todaysPath()),
-             QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6XO (396) X\r\n"
+             QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6XO (396) XO\r\n"
                         "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
+    // Each undo is on disk at once; the file keeps the record as its column holds it.
     const QStringList undos = {"12-6XO (396) X", "12-6XO (396) ", "12-6XO ", "12-6X"};
     for (const QString &expected : undos) {
         clickRow(*window, MeetSheet::lstUndo, 0);
         QCOMPARE(ann(MeetSheet::lstRecord), expected);
+        QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
+        QVERIFY(readFile(todaysPath()).contains(">" + expected.toLatin1() + "\r\n"));
     }
 
     // Bob's opening text ends in "6": the first make goes straight after it, the
@@ -484,8 +514,9 @@ void TestWindowCommands::recordingAttempts()
     QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O"));
     clickRow(*window, MeetSheet::lstMake, 1);
     QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O (381) O"));
-    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6X\r\n"
-                                                "Bob Hart>M30>12-6>381> 12-6>381>12-6O\r\n"));
+    QCOMPARE(readFile(todaysPath()),
+             QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6X\r\n"
+                        "Bob Hart>M30>12-6>381> 12-6>381>12-6O (381) O\r\n"));
     QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6X"));
     QVERIFY(m_confirmPrompts.isEmpty());
     QVERIFY(window->statusBar()->currentMessage().isEmpty());
@@ -529,10 +560,13 @@ void TestWindowCommands::removeVaulter()
         }
         QCOMPARE(sheet.currentRow(), -1);
         QVERIFY(!editor(*window)->isVisible());
+        QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"
+                                                    "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6\r\n"));
         // The vaulter who moved up answers the markers of row 1.
         clickRow(*window, MeetSheet::lstMiss, 1);
         QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("9-6X"));
         QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+        QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
     } else {
         QCOMPARE(sheet.vaulterCount(), 3);
         QCOMPARE(column(*window, MeetSheet::lstName),
@@ -541,9 +575,9 @@ void TestWindowCommands::removeVaulter()
         QCOMPARE(sheet.currentRow(), 1);
         QVERIFY(editor(*window)->isVisible());
         QCOMPARE(editor(*window)->text(), QStringLiteral("11"));
+        // A removal refused changes nothing: the file still lists all three.
+        QCOMPARE(readFile(todaysPath()), saved);
     }
-    // Removal writes nothing; the file still lists all three.
-    QCOMPARE(readFile(todaysPath()), saved);
 }
 
 void TestWindowCommands::sortButtons_data()
@@ -587,15 +621,19 @@ void TestWindowCommands::sortButtons()
     QCOMPARE(column(*window, MeetSheet::lstDelete), QStringList(4, "Del"));
     // The current row stays at its place and shows whoever moved there.
     QCOMPARE(sheet.currentRow(), 2);
-    QVERIFY(!QFileInfo::exists(todaysPath()));
 
-    // A make on the top row saves the sheet in its sorted order.
-    clickRow(*window, MeetSheet::lstMake, 0);
+    // The sort saves the sheet in its sorted order.
     const QList<QByteArray> lines = readFile(todaysPath()).split('\n');
     QCOMPARE(lines.size(), 5);
     for (int row = 0; row < names.size(); ++row)
         QCOMPARE(QString::fromLatin1(lines.at(row).left(lines.at(row).indexOf('>'))),
                  names.at(row));
+    QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
+
+    // So does a make on the top row.
+    clickRow(*window, MeetSheet::lstMake, 0);
+    QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
+    QVERIFY(readFile(todaysPath()).split('\n').at(0).endsWith("O\r"));
 }
 
 QTEST_MAIN(TestWindowCommands)
