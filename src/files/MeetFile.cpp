@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -235,57 +236,124 @@ QString rowNumberText(int number)
     return QString::fromRawData(reinterpret_cast<const QChar *>(text), size);
 }
 
-// The cells of one load live in one block of text, each followed by a zero as the
-// text of every QString is. A cell is a QString that points into the block and holds
-// a reference to it, so it behaves as any shared string: writing to it copies it out
-// first, and the block goes with its last cell. A load thus allocates once rather
-// than once per cell; allocating and freeing strings cost most of a load before.
-class CellBlock
+// The texts of loaded cells, kept for the life of the program. A meet repeats its
+// texts a great deal (a few dozen heights, a few hundred age codes, names entered
+// again for each event) and the same meet is opened again and again, so each distinct
+// text is stored once, in storage that is never changed or freed, and a cell is a
+// string that refers to it (QString::fromRawData). Such a cell is valid as long as
+// the program runs, whatever happens to the sheet or to later loads; making and
+// dropping it neither allocates nor counts references, and writing to it copies it
+// out first, as with any string. The pool is bounded: once full, or for a long text,
+// a cell is a string of its own.
+class CellTextPool
 {
 public:
-    // Room for texts of up to chars characters in all, in at most cells cells.
-    CellBlock(qsizetype chars, qsizetype cells)
+    // The program's pool, held by one load at a time.
+    class Lease
     {
-        if (chars <= 0 || cells <= 0)
-            return;
-        m_block = QString(chars + cells, Qt::Uninitialized);
-        m_next = m_block.data_ptr().data();
-        m_end = m_next + chars + cells;
-        // The references for every cell are taken at once, and the unused ones given
-        // back at the end: one counter update per load instead of one per cell.
-        m_block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(int(cells));
-        m_unused = cells;
-    }
+    public:
+        Lease() : m_pool(program()), m_lock(m_pool.m_mutex) {}
+        QString cell(QStringView text) { return m_pool.cell(text); }
 
-    ~CellBlock()
+    private:
+        CellTextPool &m_pool;
+        std::lock_guard<std::mutex> m_lock;
+    };
+
+private:
+    static constexpr qsizetype LongestText = 64;
+    static constexpr qsizetype ChunkChars = qsizetype(1) << 16;
+    static constexpr qsizetype MostChunks = 8;
+    static constexpr qsizetype MostTexts = qsizetype(1) << 15;
+
+    struct Slot
     {
-        if (m_unused > 0)
-            m_block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(-int(m_unused));
-    }
+        const char16_t *text = nullptr; // nullptr: free
+        std::uint32_t hash = 0;
+        std::uint32_t size = 0;
+    };
 
-    CellBlock(const CellBlock &) = delete;
-    CellBlock &operator=(const CellBlock &) = delete;
+    // Never destroyed, so that no cell outlives its text, not even at exit.
+    static CellTextPool &program()
+    {
+        static CellTextPool *const pool = new CellTextPool;
+        return *pool;
+    }
 
     QString cell(QStringView text)
     {
         const qsizetype size = text.size();
         if (size == 0)
             return QString();
-        if (m_unused == 0 || m_end - m_next < size + 1)
+        if (size > LongestText)
             return text.toString();
-        char16_t *start = m_next;
-        std::memcpy(start, text.utf16(), size_t(size) * sizeof(char16_t));
-        start[size] = 0;
-        m_next += size + 1;
-        --m_unused;
-        return QString(QString::DataPointer(m_block.data_ptr().d_ptr(), start, size));
+        const char16_t *chars = text.utf16();
+        std::uint32_t hash = 2166136261u;
+        for (qsizetype i = 0; i < size; ++i)
+            hash = (hash ^ chars[i]) * 16777619u;
+
+        size_t index = hash & m_mask;
+        for (; m_slots[index].text; index = (index + 1) & m_mask) {
+            const Slot &slot = m_slots[index];
+            if (slot.hash == hash && slot.size == size &&
+                std::memcmp(slot.text, chars, size_t(size) * sizeof(char16_t)) == 0) {
+                return QString::fromRawData(reinterpret_cast<const QChar *>(slot.text), size);
+            }
+        }
+        const char16_t *stored = store(chars, size);
+        if (!stored)
+            return text.toString();
+        m_slots[index] = Slot{stored, hash, std::uint32_t(size)};
+        ++m_texts;
+        // At most half the slots in use keeps the probes short.
+        if (m_texts * 2 > qsizetype(m_slots.size()))
+            grow();
+        return QString::fromRawData(reinterpret_cast<const QChar *>(stored), size);
     }
 
-private:
-    QString m_block;
+    // A lasting copy of the text and a terminating zero, or nullptr when the pool is
+    // full.
+    const char16_t *store(const char16_t *chars, qsizetype size)
+    {
+        if (m_texts >= MostTexts)
+            return nullptr;
+        if (m_chunkEnd - m_next < size + 1) {
+            if (m_chunks == MostChunks)
+                return nullptr;
+            m_next = new char16_t[ChunkChars];
+            m_chunkEnd = m_next + ChunkChars;
+            ++m_chunks;
+        }
+        char16_t *stored = m_next;
+        std::memcpy(stored, chars, size_t(size) * sizeof(char16_t));
+        stored[size] = 0;
+        m_next += size + 1;
+        return stored;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> larger(m_slots.size() * 2);
+        const size_t mask = larger.size() - 1;
+        for (const Slot &slot : m_slots) {
+            if (!slot.text)
+                continue;
+            size_t index = slot.hash & mask;
+            while (larger[index].text)
+                index = (index + 1) & mask;
+            larger[index] = slot;
+        }
+        m_slots = std::move(larger);
+        m_mask = mask;
+    }
+
+    std::mutex m_mutex;
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    size_t m_mask = 1023;
+    qsizetype m_texts = 0;
     char16_t *m_next = nullptr;
-    char16_t *m_end = nullptr;
-    qsizetype m_unused = 0;
+    char16_t *m_chunkEnd = nullptr;
+    qsizetype m_chunks = 0;
 };
 
 QString nativePath(const QString &path)
@@ -535,9 +603,7 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
     const QString makeMarker = MeetSheet::markerText(MeetSheet::lstMake);
     const QString missMarker = MeetSheet::markerText(MeetSheet::lstMiss);
     const QString undoMarker = MeetSheet::markerText(MeetSheet::lstUndo);
-    // Every field is a piece of its line, so the fields of all lines together are no
-    // longer than the text.
-    CellBlock block(text.size(), 7 * lines);
+    CellTextPool::Lease pool;
 
     qsizetype start = 0;
     int n = 0;
@@ -556,14 +622,14 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
             --stop;
         const auto fields = MeetFile::splitFields(all.sliced(start, stop - start));
 
-        names.append(block.cell(fields[0]));
+        names.append(pool.cell(fields[0]));
         numbers.append(rowNumberText(n + 1));
-        ages.append(block.cell(fields[1]));
-        feet.append(block.cell(fields[2]));
-        metric.append(block.cell(fields[3]));
-        gradedFeet.append(block.cell(fields[4]));
-        gradedMetric.append(block.cell(fields[5]));
-        records.append(block.cell(fields[6]));
+        ages.append(pool.cell(fields[1]));
+        feet.append(pool.cell(fields[2]));
+        metric.append(pool.cell(fields[3]));
+        gradedFeet.append(pool.cell(fields[4]));
+        gradedMetric.append(pool.cell(fields[5]));
+        records.append(pool.cell(fields[6]));
         deletes.append(deleteMarker);
         makes.append(makeMarker);
         misses.append(missMarker);
