@@ -84,6 +84,31 @@ void fillNumbered(MeetSheet &sheet, int rows)
     fillSheet(sheet, all);
 }
 
+// Rows in which no two fields are alike, from 1 to about 100 characters long; a
+// record stays within its 60.
+Rows distinctRows(int count, int variant)
+{
+    Rows rows;
+    for (int i = 0; i < count; ++i) {
+        QStringList fields;
+        for (int f = 0; f < 7; ++f) {
+            const int k = i * 7 + f;
+            const int padding = f == 6 ? k % 50 : k % 97;
+            fields << QString::number(k) + QString(padding, QLatin1Char('a' + variant * 7 + f));
+        }
+        rows << fields;
+    }
+    return rows;
+}
+
+QByteArray bytesOf(const Rows &rows)
+{
+    QString text;
+    for (const QStringList &fields : rows)
+        text += fields.join(QLatin1Char('>')) + QStringLiteral("\r\n");
+    return MeetFile::encodeText(text);
+}
+
 QStringList row(const QString &name, const QString &record = QStringLiteral("12-6"))
 {
     return {name, "M37", "12-6", "381", " 13-0.3", "397", record};
@@ -106,6 +131,8 @@ private slots:
     void saveWithEmptyNameWritesDatedPath();
     void loadKeepsAtMostMaxRows();
     void loadedCellsBehaveAsSeparateStrings();
+    void loadedCellsOutliveLaterLoads();
+    void loadOfManyDistinctTextsKeepsEveryCell();
     void savedBytesFollowEveryChange_data();
     void savedBytesFollowEveryChange();
     void savedBytesFollowRandomChanges();
@@ -363,6 +390,59 @@ void TestMeetFile::loadedCellsBehaveAsSeparateStrings()
     verifyLoaded(sheet, {Ann, Bob});
     QCOMPARE(kept, QStringLiteral(">12-6XO XXO") + QString(200, QLatin1Char('O')));
     QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(kept.utf16())), kept);
+}
+
+// A copy of a cell, never changed, keeps its text after its sheet is gone and other
+// meets have been loaded many times since.
+void TestMeetFile::loadedCellsOutliveLaterLoads()
+{
+    const QString first = m_dir.filePath(QStringLiteral("first.meet"));
+    QVERIFY(writeBytes(first, ExampleBytes));
+    Rows kept;
+    {
+        MeetSheet sheet;
+        QVERIFY(LoadMeet(sheet, first).ok);
+        kept = SheetRows::rowsOf(sheet);
+    }
+
+    const QString other = m_dir.filePath(QStringLiteral("other.meet"));
+    QVERIFY(writeBytes(other, "Kim Roe>W41>10-3>312> 11-9.9>361>10-3OO\r\n"
+                              "Jon Dale>B16>11-0>335> 11-8>356>11-0\r\n"));
+    const QString many = m_dir.filePath(QStringLiteral("many.meet"));
+    QVERIFY(writeBytes(many, bytesOf(distinctRows(2000, 1))));
+    for (int i = 0; i < 3; ++i) {
+        MeetSheet sheet;
+        QVERIFY(LoadMeet(sheet, other).ok);
+        sheet.ClearSheet();
+        QVERIFY(LoadMeet(sheet, many).ok);
+    }
+
+    QCOMPARE(kept, (Rows{Ann, Bob}));
+    for (const QStringList &fields : kept) {
+        for (const QString &cell : fields)
+            QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(cell.utf16())), cell);
+    }
+}
+
+// However many distinct and long texts the program meets, every cell reads back as
+// its field, in the first load and in the next ones.
+void TestMeetFile::loadOfManyDistinctTextsKeepsEveryCell()
+{
+    constexpr int RowCount = 7000;
+    const Rows rows = distinctRows(RowCount, 2);
+    const QString many = m_dir.filePath(QStringLiteral("many.meet"));
+    QVERIFY(writeBytes(many, bytesOf(rows)));
+    const QString example = m_dir.filePath(QStringLiteral("example.meet"));
+    QVERIFY(writeBytes(example, ExampleBytes));
+
+    MeetSheet sheet;
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(LoadMeet(sheet, many).ok);
+        QCOMPARE(SheetRows::rowsOf(sheet), rows);
+        QCOMPARE(sheet.item(MeetSheet::lstNumbers, RowCount - 1), QStringLiteral(" 7000"));
+        QVERIFY(LoadMeet(sheet, example).ok);
+        verifyLoaded(sheet, {Ann, Bob});
+    }
 }
 
 enum SheetChange {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -235,57 +236,160 @@ QString rowNumberText(int number)
     return QString::fromRawData(reinterpret_cast<const QChar *>(text), size);
 }
 
-// The cells of one load live in one block of text, each followed by a zero as the
-// text of every QString is. A cell is a QString that points into the block and holds
-// a reference to it, so it behaves as any shared string: writing to it copies it out
-// first, and the block goes with its last cell. A load thus allocates once rather
-// than once per cell; allocating and freeing strings cost most of a load before.
-class CellBlock
+// The texts of loaded cells, kept for the life of the program. A meet repeats its
+// texts a great deal (a few dozen heights, a few hundred age codes, names entered
+// again for each event) and the same meet is opened again and again, so each distinct
+// text is stored once and a cell is a string that refers to it (QString::fromRawData).
+// The store is never moved, freed or written over, so such a cell stays valid however
+// long it is kept, past its sheet and every later load; making and dropping it neither
+// allocates nor counts references, and writing to it copies it out first, as with any
+// string. The pool is bounded: at most 32,768 texts in 1 MB, with a table of at most
+// 1 MB. A longer text, and any new text once the pool is full, becomes a string of
+// its own.
+class CellTextPool
 {
 public:
-    // Room for texts of up to chars characters in all, in at most cells cells.
-    CellBlock(qsizetype chars, qsizetype cells)
+    // The program's pool, held by one load at a time, whatever its thread.
+    class Lease
     {
-        if (chars <= 0 || cells <= 0)
-            return;
-        m_block = QString(chars + cells, Qt::Uninitialized);
-        m_next = m_block.data_ptr().data();
-        m_end = m_next + chars + cells;
-        // The references for every cell are taken at once, and the unused ones given
-        // back at the end: one counter update per load instead of one per cell.
-        m_block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(int(cells));
-        m_unused = cells;
+    public:
+        Lease() : m_pool(program()), m_lock(m_pool.m_mutex) {}
+        // The cells for the seven fields of one line.
+        void cells(const std::array<QStringView, 7> &fields, std::array<QString, 7> &cells)
+        {
+            m_pool.cells(fields, cells);
+        }
+
+    private:
+        CellTextPool &m_pool;
+        std::lock_guard<std::mutex> m_lock;
+    };
+
+private:
+    static constexpr qsizetype LongestText = 64;
+    static constexpr qsizetype MostChars = qsizetype(1) << 19;
+    static constexpr qsizetype MostTexts = qsizetype(1) << 15;
+
+    // The first four characters of a text sit in its slot, so that a short text,
+    // and most others that do not match, are told apart without reading the store.
+    struct Slot
+    {
+        std::uint64_t head = 0;   // the first four characters, the rest zero
+        std::uint32_t offset = 0; // where the text starts in the store
+        std::uint32_t size = 0;   // 0: free
+    };
+
+    // Never destroyed, so that no cell outlives its text, not even at exit.
+    static CellTextPool &program()
+    {
+        static CellTextPool *const pool = new CellTextPool;
+        return *pool;
     }
 
-    ~CellBlock()
+    static std::uint32_t hashOf(const char16_t *chars, qsizetype size)
     {
-        if (m_unused > 0)
-            m_block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(-int(m_unused));
+        std::uint32_t hash = 2166136261u;
+        for (qsizetype i = 0; i < size; ++i)
+            hash = (hash ^ chars[i]) * 16777619u;
+        return hash;
     }
 
-    CellBlock(const CellBlock &) = delete;
-    CellBlock &operator=(const CellBlock &) = delete;
+    static std::uint64_t headOf(const char16_t *chars, qsizetype size)
+    {
+        std::uint64_t head = 0;
+        for (qsizetype i = 0; i < size && i < 4; ++i)
+            head |= std::uint64_t(chars[i]) << (16 * i);
+        return head;
+    }
 
-    QString cell(QStringView text)
+    // The slots of all seven fields are asked for before any is read, so that the
+    // memory fetches overlap rather than wait for one another.
+    void cells(const std::array<QStringView, 7> &fields, std::array<QString, 7> &cells)
+    {
+        std::array<std::uint32_t, 7> hashes;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            hashes[f] = hashOf(fields[f].utf16(), fields[f].size());
+            prefetch(&m_slots[hashes[f] & m_mask]);
+        }
+        for (size_t f = 0; f < fields.size(); ++f)
+            cells[f] = cell(fields[f], hashes[f]);
+    }
+
+    static void prefetch(const void *address)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(address);
+#else
+        Q_UNUSED(address);
+#endif
+    }
+
+    QString cell(QStringView text, std::uint32_t hash)
     {
         const qsizetype size = text.size();
         if (size == 0)
             return QString();
-        if (m_unused == 0 || m_end - m_next < size + 1)
+        if (size > LongestText)
             return text.toString();
-        char16_t *start = m_next;
-        std::memcpy(start, text.utf16(), size_t(size) * sizeof(char16_t));
-        start[size] = 0;
-        m_next += size + 1;
-        --m_unused;
-        return QString(QString::DataPointer(m_block.data_ptr().d_ptr(), start, size));
+        const char16_t *chars = text.utf16();
+        const std::uint64_t head = headOf(chars, size);
+
+        size_t index = hash & m_mask;
+        for (; m_slots[index].size != 0; index = (index + 1) & m_mask) {
+            const Slot &slot = m_slots[index];
+            if (slot.head == head && slot.size == size &&
+                (size <= 4 || std::memcmp(m_store + slot.offset + 4, chars + 4,
+                                          size_t(size - 4) * sizeof(char16_t)) == 0)) {
+                return stored(slot);
+            }
+        }
+        // A lasting copy of the text and a terminating zero, while there is room.
+        if (m_texts == MostTexts || MostChars - m_used < size + 1)
+            return text.toString();
+        if (!m_store)
+            m_store = new char16_t[MostChars];
+        std::memcpy(m_store + m_used, chars, size_t(size) * sizeof(char16_t));
+        m_store[m_used + size] = 0;
+        Slot &slot = m_slots[index];
+        slot = Slot{head, std::uint32_t(m_used), std::uint32_t(size)};
+        m_used += size + 1;
+        ++m_texts;
+        QString cell = stored(slot);
+        // At most half the slots in use keeps the probes short.
+        if (m_texts * 2 > qsizetype(m_slots.size()))
+            grow();
+        return cell;
     }
 
-private:
-    QString m_block;
-    char16_t *m_next = nullptr;
-    char16_t *m_end = nullptr;
-    qsizetype m_unused = 0;
+    QString stored(const Slot &slot) const
+    {
+        return QString::fromRawData(reinterpret_cast<const QChar *>(m_store + slot.offset),
+                                    qsizetype(slot.size));
+    }
+
+    void grow()
+    {
+        std::vector<Slot> larger(m_slots.size() * 2);
+        const size_t mask = larger.size() - 1;
+        for (const Slot &slot : m_slots) {
+            if (slot.size == 0)
+                continue;
+            size_t index = hashOf(m_store + slot.offset, slot.size) & mask;
+            while (larger[index].size != 0)
+                index = (index + 1) & mask;
+            larger[index] = slot;
+        }
+        m_slots = std::move(larger);
+        m_mask = mask;
+    }
+
+    std::mutex m_mutex;
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    size_t m_mask = 1023;
+    qsizetype m_texts = 0;
+    // Made on first use and never moved, changed where cells refer to it, or freed.
+    char16_t *m_store = nullptr;
+    qsizetype m_used = 0;
 };
 
 QString nativePath(const QString &path)
@@ -548,9 +652,8 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
     const QString makeMarker = MeetSheet::markerText(MeetSheet::lstMake);
     const QString missMarker = MeetSheet::markerText(MeetSheet::lstMiss);
     const QString undoMarker = MeetSheet::markerText(MeetSheet::lstUndo);
-    // Every field is a piece of its line, so the fields of all lines together are no
-    // longer than the text.
-    CellBlock block(text.size(), 7 * lines);
+    CellTextPool::Lease pool;
+    std::array<QString, 7> cells;
 
     qsizetype start = 0;
     int n = 0;
@@ -569,14 +672,15 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
             --stop;
         const auto fields = MeetFile::splitFields(all.sliced(start, stop - start));
 
-        names.append(block.cell(fields[0]));
+        pool.cells(fields, cells);
+        names.append(std::move(cells[0]));
         numbers.append(rowNumberText(n + 1));
-        ages.append(block.cell(fields[1]));
-        feet.append(block.cell(fields[2]));
-        metric.append(block.cell(fields[3]));
-        gradedFeet.append(block.cell(fields[4]));
-        gradedMetric.append(block.cell(fields[5]));
-        records.append(block.cell(fields[6]));
+        ages.append(std::move(cells[1]));
+        feet.append(std::move(cells[2]));
+        metric.append(std::move(cells[3]));
+        gradedFeet.append(std::move(cells[4]));
+        gradedMetric.append(std::move(cells[5]));
+        records.append(std::move(cells[6]));
         deletes.append(deleteMarker);
         makes.append(makeMarker);
         misses.append(missMarker);
