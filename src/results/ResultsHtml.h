@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 struct ResultsDocument;
 
@@ -18,5 +19,6 @@ QByteArray encode(const ResultsDocument &document);
 
 // text with &, <, >, " and ' written as character references.
 QString escaped(const QString &text);
+void appendEscaped(QString &out, QStringView text);
 
 } // namespace ResultsHtml

@@ -1,38 +1,39 @@
 #include "ResultsJson.h"
 
 #include "results/ResultsDocument.h"
-#include "text/TextConventions.h"
+#include "results/TextOutput.h"
 
 namespace {
 
 void appendString(QString &out, const QString &text)
 {
     out += QLatin1Char('"');
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (u < 0x20)
-                out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
+    TextOutput::appendEscaped(
+        out, text,
+        [](QChar c) {
+            return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\');
+        },
+        [](QString &json, QChar c) {
+            switch (c.unicode()) {
+            case u'"':
+                json += QLatin1String("\\\"");
+                break;
+            case u'\\':
+                json += QLatin1String("\\\\");
+                break;
+            case u'\n':
+                json += QLatin1String("\\n");
+                break;
+            case u'\r':
+                json += QLatin1String("\\r");
+                break;
+            case u'\t':
+                json += QLatin1String("\\t");
+                break;
+            default:
+                json += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+            }
+        });
     out += QLatin1Char('"');
 }
 
@@ -46,7 +47,7 @@ void appendKey(QString &out, const char *key)
 // Numbers as the program writes them: a point, no exponent for any real height.
 void appendNumber(QString &out, double value)
 {
-    out += Text::numberToText(value);
+    TextOutput::appendNumber(out, value);
 }
 
 void appendHeight(QString &out, const std::optional<ResultHeight> &height)
@@ -69,7 +70,10 @@ void appendRow(QString &out, const StandingRow &row)
 {
     out += QLatin1String("    {");
     appendKey(out, "place");
-    out += row.placed() ? QString::number(row.place) : QStringLiteral("null");
+    if (row.placed())
+        appendNumber(out, row.place);
+    else
+        out += QLatin1String("null");
     out += QLatin1String(", ");
     appendKey(out, "name");
     appendString(out, row.name);
@@ -87,10 +91,13 @@ void appendRow(QString &out, const StandingRow &row)
     appendHeight(out, row.graded);
     out += QLatin1String(", ");
     appendKey(out, "attemptsAtCleared");
-    out += row.placed() ? QString::number(row.attemptsAtCleared) : QStringLiteral("null");
+    if (row.placed())
+        appendNumber(out, row.attemptsAtCleared);
+    else
+        out += QLatin1String("null");
     out += QLatin1String(", ");
     appendKey(out, "misses");
-    out += QString::number(row.misses);
+    appendNumber(out, row.misses);
     out += QLatin1String(", ");
     appendKey(out, "record");
     appendString(out, row.record);
