@@ -121,17 +121,36 @@ void BM_StandingsFloor(benchmark::State &state, int rows)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-// An export as the official waits for it: the standings of the sheet, the CSV
-// text, and the file replaced atomically and flushed.
-void BM_ExportCsv(benchmark::State &state, int rows)
+// The results document of the sheet: every line of the standings with its texts.
+void BM_ResultsDocument(benchmark::State &state, int rows)
 {
     MeetSheet sheet;
-    SampleMeet::fill(sheet, rows);
+    if (!loadSheet(sheet, rows)) {
+        state.SkipWithError("could not load the sample meet");
+        return;
+    }
     const GradeFactors factors = defaultFactors();
-    const QString path = Bench::scratchPath(QStringLiteral("results-%1.csv").arg(rows));
     for (auto _ : state) {
         const ResultsDocument document =
             makeResultsDocument(sheet, factors, QStringLiteral("2010-12-05.meet"), generatedAt());
+        benchmark::DoNotOptimize(document.standings.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// An export of the document: the CSV text made and the file replaced atomically
+// and flushed.
+void BM_ExportCsv(benchmark::State &state, int rows)
+{
+    MeetSheet sheet;
+    if (!loadSheet(sheet, rows)) {
+        state.SkipWithError("could not load the sample meet");
+        return;
+    }
+    const ResultsDocument document = makeResultsDocument(
+        sheet, defaultFactors(), QStringLiteral("2010-12-05.meet"), generatedAt());
+    const QString path = Bench::scratchPath(QStringLiteral("results-%1.csv").arg(rows));
+    for (auto _ : state) {
         const FileResult written = ResultsExport::exportResults(document, path);
         if (!written.ok) {
             state.SkipWithError(written.error.toLocal8Bit().constData());
@@ -146,7 +165,10 @@ void BM_ExportCsv(benchmark::State &state, int rows)
 void BM_ExportCsvFloor(benchmark::State &state, int rows)
 {
     MeetSheet sheet;
-    SampleMeet::fill(sheet, rows);
+    if (!loadSheet(sheet, rows)) {
+        state.SkipWithError("could not load the sample meet");
+        return;
+    }
     const ResultsDocument document = makeResultsDocument(
         sheet, defaultFactors(), QStringLiteral("2010-12-05.meet"), generatedAt());
     const QByteArray encoded = ResultsExport::encode(document, ResultsExport::Format::Csv);
@@ -174,6 +196,9 @@ void registerResultsBenchmarks()
             ->UseRealTime();
         benchmark::RegisterBenchmark(("standings/" + size + "/floor").c_str(), BM_StandingsFloor,
                                      rows)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("results-document/" + size).c_str(), BM_ResultsDocument, rows)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("export-csv/" + size).c_str(), BM_ExportCsv, rows)

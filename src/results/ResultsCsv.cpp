@@ -15,20 +15,20 @@ bool needsQuotes(QStringView field)
     return false;
 }
 
-void appendField(QString &out, QStringView field)
+void appendField(TextOutput::Utf8Text &out, QStringView field)
 {
     if (!needsQuotes(field)) {
-        out.append(field);
+        out += field;
         return;
     }
     out += QLatin1Char('"');
     TextOutput::appendEscaped(
         out, field, [](QChar c) { return c == QLatin1Char('"'); },
-        [](QString &text, QChar) { text += QLatin1String("\"\""); });
+        [](TextOutput::Utf8Text &text, QChar) { text += QLatin1String("\"\""); });
     out += QLatin1Char('"');
 }
 
-void appendCentimetres(QString &out, const std::optional<double> &centimetres)
+void appendCentimetres(TextOutput::Utf8Text &out, const std::optional<double> &centimetres)
 {
     if (centimetres)
         TextOutput::appendNumber(out, *centimetres);
@@ -40,8 +40,9 @@ namespace ResultsCsv {
 
 QByteArray encode(const ResultsDocument &document)
 {
-    QString out;
-    out.reserve(100 * (document.standings.size() + 1));
+    TextOutput::Utf8Text out(110 * (document.standings.size() + 1));
+    // The byte order mark tells spreadsheet programs the text is UTF-8.
+    out += QLatin1String("\xEF\xBB\xBF");
     out += HeaderRow;
     out += QLatin1String("\r\n");
 
@@ -86,7 +87,7 @@ QByteArray encode(const ResultsDocument &document)
         }
         out += QLatin1String("\r\n");
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
+    return out.take();
 }
 
 } // namespace ResultsCsv

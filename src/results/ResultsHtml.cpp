@@ -43,7 +43,7 @@ tbody tr:nth-child(even) { background: #f7f7f7; }
 }
 )";
 
-void appendHeight(QString &out, const std::optional<ResultHeight> &height)
+void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
 {
     if (!height)
         return;
@@ -55,7 +55,7 @@ void appendHeight(QString &out, const std::optional<ResultHeight> &height)
     }
 }
 
-void openCell(QString &out, const char *cssClass = nullptr)
+void openCell(TextOutput::Utf8Text &out, const char *cssClass = nullptr)
 {
     if (!cssClass) {
         out += QLatin1String("<td>");
@@ -66,21 +66,21 @@ void openCell(QString &out, const char *cssClass = nullptr)
     out += QLatin1String("\">");
 }
 
-void textCell(QString &out, const QString &text, const char *cssClass = nullptr)
+void textCell(TextOutput::Utf8Text &out, const QString &text, const char *cssClass = nullptr)
 {
     openCell(out, cssClass);
     ResultsHtml::appendEscaped(out, text);
     out += QLatin1String("</td>");
 }
 
-void heightCell(QString &out, const std::optional<ResultHeight> &height)
+void heightCell(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
 {
     openCell(out);
     appendHeight(out, height);
     out += QLatin1String("</td>");
 }
 
-void numberCell(QString &out, std::optional<int> number)
+void numberCell(TextOutput::Utf8Text &out, std::optional<int> number)
 {
     openCell(out, "number");
     if (number)
@@ -92,7 +92,7 @@ void numberCell(QString &out, std::optional<int> number)
 
 namespace ResultsHtml {
 
-void appendEscaped(QString &out, QStringView text)
+void appendEscaped(TextOutput::Utf8Text &out, QStringView text)
 {
     TextOutput::appendEscaped(
         out, text,
@@ -100,7 +100,7 @@ void appendEscaped(QString &out, QStringView text)
             const char16_t u = c.unicode();
             return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
         },
-        [](QString &html, QChar c) {
+        [](TextOutput::Utf8Text &html, QChar c) {
             switch (c.unicode()) {
             case u'&':
                 html += QLatin1String("&amp;");
@@ -122,10 +122,9 @@ void appendEscaped(QString &out, QStringView text)
 
 QString escaped(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    TextOutput::Utf8Text out(text.size() * 3);
     appendEscaped(out, text);
-    return out;
+    return QString::fromUtf8(out.take());
 }
 
 QByteArray encode(const ResultsDocument &document)
@@ -133,8 +132,7 @@ QByteArray encode(const ResultsDocument &document)
     const QString day = QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy"));
     const QString title = QStringLiteral("Results: %1").arg(document.meet);
 
-    QString out;
-    out.reserve(400 * (document.standings.size() + 4));
+    TextOutput::Utf8Text out(600 * (document.standings.size() + 4));
     out +=
         QLatin1String("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -188,7 +186,7 @@ QByteArray encode(const ResultsDocument &document)
     if (document.standings.isEmpty())
         out += QLatin1String("<p>No vaulters yet.</p>\n");
     out += QLatin1String("</body>\n</html>\n");
-    return out.toUtf8();
+    return out.take();
 }
 
 } // namespace ResultsHtml

@@ -5,7 +5,7 @@
 
 namespace {
 
-void appendString(QString &out, const QString &text)
+void appendString(TextOutput::Utf8Text &out, const QString &text)
 {
     out += QLatin1Char('"');
     TextOutput::appendEscaped(
@@ -13,7 +13,7 @@ void appendString(QString &out, const QString &text)
         [](QChar c) {
             return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\');
         },
-        [](QString &json, QChar c) {
+        [](TextOutput::Utf8Text &json, QChar c) {
             switch (c.unicode()) {
             case u'"':
                 json += QLatin1String("\\\"");
@@ -37,20 +37,14 @@ void appendString(QString &out, const QString &text)
     out += QLatin1Char('"');
 }
 
-void appendKey(QString &out, const char *key)
+void appendKey(TextOutput::Utf8Text &out, const char *key)
 {
     out += QLatin1Char('"');
     out += QLatin1String(key);
     out += QLatin1String("\": ");
 }
 
-// Numbers as the program writes them: a point, no exponent for any real height.
-void appendNumber(QString &out, double value)
-{
-    TextOutput::appendNumber(out, value);
-}
-
-void appendHeight(QString &out, const std::optional<ResultHeight> &height)
+void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
 {
     if (!height) {
         out += QLatin1String("null");
@@ -60,18 +54,18 @@ void appendHeight(QString &out, const std::optional<ResultHeight> &height)
     appendString(out, height->text);
     out += QLatin1String(", \"cm\": ");
     if (height->centimetres)
-        appendNumber(out, *height->centimetres);
+        TextOutput::appendNumber(out, *height->centimetres);
     else
         out += QLatin1String("null");
     out += QLatin1Char('}');
 }
 
-void appendRow(QString &out, const StandingRow &row)
+void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
 {
     out += QLatin1String("    {");
     appendKey(out, "place");
     if (row.placed())
-        appendNumber(out, row.place);
+        TextOutput::appendNumber(out, row.place);
     else
         out += QLatin1String("null");
     out += QLatin1String(", ");
@@ -92,12 +86,12 @@ void appendRow(QString &out, const StandingRow &row)
     out += QLatin1String(", ");
     appendKey(out, "attemptsAtCleared");
     if (row.placed())
-        appendNumber(out, row.attemptsAtCleared);
+        TextOutput::appendNumber(out, row.attemptsAtCleared);
     else
         out += QLatin1String("null");
     out += QLatin1String(", ");
     appendKey(out, "misses");
-    appendNumber(out, row.misses);
+    TextOutput::appendNumber(out, row.misses);
     out += QLatin1String(", ");
     appendKey(out, "record");
     appendString(out, row.record);
@@ -113,8 +107,7 @@ namespace ResultsJson {
 
 QByteArray encode(const ResultsDocument &document)
 {
-    QString out;
-    out.reserve(256 * (document.standings.size() + 1));
+    TextOutput::Utf8Text out(300 * (document.standings.size() + 1));
     out += QLatin1String("{\n  ");
     appendKey(out, "meet");
     appendString(out, document.meet);
@@ -143,7 +136,7 @@ QByteArray encode(const ResultsDocument &document)
         out += QLatin1String("\n  ]");
     }
     out += QLatin1String("\n}\n");
-    return out.toUtf8();
+    return out.take();
 }
 
 } // namespace ResultsJson
