@@ -42,6 +42,7 @@ int main(int argc, char **argv)
     registerSortBenchmarks();
     registerMakeBenchmarks();
     registerConversionBenchmarks();
+    registerResultsBenchmarks();
 
     RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                  : benchmark::ConsoleReporter::OO_Tabular);

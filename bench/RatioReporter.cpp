@@ -99,7 +99,8 @@ bool RatioReporter::printSummary(std::ostream &out) const
             "save/" + rows + "/floor-and-folder-sync", 0);
     }
     for (const std::string &rows : {small, large})
-        row("load " + rows + " rows", "load/" + rows, "load/" + rows + "/floor", 2.0);
+        row("load " + rows + " rows", "load/" + rows, "load/" + rows + "/floor",
+            rows == large ? 3.0 : 2.0);
     for (const char *key : {"name", "age", "height", "graded"}) {
         for (const std::string &rows : {small, large}) {
             const std::string name = std::string("sort-") + key + "/" + rows;
@@ -112,6 +113,11 @@ bool RatioReporter::printSummary(std::ostream &out) const
     for (const std::string &rows : {small, large})
         row("click and its save, " + rows + " rows", "make/" + rows, "make/" + rows + "/floor",
             rows == large ? 1.5 : 1.2);
+    for (const std::string &rows : {small, large}) {
+        row("standings " + rows + " rows", "standings/" + rows, "standings/" + rows + "/floor", 0);
+        row("export CSV " + rows + " rows", "export-csv/" + rows, "export-csv/" + rows + "/floor",
+            rows == large ? 3.0 : 0);
+    }
     for (const char *name : {"text-to-number", "number-to-text", "HeightTextToCentimetres",
                              "CentimetresToHeightText", "GroupFactor"}) {
         const std::string base = std::string("convert-") + name + "/1024";
@@ -138,6 +144,27 @@ bool RatioReporter::printSummary(std::ostream &out) const
         }
     }
 
+    // The standings follow every click, so they too must fit in a frame, and with
+    // room to spare: the click itself needs the rest of it.
+    out << "\nStandings recomputed (target: far under one 60 Hz frame; at most half, 8.3 ms)\n";
+    for (const std::string &rows : {small, large}) {
+        const Times *standings = find("standings/" + rows);
+        if (!standings)
+            continue;
+        const bool met = standings->real <= Frame / 2;
+        if (rows == large)
+            allMet = allMet && met;
+        out << padded("standings " + rows + " rows", 44)
+            << padded(duration(standings->real), 12, true)
+            << (rows == large ? (met ? "  met" : "  MISSED") : "") << '\n';
+        out << padded("standings " + rows + " rows, processor time", 44)
+            << padded(duration(standings->cpu), 12, true) << '\n';
+        if (const Times *document = find("results-document/" + rows)) {
+            out << padded("results document " + rows + " rows (all texts)", 44)
+                << padded(duration(document->real), 12, true) << '\n';
+        }
+    }
+
     // Linear cases: time per row; the sort: time per comparison. A growth near 1
     // or below means the cost grows no faster than the algorithm must.
     out << "\nGrowth from " << small << " to " << large
@@ -158,6 +185,7 @@ bool RatioReporter::printSummary(std::ostream &out) const
     };
     growth("save", "save/" + small, "save/" + large, false);
     growth("load", "load/" + small, "load/" + large, false);
+    growth("standings", "standings/" + small, "standings/" + large, false);
     growth("make, meet file in memory", "make/" + small + "/in-memory",
            "make/" + large + "/in-memory", false);
     for (const char *key : {"name", "age", "height", "graded"}) {

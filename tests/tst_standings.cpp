@@ -3,15 +3,20 @@
 #include "grading/AgeGroups.h"
 #include "grading/GradeFactors.h"
 #include "results/BarToLead.h"
+#include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
 #include "support/VaulterRows.h"
 #include "text/TextConventions.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -74,6 +79,10 @@ private slots:
     void barToLeadNone_data();
     void barToLeadNone();
     void emptySheet();
+    void matchesAPlainRanking();
+    void lineOnDemand();
+    void numbersReadAsTheProgramReadsThem_data();
+    void numbersReadAsTheProgramReadsThem();
 };
 
 void TestStandings::countBack_data()
@@ -375,6 +384,119 @@ void TestStandings::emptySheet()
 {
     MeetSheet sheet;
     QVERIFY(computeStandings(sheet, defaultFactors()).isEmpty());
+}
+
+// A large random sheet ranked the plain way: every row's numbers worked out on its
+// own, a stable sort, places counted by hand.
+void TestStandings::matchesAPlainRanking()
+{
+    QRandomGenerator random(14);
+    MeetSheet sheet;
+    const QStringList codes{"M30", "M37", "W45", "B9", "G27", "m52", "M100", " W72 "};
+    const QStringList heights{"(305) ", "(320) ", "(335) ", "(351) ", "(366) "};
+    for (int r = 0; r < 3000; ++r) {
+        QString record = QStringLiteral("10-6");
+        const int parts = int(random.bounded(4));
+        for (int p = 0; p < parts; ++p) {
+            if (p > 0)
+                record += QLatin1Char(' ') + heights.at(int(random.bounded(heights.size())));
+            record += QString(int(random.bounded(3)), QLatin1Char('X'));
+            record += QLatin1Char(random.bounded(5) == 0 ? 'X' : 'O');
+        }
+        appendVaulter(sheet, QStringLiteral("V%1").arg(r),
+                      codes.at(int(random.bounded(codes.size()))),
+                      QString::number(300 + random.bounded(8) * 5), record);
+    }
+
+    struct Plain
+    {
+        double graded;
+        int attempts;
+        int misses;
+        int row;
+    };
+    std::vector<Plain> placed;
+    QStringList unplaced;
+    for (int r = 0; r < sheet.vaulterCount(); ++r) {
+        const RecordCountBack read = readCountBack(sheet.item(MeetSheet::lstRecord, r));
+        if (read.placed())
+            placed.push_back({Text::textToNumber(sheet.item(MeetSheet::lstGMetric, r)),
+                              read.attemptsAtCleared, read.misses, r});
+        else
+            unplaced << QStringLiteral("NH ") + sheet.item(MeetSheet::lstName, r);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Plain &a, const Plain &b) {
+        return std::tie(b.graded, a.attempts, a.misses) < std::tie(a.graded, b.attempts, b.misses);
+    });
+    QStringList expected;
+    int place = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Plain &p = placed[i];
+        if (i == 0 ||
+            std::tie(p.graded, p.attempts, p.misses) !=
+                std::tie(placed[i - 1].graded, placed[i - 1].attempts, placed[i - 1].misses))
+            place = int(i) + 1;
+        expected << QString::number(place) + QLatin1Char(' ') +
+                        sheet.item(MeetSheet::lstName, p.row);
+    }
+    expected += unplaced;
+    QVERIFY(placed.size() > 1000 && unplaced.size() > 100);
+    QCOMPARE(placesAndNames(computeStandings(sheet, defaultFactors())), expected);
+}
+
+// A view asks for the lines it shows; each is the line of the whole list.
+void TestStandings::lineOnDemand()
+{
+    MeetSheet sheet;
+    fillSheet(sheet, {"Nia|M30|500|12-6XXX", "Pat|M37|300|11XO (366) O", "Pia|W40|310|12-6O"});
+    const Standings standings = Standings::compute(sheet, defaultFactors());
+    const QList<StandingRow> rows = standings.rows(sheet);
+    QCOMPARE(standings.size(), 3);
+    QCOMPARE(standings.placedCount(), 2);
+    for (int position = 0; position < standings.size(); ++position) {
+        QCOMPARE(standings.row(sheet, position), rows.at(position));
+        QCOMPARE(standings.sheetRow(position), rows.at(position).sheetRow);
+        QCOMPARE(standings.place(position), rows.at(position).place);
+        QCOMPARE(standings.positionOfSheetRow(rows.at(position).sheetRow), position);
+    }
+    QCOMPARE(standings.sheetRow(0), 2);
+    QCOMPARE(standings.positionOfSheetRow(3), -1);
+    QCOMPARE(standings.row(sheet, 3), StandingRow());
+}
+
+void TestStandings::numbersReadAsTheProgramReadsThem_data()
+{
+    QTest::addColumn<QString>("text");
+
+    for (const char *text : {"397",
+                             "365.76",
+                             "0",
+                             "007",
+                             ".5",
+                             "5.",
+                             "1.2.3",
+                             "",
+                             " 397",
+                             "397 ",
+                             "-3",
+                             "+3",
+                             "1e3",
+                             "12-6",
+                             "x",
+                             "0.1",
+                             "1234567890123456789012345",
+                             "123456789012345678901234567890123456789",
+                             "9007199254740993",
+                             "0.30000000000000004441"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+void TestStandings::numbersReadAsTheProgramReadsThem()
+{
+    QFETCH(QString, text);
+    const double expected = Text::textToNumber(text);
+    const double read = Results::readNumber(text);
+    QCOMPARE(std::bit_cast<quint64>(read), std::bit_cast<quint64>(expected));
 }
 
 QTEST_APPLESS_MAIN(TestStandings)

@@ -1,6 +1,7 @@
 #include "RecordCountBack.h"
 
 #include "grading/HeightConversion.h"
+#include "results/NumberReading.h"
 #include "text/TextConventions.h"
 
 #include <QStringView>
@@ -61,6 +62,11 @@ std::optional<ResultHeight> RecordCountBack::cleared() const
 
 RecordCountBack readCountBack(const QString &record)
 {
+    return readCountBack(QStringView(record), true);
+}
+
+RecordCountBack readCountBack(QStringView record, bool withOpeningText)
+{
     const QStringView text = trimmedView(record);
     RecordCountBack result;
 
@@ -82,7 +88,7 @@ RecordCountBack readCountBack(const QString &record)
             open >= 0 ? beforeMake.sliced(open + 1, close - open - 1) : QStringView();
         if (isHeaderHeight(height)) {
             result.part = RecordCountBack::Part::HeightGroup;
-            result.groupCentimetres = Text::textToNumber(height.toString());
+            result.groupCentimetres = Results::readNumber(height);
             result.attemptsAtCleared = countMisses(beforeMake.sliced(close + 1)) + 1;
             return result;
         }
@@ -90,6 +96,8 @@ RecordCountBack readCountBack(const QString &record)
 
     result.part = RecordCountBack::Part::OpeningText;
     result.attemptsAtCleared = result.misses + 1;
+    if (!withOpeningText)
+        return result;
     // The opening text is what was typed before the first mark.
     QStringView opening = beforeMake;
     while (!opening.isEmpty() && opening.back() == Miss)

@@ -3,6 +3,7 @@
 #include "results/ResultHeight.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -33,6 +34,9 @@ struct RecordCountBack
 
 // Reads a record as it stands in lstRecord; blanks at either end do not count.
 RecordCountBack readCountBack(const QString &record);
+// The same, leaving openingText empty when it is not wanted: the ranking itself
+// needs only the numbers.
+RecordCountBack readCountBack(QStringView record, bool withOpeningText);
 
 // Feet and inches of whole centimetres without the sign blank: 397 gives "13-0.3".
 QString feetAndInchesText(double centimetres);

@@ -1,11 +1,11 @@
 #include "ResultsCsv.h"
 
 #include "results/ResultsDocument.h"
-#include "text/TextConventions.h"
+#include "results/TextOutput.h"
 
 namespace {
 
-bool needsQuotes(const QString &field)
+bool needsQuotes(QStringView field)
 {
     for (QChar c : field) {
         if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
@@ -15,24 +15,23 @@ bool needsQuotes(const QString &field)
     return false;
 }
 
-void appendField(QString &out, const QString &field)
+void appendField(TextOutput::Utf8Text &out, QStringView field)
 {
     if (!needsQuotes(field)) {
         out += field;
         return;
     }
     out += QLatin1Char('"');
-    for (QChar c : field) {
-        if (c == QLatin1Char('"'))
-            out += QLatin1Char('"');
-        out += c;
-    }
+    TextOutput::appendEscaped(
+        out, field, [](QChar c) { return c == QLatin1Char('"'); },
+        [](TextOutput::Utf8Text &text, QChar) { text += QLatin1String("\"\""); });
     out += QLatin1Char('"');
 }
 
-QString centimetresText(const std::optional<double> &centimetres)
+void appendCentimetres(TextOutput::Utf8Text &out, const std::optional<double> &centimetres)
 {
-    return centimetres ? Text::numberToText(*centimetres) : QString();
+    if (centimetres)
+        TextOutput::appendNumber(out, *centimetres);
 }
 
 } // namespace
@@ -41,37 +40,54 @@ namespace ResultsCsv {
 
 QByteArray encode(const ResultsDocument &document)
 {
-    QString out;
-    out.reserve(96 * (document.standings.size() + 1));
+    TextOutput::Utf8Text out(110 * (document.standings.size() + 1));
+    // The byte order mark tells spreadsheet programs the text is UTF-8.
+    out += QLatin1String("\xEF\xBB\xBF");
     out += HeaderRow;
     out += QLatin1String("\r\n");
 
+    const QLatin1Char comma(',');
     for (const StandingRow &row : document.standings) {
-        const QString fields[] = {
-            row.placeText(),
-            row.name,
-            row.age,
-            row.group,
-            row.cleared ? row.cleared->text : QString(),
-            row.cleared ? centimetresText(row.cleared->centimetres) : QString(),
-            row.graded.text,
-            centimetresText(row.graded.centimetres),
-            row.placed() ? QString::number(row.attemptsAtCleared) : QString(),
-            QString::number(row.misses),
-            row.record,
-            row.toLead ? row.toLead->text : QString(),
-            row.toLead ? centimetresText(row.toLead->centimetres) : QString(),
-        };
-        bool first = true;
-        for (const QString &field : fields) {
-            if (!first)
-                out += QLatin1Char(',');
-            first = false;
-            appendField(out, field);
+        if (row.placed())
+            TextOutput::appendNumber(out, row.place);
+        else
+            out += QLatin1String("NH");
+        out += comma;
+        appendField(out, row.name);
+        out += comma;
+        appendField(out, row.age);
+        out += comma;
+        appendField(out, row.group);
+        out += comma;
+        if (row.cleared) {
+            appendField(out, row.cleared->text);
+            out += comma;
+            appendCentimetres(out, row.cleared->centimetres);
+        } else {
+            out += comma;
+        }
+        out += comma;
+        appendField(out, row.graded.text);
+        out += comma;
+        appendCentimetres(out, row.graded.centimetres);
+        out += comma;
+        if (row.placed())
+            TextOutput::appendNumber(out, row.attemptsAtCleared);
+        out += comma;
+        TextOutput::appendNumber(out, row.misses);
+        out += comma;
+        appendField(out, row.record);
+        out += comma;
+        if (row.toLead) {
+            appendField(out, row.toLead->text);
+            out += comma;
+            appendCentimetres(out, row.toLead->centimetres);
+        } else {
+            out += comma;
         }
         out += QLatin1String("\r\n");
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
+    return out.take();
 }
 
 } // namespace ResultsCsv

@@ -1,7 +1,7 @@
 #include "ResultsHtml.h"
 
 #include "results/ResultsDocument.h"
-#include "text/TextConventions.h"
+#include "results/TextOutput.h"
 
 #include <QLocale>
 
@@ -43,68 +43,88 @@ tbody tr:nth-child(even) { background: #f7f7f7; }
 }
 )";
 
-void appendHeight(QString &out, const std::optional<ResultHeight> &height)
+void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
 {
     if (!height)
         return;
-    out += ResultsHtml::escaped(height->text);
+    ResultsHtml::appendEscaped(out, height->text);
     if (height->centimetres) {
         out += QLatin1String("<span class=\"cm\">");
-        out += Text::numberToText(*height->centimetres);
+        TextOutput::appendNumber(out, *height->centimetres);
         out += QLatin1String(" cm</span>");
     }
 }
 
-void appendCell(QString &out, const char *cssClass, const QString &escapedContent)
+void openCell(TextOutput::Utf8Text &out, const char *cssClass = nullptr)
 {
-    out += QLatin1String("<td");
-    if (cssClass) {
-        out += QLatin1String(" class=\"");
-        out += QLatin1String(cssClass);
-        out += QLatin1Char('"');
+    if (!cssClass) {
+        out += QLatin1String("<td>");
+        return;
     }
-    out += QLatin1Char('>');
-    out += escapedContent;
+    out += QLatin1String("<td class=\"");
+    out += QLatin1String(cssClass);
+    out += QLatin1String("\">");
+}
+
+void textCell(TextOutput::Utf8Text &out, const QString &text, const char *cssClass = nullptr)
+{
+    openCell(out, cssClass);
+    ResultsHtml::appendEscaped(out, text);
     out += QLatin1String("</td>");
 }
 
-QString heightCell(const std::optional<ResultHeight> &height)
+void heightCell(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
 {
-    QString cell;
-    appendHeight(cell, height);
-    return cell;
+    openCell(out);
+    appendHeight(out, height);
+    out += QLatin1String("</td>");
+}
+
+void numberCell(TextOutput::Utf8Text &out, std::optional<int> number)
+{
+    openCell(out, "number");
+    if (number)
+        TextOutput::appendNumber(out, *number);
+    out += QLatin1String("</td>");
 }
 
 } // namespace
 
 namespace ResultsHtml {
 
+void appendEscaped(TextOutput::Utf8Text &out, QStringView text)
+{
+    TextOutput::appendEscaped(
+        out, text,
+        [](QChar c) {
+            const char16_t u = c.unicode();
+            return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
+        },
+        [](TextOutput::Utf8Text &html, QChar c) {
+            switch (c.unicode()) {
+            case u'&':
+                html += QLatin1String("&amp;");
+                break;
+            case u'<':
+                html += QLatin1String("&lt;");
+                break;
+            case u'>':
+                html += QLatin1String("&gt;");
+                break;
+            case u'"':
+                html += QLatin1String("&quot;");
+                break;
+            default:
+                html += QLatin1String("&#39;");
+            }
+        });
+}
+
 QString escaped(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        case u'\'':
-            out += QLatin1String("&#39;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    TextOutput::Utf8Text out(text.size() * 3);
+    appendEscaped(out, text);
+    return QString::fromUtf8(out.take());
 }
 
 QByteArray encode(const ResultsDocument &document)
@@ -112,8 +132,7 @@ QByteArray encode(const ResultsDocument &document)
     const QString day = QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy"));
     const QString title = QStringLiteral("Results: %1").arg(document.meet);
 
-    QString out;
-    out.reserve(400 * (document.standings.size() + 4));
+    TextOutput::Utf8Text out(600 * (document.standings.size() + 4));
     out +=
         QLatin1String("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -146,24 +165,28 @@ QByteArray encode(const ResultsDocument &document)
         "<th class=\"number\">Misses</th><th>To lead</th><th>Record</th></tr></thead>\n<tbody>\n");
     for (const StandingRow &row : document.standings) {
         out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
-        appendCell(out, "number", escaped(row.placeText()));
-        appendCell(out, "name", escaped(row.name));
-        appendCell(out, nullptr, escaped(row.age));
-        appendCell(out, nullptr, heightCell(row.cleared));
-        appendCell(out, nullptr, heightCell(row.graded));
-        appendCell(out, nullptr, escaped(row.group));
-        appendCell(out, "number",
-                   row.placed() ? QString::number(row.attemptsAtCleared) : QString());
-        appendCell(out, "number", QString::number(row.misses));
-        appendCell(out, nullptr, heightCell(row.toLead));
-        appendCell(out, "record", escaped(row.record));
+        openCell(out, "number");
+        if (row.placed())
+            TextOutput::appendNumber(out, row.place);
+        else
+            out += QLatin1String("NH");
+        out += QLatin1String("</td>");
+        textCell(out, row.name, "name");
+        textCell(out, row.age);
+        heightCell(out, row.cleared);
+        heightCell(out, row.graded);
+        textCell(out, row.group);
+        numberCell(out, row.placed() ? std::optional<int>(row.attemptsAtCleared) : std::nullopt);
+        numberCell(out, row.misses);
+        heightCell(out, row.toLead);
+        textCell(out, row.record, "record");
         out += QLatin1String("</tr>\n");
     }
     out += QLatin1String("</tbody>\n</table>\n</div>\n");
     if (document.standings.isEmpty())
         out += QLatin1String("<p>No vaulters yet.</p>\n");
     out += QLatin1String("</body>\n</html>\n");
-    return out.toUtf8();
+    return out.take();
 }
 
 } // namespace ResultsHtml

@@ -1,55 +1,50 @@
 #include "ResultsJson.h"
 
 #include "results/ResultsDocument.h"
-#include "text/TextConventions.h"
+#include "results/TextOutput.h"
 
 namespace {
 
-void appendString(QString &out, const QString &text)
+void appendString(TextOutput::Utf8Text &out, const QString &text)
 {
     out += QLatin1Char('"');
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (u < 0x20)
-                out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
+    TextOutput::appendEscaped(
+        out, text,
+        [](QChar c) {
+            return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\');
+        },
+        [](TextOutput::Utf8Text &json, QChar c) {
+            switch (c.unicode()) {
+            case u'"':
+                json += QLatin1String("\\\"");
+                break;
+            case u'\\':
+                json += QLatin1String("\\\\");
+                break;
+            case u'\n':
+                json += QLatin1String("\\n");
+                break;
+            case u'\r':
+                json += QLatin1String("\\r");
+                break;
+            case u'\t':
+                json += QLatin1String("\\t");
+                break;
+            default:
+                json += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+            }
+        });
     out += QLatin1Char('"');
 }
 
-void appendKey(QString &out, const char *key)
+void appendKey(TextOutput::Utf8Text &out, const char *key)
 {
     out += QLatin1Char('"');
     out += QLatin1String(key);
     out += QLatin1String("\": ");
 }
 
-// Numbers as the program writes them: a point, no exponent for any real height.
-void appendNumber(QString &out, double value)
-{
-    out += Text::numberToText(value);
-}
-
-void appendHeight(QString &out, const std::optional<ResultHeight> &height)
+void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
 {
     if (!height) {
         out += QLatin1String("null");
@@ -59,17 +54,20 @@ void appendHeight(QString &out, const std::optional<ResultHeight> &height)
     appendString(out, height->text);
     out += QLatin1String(", \"cm\": ");
     if (height->centimetres)
-        appendNumber(out, *height->centimetres);
+        TextOutput::appendNumber(out, *height->centimetres);
     else
         out += QLatin1String("null");
     out += QLatin1Char('}');
 }
 
-void appendRow(QString &out, const StandingRow &row)
+void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
 {
     out += QLatin1String("    {");
     appendKey(out, "place");
-    out += row.placed() ? QString::number(row.place) : QStringLiteral("null");
+    if (row.placed())
+        TextOutput::appendNumber(out, row.place);
+    else
+        out += QLatin1String("null");
     out += QLatin1String(", ");
     appendKey(out, "name");
     appendString(out, row.name);
@@ -87,10 +85,13 @@ void appendRow(QString &out, const StandingRow &row)
     appendHeight(out, row.graded);
     out += QLatin1String(", ");
     appendKey(out, "attemptsAtCleared");
-    out += row.placed() ? QString::number(row.attemptsAtCleared) : QStringLiteral("null");
+    if (row.placed())
+        TextOutput::appendNumber(out, row.attemptsAtCleared);
+    else
+        out += QLatin1String("null");
     out += QLatin1String(", ");
     appendKey(out, "misses");
-    out += QString::number(row.misses);
+    TextOutput::appendNumber(out, row.misses);
     out += QLatin1String(", ");
     appendKey(out, "record");
     appendString(out, row.record);
@@ -106,8 +107,7 @@ namespace ResultsJson {
 
 QByteArray encode(const ResultsDocument &document)
 {
-    QString out;
-    out.reserve(256 * (document.standings.size() + 1));
+    TextOutput::Utf8Text out(300 * (document.standings.size() + 1));
     out += QLatin1String("{\n  ");
     appendKey(out, "meet");
     appendString(out, document.meet);
@@ -136,7 +136,7 @@ QByteArray encode(const ResultsDocument &document)
         out += QLatin1String("\n  ]");
     }
     out += QLatin1String("\n}\n");
-    return out.toUtf8();
+    return out.take();
 }
 
 } // namespace ResultsJson

@@ -3,6 +3,7 @@
 #include "grading/AgeGroups.h"
 #include "grading/GradeFactors.h"
 #include "results/BarToLead.h"
+#include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
 #include "text/TextConventions.h"
@@ -10,162 +11,211 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
-#include <vector>
+#include <bit>
+#include <utility>
 
 namespace {
-
-// How one age code grades: its deciding group and its exact factor.
-struct CodeGrading
-{
-    int group = -1; // no group matches
-    double factor = 0;
-};
-
-// A sheet repeats the same few dozen age codes and bars, so each is worked out
-// once per computation.
-class GradingCache
-{
-public:
-    explicit GradingCache(const GradeFactors &factors) : m_factors(factors)
-    {
-        for (const AgeRange &range : AgeRangeTable())
-            m_groupNames[size_t(range.index)] = range.lower;
-    }
-
-    const CodeGrading &grading(const QString &code)
-    {
-        auto it = m_codes.constFind(code);
-        if (it == m_codes.cend()) {
-            CodeGrading grading;
-            const QList<int> groups = matchAgeCode(code);
-            if (!groups.isEmpty()) {
-                grading.group = groups.last();
-                grading.factor = GroupFactor(m_factors, grading.group, code);
-            }
-            it = m_codes.insert(code, grading);
-        }
-        return *it;
-    }
-
-    QString groupName(int group) const
-    {
-        return group >= 0 && group < GradeFactors::GroupCount ? m_groupNames[size_t(group)]
-                                                              : QString();
-    }
-
-    const QString &feetAndInches(double centimetres)
-    {
-        auto it = m_heights.constFind(centimetres);
-        if (it == m_heights.cend())
-            it = m_heights.insert(centimetres, feetAndInchesText(centimetres));
-        return *it;
-    }
-
-private:
-    const GradeFactors &m_factors;
-    std::array<QString, GradeFactors::GroupCount> m_groupNames;
-    QHash<QString, CodeGrading> m_codes;
-    QHash<double, QString> m_heights;
-};
 
 const QString &cell(const QStringList &column, int row)
 {
     static const QString empty;
-    return row < column.size() ? column.at(row) : empty;
+    return row >= 0 && row < column.size() ? column.at(row) : empty;
 }
 
-// The count-back order: graded height, then attempts at the bar last cleared, then
-// misses up to it.
-struct RankKey
+// How one age code grades: its deciding group, its exact factor, and the bar that
+// would take the lead, which depends on nothing else.
+struct CodeGrading
 {
-    double graded;
-    int attempts;
-    int misses;
-
-    bool before(const RankKey &other) const
-    {
-        if (graded != other.graded)
-            return graded > other.graded;
-        if (attempts != other.attempts)
-            return attempts < other.attempts;
-        return misses < other.misses;
-    }
-    bool operator==(const RankKey &) const = default;
+    int group = -1; // no group matches
+    double factor = 0;
+    int toLead = -1;
 };
+
+// A sheet repeats the same few dozen age codes, so each is matched once.
+class CodeGradings
+{
+public:
+    explicit CodeGradings(const GradeFactors &factors) : m_factors(factors) {}
+
+    int indexOf(const QString &storedCode)
+    {
+        auto it = m_indices.constFind(storedCode);
+        if (it != m_indices.cend())
+            return *it;
+        // The code is trimmed before matching, as a make grades it.
+        const QString code = Text::trimBlanks(storedCode);
+        CodeGrading grading;
+        const QList<int> groups = matchAgeCode(code);
+        if (!groups.isEmpty()) {
+            grading.group = groups.last();
+            grading.factor = GroupFactor(m_factors, grading.group, code);
+        }
+        m_gradings.push_back(grading);
+        const int index = int(m_gradings.size()) - 1;
+        m_indices.insert(storedCode, index);
+        return index;
+    }
+
+    std::vector<CodeGrading> &gradings() { return m_gradings; }
+
+private:
+    const GradeFactors &m_factors;
+    QHash<QString, int> m_indices;
+    std::vector<CodeGrading> m_gradings;
+};
+
+QString groupName(int group)
+{
+    static const auto names = [] {
+        std::array<QString, GradeFactors::GroupCount> names;
+        for (const AgeRange &range : AgeRangeTable())
+            names[size_t(range.index)] = range.lower;
+        return names;
+    }();
+    return group >= 0 && group < GradeFactors::GroupCount ? names[size_t(group)] : QString();
+}
 
 } // namespace
 
-QList<StandingRow> computeStandings(const MeetSheet &sheet, const GradeFactors &factors)
+Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors)
 {
-    const int count = sheet.vaulterCount();
-    const QStringList &names = sheet.items(MeetSheet::lstName);
+    const int count = std::max(sheet.vaulterCount(), 0);
     const QStringList &ages = sheet.items(MeetSheet::lstAge);
-    const QStringList &gradedFeet = sheet.items(MeetSheet::lstGFeet);
     const QStringList &gradedMetric = sheet.items(MeetSheet::lstGMetric);
     const QStringList &records = sheet.items(MeetSheet::lstRecord);
 
-    GradingCache cache(factors);
-    std::vector<StandingRow> rows(size_t(std::max(count, 0)));
-    std::vector<RankKey> keys(rows.size());
-    std::vector<int> groups(rows.size());
-    std::vector<double> groupFactors(rows.size());
-    std::vector<int> placed;
-    std::vector<int> unplaced;
-    placed.reserve(rows.size());
-
+    // First the rows in sheet order, then their order: graded height, higher
+    // first, then the count-back figures and last the sheet row, packed into one
+    // number so that a plain sort keeps equal rows in sheet order.
+    std::vector<Line> byRow(static_cast<size_t>(count));
+    // The graded height's bits turned so that unsigned order is descending height.
+    auto descending = [](double graded) {
+        const quint64 bits = std::bit_cast<quint64>(graded + 0.0); // -0 is 0
+        const quint64 ascending = bits >> 63 ? ~bits : bits | (quint64(1) << 63);
+        return ~ascending;
+    };
+    using Key = std::pair<quint64, quint64>;
+    std::vector<Key> keys;
+    keys.reserve(size_t(count));
+    CodeGradings gradings(factors);
+    // A million attempts or misses is more than any record holds; 16 million rows
+    // more than any sheet.
+    constexpr quint64 Widest = (quint64(1) << 20) - 1;
+    constexpr quint64 RowMask = (quint64(1) << 24) - 1;
     for (int r = 0; r < count; ++r) {
-        StandingRow &row = rows[size_t(r)];
-        row.sheetRow = r;
-        row.name = cell(names, r);
-        row.age = cell(ages, r);
-        row.record = cell(records, r);
-        row.graded.text = Text::trimBlanks(cell(gradedFeet, r));
-        row.graded.centimetres = Text::textToNumber(cell(gradedMetric, r));
-
-        // The code is trimmed before matching, as a make grades it.
-        const CodeGrading &grading = cache.grading(Text::trimBlanks(row.age));
-        groups[size_t(r)] = grading.group;
-        groupFactors[size_t(r)] = grading.factor;
-        row.group = cache.groupName(grading.group);
-
-        const RecordCountBack countBack = readCountBack(row.record);
-        row.attemptsAtCleared = countBack.attemptsAtCleared;
-        row.misses = countBack.misses;
-        if (countBack.part == RecordCountBack::Part::HeightGroup) {
-            row.cleared = ResultHeight{cache.feetAndInches(countBack.groupCentimetres),
-                                       countBack.groupCentimetres};
-        } else {
-            row.cleared = countBack.cleared();
-        }
-        keys[size_t(r)] = {*row.graded.centimetres, row.attemptsAtCleared, row.misses};
-        (countBack.placed() ? placed : unplaced).push_back(r);
-    }
-
-    std::stable_sort(placed.begin(), placed.end(),
-                     [&](int a, int b) { return keys[size_t(a)].before(keys[size_t(b)]); });
-    for (size_t i = 0; i < placed.size(); ++i) {
-        StandingRow &row = rows[size_t(placed[i])];
-        const bool tied = i > 0 && keys[size_t(placed[i])] == keys[size_t(placed[i - 1])];
-        row.place = tied ? rows[size_t(placed[i - 1])].place : int(i) + 1;
-    }
-
-    if (!placed.empty()) {
-        const double leader = *rows[size_t(placed.front())].graded.centimetres;
-        for (int r = 0; r < count; ++r) {
-            StandingRow &row = rows[size_t(r)];
-            if (row.place == 1 || groups[size_t(r)] < 0)
-                continue;
-            if (const std::optional<int> bar = barToLead(groupFactors[size_t(r)], leader))
-                row.toLead = ResultHeight{cache.feetAndInches(*bar), double(*bar)};
+        const RecordCountBack countBack = readCountBack(QStringView(cell(records, r)), false);
+        Line &line = byRow[size_t(r)];
+        line.sheetRow = r;
+        line.attempts = countBack.attemptsAtCleared;
+        line.misses = countBack.misses;
+        line.fromGroup = countBack.part == RecordCountBack::Part::HeightGroup;
+        line.cleared = countBack.groupCentimetres;
+        // The group goes in later; for now, which code it grades by.
+        line.group = gradings.indexOf(cell(ages, r));
+        if (countBack.placed()) {
+            line.graded = Results::readNumber(cell(gradedMetric, r));
+            const quint64 attempts = std::min<quint64>(quint64(line.attempts), Widest);
+            const quint64 misses = std::min<quint64>(quint64(line.misses), Widest);
+            keys.emplace_back(descending(line.graded),
+                              attempts << 44 | misses << 24 | (quint64(r) & RowMask));
         }
     }
+    std::sort(keys.begin(), keys.end());
 
-    QList<StandingRow> standings;
-    standings.reserve(qsizetype(rows.size()));
-    for (int r : placed)
-        standings.append(std::move(rows[size_t(r)]));
-    for (int r : unplaced)
-        standings.append(std::move(rows[size_t(r)]));
+    Standings standings;
+    std::vector<Line> &lines = standings.m_lines;
+    lines.reserve(size_t(count));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        Line &line = lines.emplace_back(byRow[size_t(keys[i].second & RowMask)]);
+        const bool tied = i > 0 && keys[i - 1].first == keys[i].first &&
+                          (keys[i - 1].second >> 24) == (keys[i].second >> 24);
+        line.place = tied ? lines[i - 1].place : int(i) + 1;
+    }
+    standings.m_placedCount = int(lines.size());
+
+    // One bar to lead per age code: it depends on the factor and the leader only.
+    std::vector<CodeGrading> &byCode = gradings.gradings();
+    if (!lines.empty()) {
+        const double leader = lines.front().graded;
+        for (CodeGrading &grading : byCode) {
+            if (grading.group >= 0)
+                grading.toLead = barToLead(grading.factor, leader).value_or(-1);
+        }
+    }
+    // Only a placed row has attempts at a bar cleared.
+    for (const Line &line : byRow) {
+        if (line.attempts == 0)
+            lines.push_back(line);
+    }
+    for (Line &line : lines) {
+        const CodeGrading &grading = byCode[size_t(line.group)];
+        line.group = grading.group;
+        line.toLead = line.place == 1 ? -1 : grading.toLead;
+    }
     return standings;
+}
+
+int Standings::positionOfSheetRow(int sheetRow) const
+{
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].sheetRow == sheetRow)
+            return int(i);
+    }
+    return -1;
+}
+
+template <typename Heights>
+StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line,
+                               Heights &&feetAndInches) const
+{
+    const int r = line.sheetRow;
+    StandingRow row;
+    row.place = line.place;
+    row.sheetRow = r;
+    row.name = cell(sheet.items(MeetSheet::lstName), r);
+    row.age = cell(sheet.items(MeetSheet::lstAge), r);
+    row.group = groupName(line.group);
+    row.record = cell(sheet.items(MeetSheet::lstRecord), r);
+    row.graded.text = Text::trimBlanks(cell(sheet.items(MeetSheet::lstGFeet), r));
+    row.graded.centimetres = Results::readNumber(cell(sheet.items(MeetSheet::lstGMetric), r));
+    row.attemptsAtCleared = line.attempts;
+    row.misses = line.misses;
+    if (line.place > 0) {
+        if (line.fromGroup)
+            row.cleared = ResultHeight{feetAndInches(line.cleared), line.cleared};
+        else
+            row.cleared = readCountBack(row.record).cleared();
+    }
+    if (line.toLead >= 0)
+        row.toLead = ResultHeight{feetAndInches(double(line.toLead)), double(line.toLead)};
+    return row;
+}
+
+StandingRow Standings::row(const MeetSheet &sheet, int position) const
+{
+    if (position < 0 || position >= size())
+        return StandingRow();
+    return makeRow(sheet, m_lines[size_t(position)], feetAndInchesText);
+}
+
+QList<StandingRow> Standings::rows(const MeetSheet &sheet) const
+{
+    // The same few heights come back again and again.
+    QHash<double, QString> heights;
+    auto feetAndInches = [&heights](double centimetres) {
+        auto it = heights.constFind(centimetres);
+        if (it == heights.cend())
+            it = heights.insert(centimetres, feetAndInchesText(centimetres));
+        return *it;
+    };
+    QList<StandingRow> rows;
+    rows.reserve(size());
+    for (const Line &line : m_lines)
+        rows.append(makeRow(sheet, line, feetAndInches));
+    return rows;
+}
+
+QList<StandingRow> computeStandings(const MeetSheet &sheet, const GradeFactors &factors)
+{
+    return Standings::compute(sheet, factors).rows(sheet);
 }

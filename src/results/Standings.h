@@ -4,12 +4,13 @@
 
 #include <QList>
 
+#include <optional>
+#include <vector>
+
 class GradeFactors;
 class MeetSheet;
 
-// The standings of the sheet as it is at this moment, computed afresh at every
-// call (32,767 rows take a few milliseconds, so a view may recompute on every
-// change of the sheet).
+// The standings of the sheet as it is at one moment.
 //
 // Placed vaulters (a record holding an "O") come first, by graded centimetres
 // (lstGMetric read as a number), higher first. Equal graded heights are split by
@@ -21,4 +22,57 @@ class MeetSheet;
 // The group and the bar to lead come from the trimmed age code graded as a make
 // grades it (the last matching group decides) with the factors given, which should
 // be the factors in force.
+//
+// compute() keeps only numbers, so it can run after every change of the sheet
+// (32,767 rows in a few milliseconds); the texts of a line are read from the sheet
+// when asked for. A view keeps a Standings, recomputes it whenever the sheet or
+// the factors change, and asks row() for the lines it shows:
+//
+//     m_standings = Standings::compute(session.sheet(), session.factors());
+//     const StandingRow line = m_standings.row(session.sheet(), position);
+class Standings
+{
+public:
+    static Standings compute(const MeetSheet &sheet, const GradeFactors &factors);
+
+    // Lines in standings order: placed vaulters first, then the unplaced.
+    int size() const { return int(m_lines.size()); }
+    bool isEmpty() const { return m_lines.empty(); }
+    int placedCount() const { return m_placedCount; }
+
+    // For the line at position (0-based): the vaulter's row in the sheet and the
+    // place (0 for NH).
+    int sheetRow(int position) const { return m_lines.at(size_t(position)).sheetRow; }
+    int place(int position) const { return m_lines.at(size_t(position)).place; }
+    // The position of a sheet row's line, or -1.
+    int positionOfSheetRow(int sheetRow) const;
+
+    // The whole line at position, its texts read from sheet, which must be the sheet
+    // it was computed from, unchanged since.
+    StandingRow row(const MeetSheet &sheet, int position) const;
+    // Every line, in order, under the same condition.
+    QList<StandingRow> rows(const MeetSheet &sheet) const;
+
+private:
+    struct Line
+    {
+        int sheetRow = -1;
+        int place = 0;
+        int attempts = 0;
+        int misses = 0;
+        int group = -1;         // the deciding age group, -1 when none matches
+        int toLead = -1;        // the bar in centimetres, -1 when there is none
+        bool fromGroup = false; // the bar last cleared is a "(H)" group, not the opening text
+        double cleared = 0;     // H of that group
+        double graded = 0;
+    };
+
+    template <typename Heights>
+    StandingRow makeRow(const MeetSheet &sheet, const Line &line, Heights &&feetAndInches) const;
+
+    std::vector<Line> m_lines;
+    int m_placedCount = 0;
+};
+
+// Every line of the standings of the sheet as it stands, texts and all.
 QList<StandingRow> computeStandings(const MeetSheet &sheet, const GradeFactors &factors);
