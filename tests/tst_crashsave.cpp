@@ -5,7 +5,7 @@
 
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
-#include "sheet/MeetSession.h"
+#include "session/MeetSession.h"
 #include "support/SheetRows.h"
 
 #include <QDate>

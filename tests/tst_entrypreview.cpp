@@ -1,4 +1,4 @@
-#include "grading/EntryPreview.h"
+#include "session/EntryPreview.h"
 #include "grading/GradeFactors.h"
 
 #include <QTest>

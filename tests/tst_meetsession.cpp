@@ -1,4 +1,4 @@
-#include "sheet/MeetSession.h"
+#include "session/MeetSession.h"
 
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"

@@ -1,6 +1,6 @@
 #include "sheet/MeetSheet.h"
 
-#include "sheet/MeetSession.h"
+#include "session/MeetSession.h"
 #include "support/TemporaryHome.h"
 
 #include <QSignalSpy>

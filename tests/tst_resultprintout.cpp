@@ -1,7 +1,7 @@
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
-#include "files/ResultPrintout.h"
-#include "files/TextPrinterOps.h"
+#include "results/ResultPrintout.h"
+#include "support/TextPrinterOps.h"
 #include "sheet/MeetSheet.h"
 #include "support/TemporaryHome.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/PrinterOps.h"
+#include "results/PrinterOps.h"
 
 #include <QFont>
 #include <QList>

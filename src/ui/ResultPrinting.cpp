@@ -3,7 +3,7 @@
 #include "QtPrinterOps.h"
 #include "files/AtomicFile.h"
 #include "files/DataLocation.h"
-#include "files/ResultPrintout.h"
+#include "results/ResultPrintout.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/MeetSession.h"
+#include "session/MeetSession.h"
 #include "ui/AboutDialog.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "ResultPrintout.h"
 
 #include "files/DataLocation.h"
-#include "files/PrinterOps.h"
+#include "results/PrinterOps.h"
 #include "sheet/MeetSheet.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grading/EntryPreview.h"
+#include "session/EntryPreview.h"
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
 
