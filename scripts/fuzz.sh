@@ -15,7 +15,7 @@
 #
 #   FUZZ_SECONDS=300 scripts/fuzz.sh            all targets, five minutes each
 #   scripts/fuzz.sh meetfile factorfile         some targets only
-#   FUZZ_RUNS=20000 FUZZ_SEED=7 scripts/fuzz.sh the same 20,000 inputs every time
+#   FUZZ_RUNS=50000 FUZZ_SEED=7 scripts/fuzz.sh the same 50,000 inputs every time
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -45,6 +45,17 @@ export TMPDIR="$scratch"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# A fixed run tries the same inputs every time only when nothing else varies: Qt's
+# hash seed, and the addresses that libFuzzer sees in compared values (so address
+# space randomisation is off for it, where the system allows that).
+fixed=()
+if [ -n "$runs" ]; then
+    export QT_HASH_SEED=0
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        fixed=(setarch "$(uname -m)" -R)
+    fi
+fi
+
 failed=()
 summary=()
 for t in "${targets[@]}"; do
@@ -64,7 +75,7 @@ for t in "${targets[@]}"; do
     log="$build/fuzz-$t.log"
     echo "fuzz $t: running $what ..."
     set +e
-    "$build/fuzz/fuzz_$t" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+    "${fixed[@]}" "$build/fuzz/fuzz_$t" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
         -max_len=8192 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$corpus" "$root/tests/fuzz-corpus/$t" >"$log" 2>&1
     rc=$?

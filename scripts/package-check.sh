@@ -90,9 +90,12 @@ meet_files_have_their_type() {
 
 man_page_reads() {
     local text
-    text=$(zcat "$prefix/share/man/man1/vaultrix.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww 2>&1) &&
+    text=$(zcat "$prefix/share/man/man1/vaultrix.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -ww 2>&1) &&
         ! grep -q 'warning' <<<"$text" &&
-        grep -q -- '--version' <<<"$text" && grep -q 'gradeFactors.txt' <<<"$text"
+        grep -q -- '--version' <<<"$text" && grep -q 'gradeFactors.txt' <<<"$text" || {
+        echo "$text"
+        return 1
+    }
 }
 
 answers_version() {

@@ -83,7 +83,7 @@ test)
     # The same code under attack: fuzzing from fixed seeds for a fixed number of
     # runs, so that every run gives the same verdict; then every test under the
     # sanitizers.
-    FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_RUNS=${FUZZ_RUNS:-20000} "$root/scripts/fuzz.sh" ||
+    FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_RUNS=${FUZZ_RUNS:-50000} "$root/scripts/fuzz.sh" ||
         failed_steps+=(fuzzing)
     "$root/scripts/sanitize.sh" || failed_steps+=(sanitizers)
     # The installed files and the Debian package.
