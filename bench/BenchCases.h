@@ -11,6 +11,7 @@ void registerFileBenchmarks();
 void registerSortBenchmarks();
 void registerMakeBenchmarks();
 void registerConversionBenchmarks();
+void registerStandingsBenchmarks();
 
 namespace Bench {
 
