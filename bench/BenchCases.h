@@ -12,6 +12,7 @@ void registerSortBenchmarks();
 void registerMakeBenchmarks();
 void registerConversionBenchmarks();
 void registerResultsBenchmarks();
+void registerStandingsBenchmarks();
 
 namespace Bench {
 

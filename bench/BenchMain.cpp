@@ -1,6 +1,7 @@
 #include "BenchCases.h"
 #include "RatioReporter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -35,6 +36,11 @@ int main(int argc, char **argv)
     scratchFolder = folder.path();
     qputenv("HOME", QFile::encodeName(scratchFolder));
 
+    // The standings benchmarks open the program's windows; they need no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -43,6 +49,7 @@ int main(int argc, char **argv)
     registerMakeBenchmarks();
     registerConversionBenchmarks();
     registerResultsBenchmarks();
+    registerStandingsBenchmarks();
 
     RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                  : benchmark::ConsoleReporter::OO_Tabular);

@@ -118,6 +118,12 @@ bool RatioReporter::printSummary(std::ostream &out) const
         row("export CSV " + rows + " rows", "export-csv/" + rows, "export-csv/" + rows + "/floor",
             rows == large ? 3.0 : 0);
     }
+    for (const char *format : {"html", "json", "pdf"}) {
+        const std::string name = std::string("export-") + format + "/" + large;
+        // A PDF has no plain-C++ way to the same drawing; its floor only writes it.
+        row(std::string("export ") + format + ", " + large + " rows (floor: write its bytes)", name,
+            name + "/floor", std::string(format) == "pdf" ? 0 : 3.0);
+    }
     for (const char *name : {"text-to-number", "number-to-text", "HeightTextToCentimetres",
                              "CentimetresToHeightText", "GroupFactor"}) {
         const std::string base = std::string("convert-") + name + "/1024";
@@ -141,6 +147,15 @@ bool RatioReporter::printSummary(std::ostream &out) const
         if (disk) {
             out << padded("make " + rows + " rows on disk, processor time", 44)
                 << padded(duration(disk->cpu), 12, true) << '\n';
+        }
+        // With the standings window open: the make, the standings and both repaints.
+        if (const Times *standings = find("make-with-standings/" + rows + "/in-memory")) {
+            const bool met = standings->real <= Frame;
+            if (rows == large)
+                allMet = allMet && met;
+            out << padded("  with the standings window open", 44)
+                << padded(duration(standings->real), 12, true)
+                << (rows == large ? (met ? "  met" : "  MISSED") : "") << '\n';
         }
     }
 

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include "files/DataLocation.h"
+#include "results/ResultsDocument.h"
+#include "results/ResultsExport.h"
+#include "resultspdf/ResultsFile.h"
 #include "ui/ApplicationInfo.h"
 #include "ui/VaultrixWindow.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -85,22 +94,38 @@ void printLine(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+// Qt's own notes while exporting (no runtime folder, a stand-in font) are not for
+// the official, who is told one line of the program's own; only its errors pass.
+void toolkitErrorsOnly(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        printLine(stderr, programName() + QStringLiteral(": ") + message);
+}
+
 } // namespace
 
 CommandLine::CommandLine(const QStringList &arguments)
     : m_helpOption({QStringLiteral("h"), QStringLiteral("help")},
                    QStringLiteral("Shows this help and ends.")),
       m_versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                      QStringLiteral("Shows the version and ends."))
+                      QStringLiteral("Shows the version and ends.")),
+      m_exportOption(QStringLiteral("export"),
+                     QStringLiteral("Writes the results (places, graded heights, the bar to "
+                                    "lead) of FILE, or of today's meet file in the data "
+                                    "directory, to OUT in the format of its extension: .csv, "
+                                    ".html, .json or .pdf; then ends. Needs no display."),
+                     QStringLiteral("OUT"))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Runs a pole-vault meet in which vaulters of all ages compete on one "
                        "list by age grading."));
     m_parser.addOption(m_helpOption);
     m_parser.addOption(m_versionOption);
+    m_parser.addOption(m_exportOption);
     m_parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A meet file to open in place of today's meet, as Open Meet would."),
+        QStringLiteral("A meet file to open in place of today's meet, as Open Meet would; "
+                       "with --export, the meet whose results are written."),
         QStringLiteral("[FILE]"));
     interpret(arguments);
 }
@@ -131,6 +156,22 @@ void CommandLine::interpret(const QStringList &arguments)
     if (m_parser.isSet(m_versionOption)) {
         m_action = Action::ShowVersion;
         return;
+    }
+    if (m_parser.isSet(m_exportOption)) {
+        const QStringList outputs = m_parser.values(m_exportOption);
+        if (outputs.size() > 1) {
+            m_action = Action::Refuse;
+            m_errorText = QStringLiteral("One results file at a time: --export was given %1 times.")
+                              .arg(outputs.size());
+            return;
+        }
+        if (outputs.first().isEmpty()) {
+            m_action = Action::Refuse;
+            m_errorText = QStringLiteral("The results file's name is empty.");
+            return;
+        }
+        m_exportFile = QFileInfo(outputs.first()).absoluteFilePath();
+        m_action = Action::Export;
     }
     const QStringList files = m_parser.positionalArguments();
     if (files.size() > 1) {
@@ -179,8 +220,56 @@ int CommandLine::runWithoutWindow() const
         printLine(stderr, QStringLiteral("Try '%1 --help' for the options.").arg(programName()));
         return 2;
     case Action::OpenWindow:
+    case Action::Export:
         break;
     }
+    return 0;
+}
+
+QString CommandLine::exportedMeetFile(const QDate &today) const
+{
+    return m_meetFile.isEmpty() ? DataLocation::datedMeetPath(today) : m_meetFile;
+}
+
+int CommandLine::runExport(int &argc, char **argv) const
+{
+    auto fail = [](const QString &reason, int exitCode) {
+        printLine(stderr, programName() + QStringLiteral(": ") + reason);
+        return exitCode;
+    };
+
+    // Checked first: nothing is worth reading for a file that cannot be written.
+    const ResultsExport::Format format = ResultsExport::formatForPath(m_exportFile);
+    if (format == ResultsExport::Format::Unknown) {
+        const QString suffix = QFileInfo(m_exportFile).suffix();
+        return fail(QStringLiteral("Cannot export to %1: %2; use .csv, .html, .json or .pdf.")
+                        .arg(QDir::toNativeSeparators(m_exportFile),
+                             suffix.isEmpty()
+                                 ? QStringLiteral("the name has no extension")
+                                 : QStringLiteral("unknown extension \".%1\"").arg(suffix)),
+                    2);
+    }
+
+    qInstallMessageHandler(toolkitErrorsOnly);
+    std::unique_ptr<QCoreApplication> application;
+    if (format == ResultsExport::Format::Pdf) {
+        // A PDF needs fonts, not a screen: unless a platform was chosen, the
+        // offscreen one serves with or without a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    ResultsDocument document;
+    const FileResult loaded = loadResultsDocument(exportedMeetFile(QDate::currentDate()),
+                                                  QDateTime::currentDateTime(), document);
+    if (!loaded.ok)
+        return fail(loaded.error, 1);
+    const FileResult written = ResultsFile::write(document, m_exportFile);
+    if (!written.ok)
+        return fail(written.error, 1);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,7 @@ public:
         OpenWindow,  // the window, with the meet file if one was given
         ShowHelp,    // --help
         ShowVersion, // --version
+        Export,      // --export OUT: the results of a meet file written to OUT, no window
         Refuse,      // an unknown option or a wrong argument: errorText() says which
     };
 
@@ -33,6 +35,10 @@ public:
     bool opensWindow() const { return m_action == Action::OpenWindow; }
     // The meet file to open, as an absolute path; empty when none was given.
     QString meetFile() const { return m_meetFile; }
+    // --export: the results file to write, as an absolute path.
+    QString exportFile() const { return m_exportFile; }
+    // The meet file an export reads: the one given, or today's in the data directory.
+    QString exportedMeetFile(const QDate &today) const;
     // One line naming what was refused, without the program's name.
     QString errorText() const { return m_errorText; }
     QString helpText() const;
@@ -41,6 +47,13 @@ public:
     // Prints the help or the version on standard output, or the refusal on standard
     // error; returns the program's exit code.
     int runWithoutWindow() const;
+
+    // Writes the results file of --export and returns the program's exit code: 0 when
+    // written; 1 when the meet file could not be read or the results file not
+    // written; 2 for a name whose extension is no results format. Each failure is
+    // one line on standard error. CSV, HTML and JSON need no display; a PDF is drawn
+    // on the offscreen platform unless one was chosen.
+    int runExport(int &argc, char **argv) const;
 
     // Opens the meet file given, as Open Meet would.
     void applyTo(VaultrixWindow &window) const;
@@ -51,7 +64,9 @@ private:
     QCommandLineParser m_parser;
     QCommandLineOption m_helpOption;
     QCommandLineOption m_versionOption;
+    QCommandLineOption m_exportOption;
     Action m_action = Action::OpenWindow;
     QString m_meetFile;
+    QString m_exportFile;
     QString m_errorText;
 };

@@ -7,6 +7,8 @@
 int main(int argc, char *argv[])
 {
     const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
+    if (commandLine.action() == CommandLine::Action::Export)
+        return commandLine.runExport(argc, argv);
     if (!commandLine.opensWindow())
         return commandLine.runWithoutWindow();
 

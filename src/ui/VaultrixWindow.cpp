@@ -1,15 +1,23 @@
 #include "VaultrixWindow.h"
 
 #include "files/DataLocation.h"
+#include "results/ResultsDocument.h"
+#include "results/ResultsExport.h"
+#include "resultspdf/ResultsFile.h"
 #include "ui/AppIcon.h"
 #include "ui/GroupNamesLabel.h"
 #include "ui/ResultPrinting.h"
 #include "ui/SeparatorFreeValidator.h"
 #include "ui/SheetColumnView.h"
+#include "ui/StandingsWindow.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +34,47 @@ const QColor Red(255, 0, 0);
 const QColor Green(0, 255, 0);
 const QColor Yellow(255, 255, 0);
 const QColor Teal(0, 192, 192);
+
+// The file types Export Results... offers, the first preselected.
+struct ExportType
+{
+    const char *filter;
+    ResultsExport::Format format;
+};
+constexpr ExportType ExportTypes[] = {
+    {"PDF document (*.pdf)", ResultsExport::Format::Pdf},
+    {"CSV spreadsheet (*.csv)", ResultsExport::Format::Csv},
+    {"HTML page (*.html *.htm)", ResultsExport::Format::Html},
+    {"JSON data (*.json)", ResultsExport::Format::Json},
+};
+
+// The desktop's keys for a standard command; where its scheme has none (Save As
+// and Quit under some), the usual ones.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, QKeyCombination usual)
+{
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    return keys.isEmpty() ? QList<QKeySequence>{QKeySequence(usual)} : keys;
+}
+
+QString exportFilters()
+{
+    QStringList filters;
+    for (const ExportType &type : ExportTypes)
+        filters.append(QString::fromLatin1(type.filter));
+    return filters.join(QStringLiteral(";;"));
+}
+
+// A name without an extension of a results format takes the chosen type's.
+QString withExportExtension(const QString &name, const QString &selectedFilter)
+{
+    if (ResultsExport::formatForPath(name) != ResultsExport::Format::Unknown)
+        return name;
+    for (const ExportType &type : ExportTypes) {
+        if (selectedFilter == QLatin1String(type.filter))
+            return name + QLatin1Char('.') + ResultsExport::extension(type.format);
+    }
+    return name;
+}
 
 // The sheet scrolls inside an area that starts at the sheet's top and left.
 constexpr int SheetLeftTwips = 1680;
@@ -107,6 +156,11 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
         return QFileDialog::getSaveFileName(parent, tr("Save As"), folder,
                                             tr("Meet files (*.meet);;All files (*)"), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
+    };
+    m_exportDialog = [](QWidget *parent, const QString &startPath, const QString &filters,
+                        QString *selectedFilter) {
+        return QFileDialog::getSaveFileName(parent, tr("Export Results"), startPath, filters,
+                                            selectedFilter);
     };
 
     m_session.startUp();
@@ -307,9 +361,44 @@ void VaultrixWindow::buildControls()
 }
 
 // The menu bar sits above the client area, which keeps its size: the window grows
-// by the bar's height instead.
+// by the bar's height instead. Each entry runs what its button runs.
 void VaultrixWindow::buildMenus()
 {
+    auto addEntry = [this](QMenu *menu, const char *name, const QString &text,
+                           const QList<QKeySequence> &keys, auto slot) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    addEntry(file, "actionNewMeet", tr("&New Meet"),
+             standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N), &VaultrixWindow::cmdNew_Click);
+    addEntry(file, "actionOpenMeet", tr("&Open Meet..."),
+             standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O), &VaultrixWindow::file_Click);
+    addEntry(file, "actionSaveAs", tr("Save &As..."),
+             standardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+             &VaultrixWindow::CmdSave_Click);
+    file->addSeparator();
+    addEntry(file, "actionPrint", tr("&Print"),
+             standardKeys(QKeySequence::Print, Qt::CTRL | Qt::Key_P),
+             &VaultrixWindow::cmdPrint_Click);
+    // Ctrl+E alone moves to the end of a line in a text box on X11.
+    addEntry(file, "actionExportResults", tr("&Export Results..."),
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, &VaultrixWindow::exportResults);
+    file->addSeparator();
+    addEntry(file, "actionQuit", tr("&Quit"),
+             standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q), &VaultrixWindow::close)
+        ->setMenuRole(QAction::QuitRole);
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    addEntry(view, "actionStandings", tr("&Standings"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
+             &VaultrixWindow::showStandings);
+
     buildFactorsMenu();
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
@@ -344,6 +433,61 @@ void VaultrixWindow::buildFactorsMenu()
         });
         m_factorTableActions.append(action);
     }
+}
+
+StandingsWindow *VaultrixWindow::showStandings()
+{
+    if (!m_standings) {
+        m_standings = new StandingsWindow(m_session, this);
+        connect(m_standings, &StandingsWindow::exportRequested, this,
+                &VaultrixWindow::exportResults);
+    }
+    m_standings->show();
+    m_standings->raise();
+    m_standings->activateWindow();
+    return m_standings;
+}
+
+StandingsWindow *VaultrixWindow::standingsWindow() const
+{
+    return m_standings;
+}
+
+void VaultrixWindow::exportResults()
+{
+    const QString meetPath = DataLocation::datedMeetPath(m_session.today());
+    const QString folder = DataLocation::dataDirectory();
+    QDir().mkpath(folder);
+    const QString suggested = folder + QLatin1Char('/') + QFileInfo(meetPath).completeBaseName() +
+                              QStringLiteral(" results.") +
+                              ResultsExport::extension(ExportTypes[0].format);
+    QString selectedFilter = QString::fromLatin1(ExportTypes[0].filter);
+    const QString chosen = m_exportDialog
+                               ? m_exportDialog(this, suggested, exportFilters(), &selectedFilter)
+                               : QString();
+    if (chosen.isEmpty())
+        return;
+    const QString path = withExportExtension(chosen, selectedFilter);
+
+    const ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
+                                                         meetPath, QDateTime::currentDateTime());
+    const FileResult written = ResultsFile::write(document, path);
+    if (!written.ok) {
+        showStatus(written.error);
+        return;
+    }
+    const qsizetype count = document.standings.size();
+    showStatus((count == 1 ? tr("Results of 1 vaulter exported to %1")
+                           : tr("Results of %1 vaulters exported to %2").arg(count))
+                   .arg(QDir::toNativeSeparators(path)));
+}
+
+void VaultrixWindow::closeEvent(QCloseEvent *event)
+{
+    // The standings have no meaning without the meet they follow.
+    if (m_standings)
+        m_standings->close();
+    QMainWindow::closeEvent(event);
 }
 
 void VaultrixWindow::connectSession()

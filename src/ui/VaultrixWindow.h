@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QVector>
 
 #include <array>
@@ -17,6 +18,7 @@ class QPushButton;
 class QScrollArea;
 class QWidget;
 class SheetColumnView;
+class StandingsWindow;
 
 // The one window of the program: every control in its place, each a view of the
 // meet session and a way to send it the official's clicks and typing.
@@ -32,6 +34,12 @@ public:
     // Returns the chosen file name, or an empty text when the dialog was cancelled.
     using FileDialogHook = std::function<QString(QWidget *parent, const QString &folder)>;
     using ConfirmHook = MeetSession::ConfirmHook;
+    // Export Results...: starts at startPath with the name filters given (";;"
+    // between them) and *selectedFilter preselected; returns the chosen file name
+    // (empty when cancelled) and leaves the chosen filter in *selectedFilter.
+    using ExportDialogHook =
+        std::function<QString(QWidget *parent, const QString &startPath, const QString &filters,
+                              QString *selectedFilter)>;
 
     explicit VaultrixWindow(MeetSession::Clock clock = {}, QWidget *parent = nullptr);
 
@@ -44,12 +52,24 @@ public:
     // Tests answer the dialogs and the message box through these.
     void setOpenDialogHook(FileDialogHook hook) { m_openDialog = std::move(hook); }
     void setSaveDialogHook(FileDialogHook hook) { m_saveDialog = std::move(hook); }
+    void setExportDialogHook(ExportDialogHook hook) { m_exportDialog = std::move(hook); }
     void setConfirmHook(ConfirmHook hook);
     // ... and open the links of About through this one.
     void setUrlOpenerHook(AboutDialog::UrlOpener hook) { m_openUrl = std::move(hook); }
 
     // Help > About Vaultrix: shows the dialog without waiting for it to close.
     AboutDialog *showAbout();
+
+    // View > Standings: shows the standings window, made the first time.
+    StandingsWindow *showStandings();
+    // The standings window once it has been made, or null.
+    StandingsWindow *standingsWindow() const;
+
+    // File > Export Results... and the standings window's Export button.
+    void exportResults();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -83,6 +103,8 @@ private:
     QList<QAction *> m_factorTableActions;
     FileDialogHook m_openDialog;
     FileDialogHook m_saveDialog;
+    ExportDialogHook m_exportDialog;
+    QPointer<StandingsWindow> m_standings;
     ConfirmHook m_confirm;
     AboutDialog::UrlOpener m_openUrl;
 };

@@ -65,6 +65,13 @@ private slots:
     void meetFileIsTheOneShown_data();
     void meetFileIsTheOneShown();
     void missingMeetFileKeepsTodaysMeet();
+    void interpretExport_data();
+    void interpretExport();
+    void exportWritesEachFormat_data();
+    void exportWritesEachFormat();
+    void exportReadsTodaysMeetByDefault();
+    void exportFailures_data();
+    void exportFailures();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -229,6 +236,180 @@ void TestCommandLine::missingMeetFileKeepsTodaysMeet()
     QCOMPARE(window.session().sheet().item(MeetSheet::lstName, 0), QStringLiteral("Ann Lee"));
     const QString message = window.statusBar()->currentMessage();
     QVERIFY2(message.contains(QDir::toNativeSeparators(missing)), qPrintable(message));
+}
+
+void TestCommandLine::interpretExport_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QString>("exportFile");
+    QTest::addColumn<QString>("meetFile");
+    QTest::addColumn<QString>("error");
+
+    using A = CommandLine::Action;
+    const QString cwd = QDir::currentPath();
+    QTest::newRow("today's meet") << QStringList{"--export", "out.csv"} << A::Export
+                                  << cwd + "/out.csv" << QString() << QString();
+    QTest::newRow("a meet file") << QStringList{"--export", "/tmp/out.pdf", "club.meet"}
+                                 << A::Export << "/tmp/out.pdf" << cwd + "/club.meet" << QString();
+    QTest::newRow("meet file first, value after =")
+        << QStringList{"club.meet", "--export=out.json"} << A::Export << cwd + "/out.json"
+        << cwd + "/club.meet" << QString();
+    QTest::newRow("help wins") << QStringList{"--export", "out.csv", "--help"} << A::ShowHelp
+                               << QString() << QString() << QString();
+    QTest::newRow("no value") << QStringList{"--export"} << A::Refuse << QString() << QString()
+                              << "Missing value after '--export'.";
+    QTest::newRow("empty value") << QStringList{"--export", ""} << A::Refuse << QString()
+                                 << QString() << "The results file's name is empty.";
+    QTest::newRow("twice") << QStringList{"--export", "a.csv", "--export", "b.csv"} << A::Refuse
+                           << QString() << QString()
+                           << "One results file at a time: --export was given 2 times.";
+    QTest::newRow("two meet files")
+        << QStringList{"--export", "a.csv", "a.meet", "b.meet"} << A::Refuse << cwd + "/a.csv"
+        << QString() << "One meet file at a time: 2 were given (a.meet, b.meet).";
+}
+
+void TestCommandLine::interpretExport()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QString, exportFile);
+    QFETCH(QString, meetFile);
+    QFETCH(QString, error);
+
+    const CommandLine commandLine(QStringList{QStringLiteral("vaultrix")} + arguments);
+    QCOMPARE(commandLine.action(), action);
+    QVERIFY(!commandLine.opensWindow());
+    QCOMPARE(commandLine.exportFile(), exportFile);
+    QCOMPARE(commandLine.meetFile(), meetFile);
+    QCOMPARE(commandLine.errorText(), error);
+    if (action == CommandLine::Action::Export) {
+        QCOMPARE(commandLine.exportedMeetFile(MeetDay),
+                 meetFile.isEmpty() ? DataLocation::datedMeetPath(MeetDay) : meetFile);
+    }
+}
+
+void TestCommandLine::exportWritesEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("holds");
+    QTest::newRow("csv") << "final.csv" << QByteArray("\xEF\xBB\xBFPlace,Name,Age,")
+                         << QByteArray(
+                                "\r\n1,Cy Dee,W72,W70,9-6,289.56,14-1.29,430,3,2,9-6XXO,,\r\n"
+                                "NH,Di Eve,G12,");
+    QTest::newRow("html") << "final.html" << QByteArray("<!DOCTYPE html>") << QByteArray("Di Eve");
+    QTest::newRow("htm") << "final.htm" << QByteArray("<!DOCTYPE html>") << QByteArray("Di Eve");
+    QTest::newRow("json") << "final.json" << QByteArray("{") << QByteArray("\"meet\": \"final\"");
+    QTest::newRow("pdf, no display") << "final.pdf" << QByteArray("%PDF-") << QByteArray();
+    QTest::newRow("extension in capitals")
+        << "FINAL.JSON" << QByteArray("{") << QByteArray("Cy Dee");
+}
+
+// Each extension gives its format, with no display and nothing on the terminal.
+void TestCommandLine::exportWritesEachFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, holds);
+
+    const QString meet = m_home->filePath(QStringLiteral("final.meet"));
+    QVERIFY(writeBytes(meet, ClubFinal));
+    const QString out = m_home->filePath(name);
+    const Run run = runProgram({QStringLiteral("--export"), out, meet});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray bytes = readBytes(out);
+    QVERIFY2(bytes.startsWith(start), bytes.left(60).constData());
+    QVERIFY2(bytes.contains(holds), bytes.left(400).constData());
+    // The meet file is only read.
+    QCOMPARE(readBytes(meet), ClubFinal);
+}
+
+void TestCommandLine::exportReadsTodaysMeetByDefault()
+{
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    QVERIFY(writeBytes(DataLocation::datedMeetPath(QDate::currentDate()), TodaysMeet));
+    const QString out = m_home->filePath(QStringLiteral("today.csv"));
+    const Run run = runProgram({QStringLiteral("--export"), out});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(readBytes(out).contains("\r\n1,Ann Lee,M37,M35,12-6,381,13-0.3,397,2,1,12-6XO,,\r\n"),
+             readBytes(out).constData());
+}
+
+void TestCommandLine::exportFailures_data()
+{
+    QTest::addColumn<QString>("out");  // in the home folder
+    QTest::addColumn<QString>("meet"); // in the home folder; empty: today's
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // the one line, after "vaultrix: "
+
+    QTest::newRow("unknown extension")
+        << "results.txt"
+        << "final.meet" << 2
+        << R"(Cannot export to \S*/results\.txt: unknown extension "\.txt"; use \.csv, \.html, \.json or \.pdf\.)";
+    QTest::newRow("no extension") << "results"
+                                  << "final.meet" << 2
+                                  << R"(Cannot export to \S*/results: the name has no extension; )";
+    QTest::newRow("missing meet file")
+        << "results.csv"
+        << "gone.meet" << 1 << R"(There is no meet file \S*/gone\.meet$)";
+    QTest::newRow("no meet today")
+        << "results.csv"
+        << "" << 1 << R"(There is no meet file \S*/vaultrix/\d{4}-\d\d-\d\d\.meet$)";
+    QTest::newRow("meet file is a folder")
+        << "results.json"
+        << "folder" << 1 << R"(\S*/folder is a folder, not a meet file$)";
+    QTest::newRow("unreadable meet file")
+        << "results.html"
+        << "locked.meet" << 1 << R"(Could not open \S*/locked\.meet: )";
+    QTest::newRow("meet file too long to read whole")
+        << "results.csv"
+        << "huge.meet" << 1 << R"(\S*/huge\.meet holds more than 32767 rows)";
+    QTest::newRow("results in a missing folder")
+        << "gone/results.csv"
+        << "final.meet" << 1 << R"(Could not save \S*/gone/results\.csv: )";
+    QTest::newRow("PDF in a missing folder")
+        << "gone/results.pdf"
+        << "final.meet" << 1 << R"(Could not save \S*/gone/results\.pdf: )";
+    QTest::newRow("results over a folder")
+        << "folder.csv"
+        << "final.meet" << 1 << R"(Could not export \S*/folder\.csv: it is a folder$)";
+}
+
+// Every failure: its exit status, one line on standard error, no results file.
+void TestCommandLine::exportFailures()
+{
+    QFETCH(QString, out);
+    QFETCH(QString, meet);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    QVERIFY(writeBytes(m_home->filePath(QStringLiteral("final.meet")), ClubFinal));
+    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("folder")));
+    QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("folder.csv")));
+    const QString locked = m_home->filePath(QStringLiteral("locked.meet"));
+    QVERIFY(writeBytes(locked, ClubFinal));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (meet == QLatin1String("locked.meet") && QFile(locked).open(QIODevice::ReadOnly))
+        QSKIP("This user reads files whatever their permissions");
+    if (meet == QLatin1String("huge.meet"))
+        QVERIFY(writeBytes(m_home->filePath(meet),
+                           QByteArray("A>M30>1>30.48> 1>30>1O\r\n").repeated(32768)));
+
+    QStringList arguments = {QStringLiteral("--export"), m_home->filePath(out)};
+    if (!meet.isEmpty())
+        arguments.append(m_home->filePath(meet));
+    const Run run = runProgram(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.endsWith(QLatin1Char('\n')) && run.err.count(QLatin1Char('\n')) == 1,
+             qPrintable(run.err));
+    const QRegularExpression expected(QStringLiteral("^vaultrix: ") + message);
+    QVERIFY2(expected.match(run.err.trimmed()).hasMatch(), qPrintable(run.err));
+    QVERIFY(!QFileInfo(m_home->filePath(out)).isFile());
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ResultsPdf.h"
+
+#include "files/AtomicFile.h"
+#include "results/ResultsDocument.h"
+#include "resultspdf/ResultsPdfTable.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+
+constexpr qreal MarginMillimetres = 15;
+const QColor RuleColour(80, 80, 80);
+const QColor ShadeColour(238, 238, 238);
+
+QFont makeFont(qreal points, bool bold = false)
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    // Narrow letters leave room for thirteen columns across a portrait page.
+    font.setStretch(QFont::SemiCondensed);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Draws the results page by page on a painter that is already open on the writer.
+class PageDrawer
+{
+public:
+    PageDrawer(const ResultsDocument &document, QPdfWriter &writer, QPainter &painter)
+        : m_document(document), m_writer(writer), m_painter(painter),
+          m_titleFont(makeFont(14, true)), m_textFont(makeFont(8)),
+          m_headingFont(makeFont(7.5, true)), m_footFont(makeFont(8)), m_width(writer.width()),
+          m_height(writer.height()),
+          m_table(document.standings, m_textFont, m_headingFont, &writer, m_width)
+    {
+        const QFontMetricsF text(m_textFont, &writer);
+        m_aboutLines.append(aboutText());
+        if (!document.factors.isEmpty())
+            m_aboutLines += ResultsPdfTable::wrap(document.factors, m_textFont, &writer, m_width);
+        m_aboutLines +=
+            ResultsPdfTable::wrap(ResultsPdfTable::legend(), m_textFont, &writer, m_width);
+        m_topHeight = QFontMetricsF(m_titleFont, &writer).lineSpacing() +
+                      m_aboutLines.size() * text.lineSpacing() + text.lineSpacing() * 0.75;
+        m_footHeight = QFontMetricsF(m_footFont, &writer).lineSpacing() * 1.5;
+    }
+
+    void draw()
+    {
+        const QList<ResultsPdfTable::Page> pages =
+            m_table.pages(m_height - m_topHeight - m_footHeight);
+        for (int p = 0; p < pages.size(); ++p) {
+            if (p > 0)
+                m_writer.newPage();
+            drawTop();
+            qreal y = drawHeadingRow(m_topHeight);
+            for (const ResultsPdfTable::Slice &slice : pages.at(p))
+                y = drawSlice(slice, y);
+            if (m_document.standings.isEmpty())
+                drawLine(m_textFont, QStringLiteral("No vaulters yet."), 0,
+                         y + m_table.rowPadding());
+            drawFoot(p + 1, int(pages.size()));
+        }
+    }
+
+private:
+    QString aboutText() const
+    {
+        const QLocale c = QLocale::c();
+        QString text = c.toString(m_document.date, QStringLiteral("d MMMM yyyy"));
+        if (m_document.generated.isValid())
+            text += QStringLiteral(" \u00b7 made ") +
+                    c.toString(m_document.generated, QStringLiteral("yyyy-MM-dd HH:mm"));
+        return text;
+    }
+
+    // Draws text with its top at y; returns the height of the line.
+    qreal drawLine(const QFont &font, const QString &text, qreal x, qreal y)
+    {
+        const QFontMetricsF metrics(font, &m_writer);
+        m_painter.setFont(font);
+        m_painter.drawText(QPointF(x, y + metrics.ascent()), text);
+        return metrics.lineSpacing();
+    }
+
+    void drawTop()
+    {
+        qreal y = drawLine(m_titleFont, QStringLiteral("Results: %1").arg(m_document.meet), 0, 0);
+        for (const QString &line : m_aboutLines)
+            y += drawLine(m_textFont, line, 0, y);
+    }
+
+    void drawCellLine(const ResultsPdfTable::Column &column, const QFont &font, const QString &text,
+                      qreal y)
+    {
+        qreal x = column.x;
+        if (column.alignRight)
+            x += column.width - QFontMetricsF(font, &m_writer).horizontalAdvance(text);
+        drawLine(font, text, x, y);
+    }
+
+    qreal drawHeadingRow(qreal top)
+    {
+        const qreal height = m_table.headingHeight();
+        const qreal lineHeight = m_table.lineHeight();
+        for (const ResultsPdfTable::Column &column : m_table.columns()) {
+            // Headings sit on the rule under them, like the numbers they name.
+            const qreal first =
+                top + height - m_table.rowPadding() - column.titleLines.size() * lineHeight;
+            for (int i = 0; i < column.titleLines.size(); ++i)
+                drawCellLine(column, m_headingFont, column.titleLines.at(i),
+                             first + i * lineHeight);
+        }
+        m_painter.setPen(QPen(RuleColour, m_writer.resolution() / 144.0));
+        m_painter.drawLine(QPointF(0, top + height), QPointF(m_width, top + height));
+        return top + height;
+    }
+
+    qreal drawSlice(const ResultsPdfTable::Slice &slice, qreal top)
+    {
+        const ResultsPdfTable::Row &row = m_table.rows()[size_t(slice.row)];
+        const qreal height = m_table.rowHeight(slice.lineCount);
+        if (slice.row % 2 == 1)
+            m_painter.fillRect(QRectF(0, top, m_width, height), ShadeColour);
+        m_painter.setPen(Qt::black);
+        const auto &columns = m_table.columns();
+        for (int c = 0; c < ResultsPdfTable::ColumnCount; ++c) {
+            const QStringList &lines = row.cells[size_t(c)];
+            const int end = std::min<int>(int(lines.size()), slice.firstLine + slice.lineCount);
+            for (int i = slice.firstLine; i < end; ++i) {
+                const qreal y =
+                    top + m_table.rowPadding() + (i - slice.firstLine) * m_table.lineHeight();
+                drawCellLine(columns[size_t(c)], m_textFont, lines.at(i), y);
+            }
+        }
+        return top + height;
+    }
+
+    void drawFoot(int page, int pageCount)
+    {
+        const QFontMetricsF metrics(m_footFont, &m_writer);
+        const qreal top = m_height - metrics.lineSpacing();
+        const QString number = QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
+        drawLine(m_footFont, QStringLiteral("Results: %1").arg(m_document.meet), 0, top);
+        drawLine(m_footFont, number, m_width - metrics.horizontalAdvance(number), top);
+    }
+
+    const ResultsDocument &m_document;
+    QPdfWriter &m_writer;
+    QPainter &m_painter;
+    QFont m_titleFont;
+    QFont m_textFont;
+    QFont m_headingFont;
+    QFont m_footFont;
+    qreal m_width;
+    qreal m_height;
+    ResultsPdfTable m_table;
+    QStringList m_aboutLines;
+    qreal m_topHeight = 0;
+    qreal m_footHeight = 0;
+};
+
+} // namespace
+
+namespace ResultsPdf {
+
+QPageSize defaultPageSize()
+{
+    return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                         ? QPageSize::Letter
+                         : QPageSize::A4);
+}
+
+QByteArray render(const ResultsDocument &document, const QPageSize &pageSize)
+{
+    // Fonts need the graphical application object.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return QByteArray();
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(
+            pageSize, QPageLayout::Portrait,
+            QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres, MarginMillimetres),
+            QPageLayout::Millimeter));
+        writer.setTitle(QStringLiteral("Results: %1").arg(document.meet));
+        writer.setCreator(QStringLiteral("Vaultrix"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return QByteArray();
+        PageDrawer(document, writer, painter).draw();
+        if (!painter.end())
+            return QByteArray();
+    }
+    return buffer.data();
+}
+
+FileResult write(const ResultsDocument &document, const QString &path, const QPageSize &pageSize)
+{
+    const QByteArray pdf = render(document, pageSize);
+    if (pdf.isEmpty())
+        return FileResult::failure(QStringLiteral("Could not export %1: the PDF could not be drawn")
+                                       .arg(QDir::toNativeSeparators(path)));
+    return writeFileAtomically(path, pdf);
+}
+
+} // namespace ResultsPdf

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "results/StandingRow.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QTimer>
+
+class MeetSession;
+
+// The standings of the session's sheet as a table, one column per results column
+// (the CSV's), kept up to date with the sheet and the grade factors.
+//
+// One command changes many items (a make sets the graded columns, the record and
+// the current row), and each change is a signal; the standings are computed once
+// for all of them, when control returns to the event loop. While the model is not
+// live (its window hidden) changes are only noted, and computed when it goes live.
+class StandingsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        Place,
+        Name,
+        Age,
+        Group,
+        Cleared,
+        ClearedCentimetres,
+        Graded,
+        GradedCentimetres,
+        AttemptsAtCleared,
+        Misses,
+        Record,
+        ToLead,
+        ToLeadCentimetres,
+    };
+    static constexpr int ColumnCount = ToLeadCentimetres + 1;
+
+    explicit StandingsModel(MeetSession &session, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    const QList<StandingRow> &standings() const { return m_rows; }
+    // Text of one cell as the table shows it.
+    static QString cellText(const StandingRow &row, int column);
+
+    bool isLive() const { return m_live; }
+    void setLive(bool live);
+    // True while a change is waiting to be computed.
+    bool isStale() const { return m_stale; }
+    // Computes the standings now, as the event loop would.
+    void refresh();
+
+private:
+    void sheetChanged();
+
+    MeetSession &m_session;
+    QList<StandingRow> m_rows;
+    QTimer m_refreshTimer;
+    bool m_live = true;
+    bool m_stale = false;
+};

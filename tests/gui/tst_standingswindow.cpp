@@ -1,0 +1,369 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/StandingsWindow.h"
+
+#include "files/DataLocation.h"
+#include "results/Standings.h"
+#include "support/FileBytes.h"
+#include "support/TemporaryHome.h"
+#include "ui/SheetColumnView.h"
+#include "ui/StandingsModel.h"
+#include "ui/VaultrixWindow.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDate MeetDay(2010, 12, 5);
+
+// Cy leads on 430 graded centimetres, Ann follows on 397, Bob has cleared nothing.
+const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"
+                              "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+                              "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
+const QByteArray OtherMeet = "Di Eve>G12>8-0>243.84> 8-0>243.84>8-0O\r\n";
+
+// Each standing as "place name @sheet row".
+QStringList summary(const QList<StandingRow> &rows)
+{
+    QStringList lines;
+    for (const StandingRow &row : rows)
+        lines.append(QStringLiteral("%1 %2 @%3").arg(row.placeText(), row.name).arg(row.sheetRow));
+    return lines;
+}
+
+// What the table shows, row by row, as the same summary's first two parts.
+QStringList shownPlacesAndNames(const QTableView *table)
+{
+    QStringList lines;
+    const QAbstractItemModel *model = table->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        lines.append(model->index(r, StandingsModel::Place).data().toString() + QLatin1Char(' ') +
+                     model->index(r, StandingsModel::Name).data().toString());
+    }
+    return lines;
+}
+
+QStringList withoutSheetRows(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        out.append(line.left(line.lastIndexOf(QLatin1String(" @"))));
+    return out;
+}
+
+void typeOver(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void clickRow(VaultrixWindow &window, MeetSheet::Column column, int row)
+{
+    SheetColumnView *view = window.columnView(column);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rowRect(row).center());
+}
+
+void clickButton(QWidget &parent, const char *name)
+{
+    auto *button = parent.findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestStandingsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void followsEveryCommand_data();
+    void followsEveryCommand();
+    void followsTheFactorsInForce();
+    void showsEveryColumn();
+    void hiddenWindowCatchesUpWhenShown();
+    void textSizeKeys_data();
+    void textSizeKeys();
+    void isAWindowOfItsOwn();
+    void exportButtonRunsExportResults();
+
+private:
+    std::unique_ptr<VaultrixWindow> openWindow();
+
+    std::unique_ptr<TemporaryHome> m_home;
+    QString m_dialogAnswer;
+    QStringList m_exportStarts;
+};
+
+void TestStandingsWindow::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TodaysMeet));
+    m_dialogAnswer.clear();
+    m_exportStarts.clear();
+}
+
+void TestStandingsWindow::cleanup()
+{
+    m_home.reset();
+}
+
+std::unique_ptr<VaultrixWindow> TestStandingsWindow::openWindow()
+{
+    auto window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
+    auto dialog = [this](QWidget *, const QString &) { return m_dialogAnswer; };
+    window->setOpenDialogHook(dialog);
+    window->setSaveDialogHook(dialog);
+    window->setConfirmHook([](const QString &, const QString &) { return true; });
+    window->setExportDialogHook(
+        [this](QWidget *, const QString &start, const QString &, QString *) {
+            m_exportStarts.append(start);
+            return m_dialogAnswer;
+        });
+    window->show();
+    return window;
+}
+
+void TestStandingsWindow::followsEveryCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("make: Bob clears 12-6 and is third")
+        << "make" << QStringList{"1 Cy Dee @0", "2 Ann Lee @1", "3 Bob Hart @2"};
+    QTest::newRow("miss after Ann's last clearance counts for nothing")
+        << "miss" << QStringList{"1 Cy Dee @0", "2 Ann Lee @1", "NH Bob Hart @2"};
+    QTest::newRow("undo of Cy's clearance leaves Ann in front")
+        << "undo" << QStringList{"1 Ann Lee @1", "NH Cy Dee @0", "NH Bob Hart @2"};
+    QTest::newRow("height edit to 14 feet, then Bob's make grades 427")
+        << "height" << QStringList{"1 Cy Dee @0", "2 Bob Hart @2", "3 Ann Lee @1"};
+    QTest::newRow("removal of Cy") << "remove" << QStringList{"1 Ann Lee @0", "NH Bob Hart @1"};
+    QTest::newRow("sort by name moves the sheet rows")
+        << "sort" << QStringList{"1 Cy Dee @2", "2 Ann Lee @0", "NH Bob Hart @1"};
+    QTest::newRow("add") << "add"
+                         << QStringList{"1 Cy Dee @0", "2 Ann Lee @1", "NH Bob Hart @2",
+                                        "NH Di Eve @3"};
+    QTest::newRow("new meet") << "new" << QStringList{};
+    QTest::newRow("open meet") << "open" << QStringList{"1 Di Eve @0"};
+}
+
+// The table shows the standings of the sheet as it is after each command, computed
+// once per command however many items the command changed.
+void TestStandingsWindow::followsEveryCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, expected);
+
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StandingsWindow *standings = window->showStandings();
+    QVERIFY(QTest::qWaitForWindowExposed(standings));
+    StandingsModel *model = standings->model();
+    QTRY_VERIFY(!model->isStale());
+    QCOMPARE(summary(model->standings()),
+             (QStringList{"1 Cy Dee @0", "2 Ann Lee @1", "NH Bob Hart @2"}));
+
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    if (command == QLatin1String("make")) {
+        clickRow(*window, MeetSheet::lstMake, 2);
+    } else if (command == QLatin1String("miss")) {
+        clickRow(*window, MeetSheet::lstMiss, 1);
+    } else if (command == QLatin1String("undo")) {
+        clickRow(*window, MeetSheet::lstUndo, 0);
+    } else if (command == QLatin1String("height")) {
+        clickRow(*window, MeetSheet::lstFeet, 2);
+        typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight")),
+                 QStringLiteral("14"));
+        clickRow(*window, MeetSheet::lstMake, 2);
+    } else if (command == QLatin1String("remove")) {
+        clickRow(*window, MeetSheet::lstDelete, 0);
+    } else if (command == QLatin1String("sort")) {
+        clickButton(*window, "cmdName");
+    } else if (command == QLatin1String("add")) {
+        typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtName")), "Di Eve");
+        typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtAge")), "G12");
+        typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtHeight")), "8-0");
+        clickButton(*window, "cmdAdd");
+    } else if (command == QLatin1String("new")) {
+        clickButton(*window, "cmdNew");
+    } else if (command == QLatin1String("open")) {
+        const QString other = DataLocation::dataDirectory() + QStringLiteral("/other.meet");
+        QVERIFY(writeBytes(other, OtherMeet));
+        m_dialogAnswer = other;
+        clickButton(*window, "file");
+    }
+
+    QTRY_VERIFY(!model->isStale());
+    QCOMPARE(summary(model->standings()), expected);
+    QCOMPARE(shownPlacesAndNames(standings->table()), withoutSheetRows(expected));
+    // The model holds what the standings are now, with every column.
+    MeetSession &session = window->session();
+    QCOMPARE(model->standings(), computeStandings(session.sheet(), session.factors()));
+    // One computation for the whole command: at most one change of the rows shown.
+    // A make sets the graded centimetres, the graded feet and the record one after
+    // the other; computed at each, the table would change three times.
+    QVERIFY2(changed.size() <= 1, qPrintable(QString::number(changed.size())));
+    if (command == QLatin1String("make"))
+        QCOMPARE(changed.size(), 1);
+    QVERIFY(inserted.size() + removed.size() <= 1);
+}
+
+// A changed factor moves the bar to lead at once.
+void TestStandingsWindow::followsTheFactorsInForce()
+{
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StandingsWindow *standings = window->showStandings();
+    StandingsModel *model = standings->model();
+    QTRY_VERIFY(!model->isStale());
+    const StandingRow before = model->standings().at(1);
+    QCOMPARE(before.name, QStringLiteral("Ann Lee"));
+    QVERIFY(before.toLead.has_value());
+
+    // Ann (M37) grades between the factors of M35 (box 1) and M40: a larger M35
+    // factor needs a lower bar to lead.
+    typeOver(window->factorBox(1), QStringLiteral("2"));
+    QTRY_VERIFY(!model->isStale());
+    const StandingRow after = model->standings().at(1);
+    QVERIFY(after.toLead.has_value());
+    QVERIFY2(*after.toLead->centimetres < *before.toLead->centimetres,
+             qPrintable(after.toLead->text));
+    QCOMPARE(model->standings(),
+             computeStandings(window->session().sheet(), window->session().factors()));
+}
+
+void TestStandingsWindow::showsEveryColumn()
+{
+    auto window = openWindow();
+    StandingsModel *model = window->showStandings()->model();
+    QTRY_VERIFY(!model->isStale());
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c)
+        titles.append(model->headerData(c, Qt::Horizontal).toString());
+    QCOMPARE(titles.join(QLatin1Char(',')),
+             QStringLiteral("Place,Name,Age,Group,Cleared,Cleared cm,Graded,Graded cm,"
+                            "Attempts at cleared,Misses,Record,To lead,To lead cm"));
+    QStringList ann;
+    for (int c = 0; c < model->columnCount(); ++c)
+        ann.append(model->index(1, c).data().toString());
+    QCOMPARE(ann,
+             (QStringList{"2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1",
+                          "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
+                          model->index(1, StandingsModel::ToLeadCentimetres).data().toString()}));
+    // At 37 the factor is 1.041 (381 cm graded 397): 413 cm grades 429.9, which
+    // rounds to 430 and does not lead; 414 cm grades 430.9, rounded 431.
+    QCOMPARE(model->index(1, StandingsModel::ToLeadCentimetres).data().toString(),
+             QStringLiteral("414"));
+    QCOMPARE(model->index(0, StandingsModel::ToLead).data().toString(), QString());
+    QCOMPARE(model->index(2, StandingsModel::Place).data().toString(), QStringLiteral("NH"));
+    QCOMPARE(
+        model->index(1, StandingsModel::GradedCentimetres).data(Qt::TextAlignmentRole).toInt() &
+            Qt::AlignRight,
+        int(Qt::AlignRight));
+}
+
+// Nobody looks at a hidden table: it waits, and catches up when shown again.
+void TestStandingsWindow::hiddenWindowCatchesUpWhenShown()
+{
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StandingsWindow *standings = window->showStandings();
+    StandingsModel *model = standings->model();
+    QTRY_VERIFY(!model->isStale());
+    standings->hide();
+
+    clickRow(*window, MeetSheet::lstUndo, 0);
+    QTest::qWait(20);
+    QVERIFY(model->isStale());
+    QCOMPARE(model->standings().at(0).name, QStringLiteral("Cy Dee"));
+
+    QCOMPARE(window->showStandings(), standings);
+    QTRY_COMPARE(model->standings().at(0).name, QStringLiteral("Ann Lee"));
+}
+
+void TestStandingsWindow::textSizeKeys_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key"); // with Ctrl
+    QTest::addColumn<int>("size");
+    const int normal = StandingsWindow::DefaultTextSize;
+    QTest::newRow("Ctrl+Plus") << normal << int(Qt::Key_Plus) << normal + 1;
+    QTest::newRow("Ctrl+Equal, the plus key without Shift")
+        << normal << int(Qt::Key_Equal) << normal + 1;
+    QTest::newRow("Ctrl+Minus") << normal << int(Qt::Key_Minus) << normal - 1;
+    QTest::newRow("Ctrl+0 goes back") << 30 << int(Qt::Key_0) << normal;
+    QTest::newRow("no larger than the largest")
+        << int(StandingsWindow::LargestTextSize) << int(Qt::Key_Plus)
+        << int(StandingsWindow::LargestTextSize);
+    QTest::newRow("no smaller than the smallest")
+        << int(StandingsWindow::SmallestTextSize) << int(Qt::Key_Minus)
+        << int(StandingsWindow::SmallestTextSize);
+}
+
+void TestStandingsWindow::textSizeKeys()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, size);
+
+    auto window = openWindow();
+    StandingsWindow *standings = window->showStandings();
+    QVERIFY(QTest::qWaitForWindowActive(standings));
+    standings->setTextSize(start);
+    QTest::keyClick(standings->table(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(standings->textSize(), size);
+    QCOMPARE(standings->table()->font().pointSize(), size);
+    // Rows grow and shrink with their text.
+    QVERIFY(standings->table()->verticalHeader()->defaultSectionSize() >=
+            QFontMetrics(standings->table()->font()).height());
+}
+
+void TestStandingsWindow::isAWindowOfItsOwn()
+{
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StandingsWindow *standings = window->showStandings();
+    QVERIFY(standings->isWindow());
+    QVERIFY(standings->isVisible());
+    // Asked for again, the same window comes forward.
+    QCOMPARE(window->showStandings(), standings);
+    QCOMPARE(window->findChildren<StandingsWindow *>().size(), 1);
+
+    window->close();
+    QVERIFY(!standings->isVisible());
+}
+
+void TestStandingsWindow::exportButtonRunsExportResults()
+{
+    auto window = openWindow();
+    StandingsWindow *standings = window->showStandings();
+    QVERIFY(QTest::qWaitForWindowExposed(standings));
+    m_dialogAnswer = m_home->filePath(QStringLiteral("announcer.csv"));
+    QTest::mouseClick(standings->exportButton(), Qt::LeftButton);
+
+    QCOMPARE(m_exportStarts.size(), 1);
+    QVERIFY(readBytes(m_dialogAnswer).startsWith("\xEF\xBB\xBFPlace,Name,"));
+    QVERIFY(readBytes(m_dialogAnswer).contains("\r\n1,Cy Dee,W72,"));
+    QVERIFY2(
+        window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(m_dialogAnswer)),
+        qPrintable(window->statusBar()->currentMessage()));
+}
+
+QTEST_MAIN(TestStandingsWindow)
+#include "tst_standingswindow.moc"
