@@ -3,6 +3,7 @@
 #include "files/DataLocation.h"
 #include "files/FactorFile.h"
 #include "files/MeetFile.h"
+#include "files/TextFileCheck.h"
 #include "grading/AgeGroups.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/SheetSorter.h"
@@ -49,7 +50,10 @@ void MeetSession::startUp()
     LoadGradeFactors();
 
     const QString meetPath = DataLocation::datedMeetPath(today());
-    const FileResult loaded = LoadMeet(m_sheet, meetPath);
+    setSheetFile(meetPath);
+    FileResult loaded = checkHoldsText(meetPath);
+    if (loaded.ok)
+        loaded = LoadMeet(m_sheet, meetPath);
     if (!loaded.ok) {
         // Whatever was read stays; an unopened file leaves the empty sheet, sized.
         if (m_sheet.vaulterCount() == 0)
@@ -285,12 +289,19 @@ void MeetSession::sortSheet(const QString &key)
 void MeetSession::cmdNew_Click()
 {
     m_sheet.ClearSheet();
+    setSheetFile(QString());
 }
 
 void MeetSession::openMeet(const QString &name)
 {
     if (name.isEmpty())
         return;
+    // Checked before the sheet is touched: a refused file leaves it as it is.
+    const FileResult text = checkHoldsText(name);
+    if (!text.ok) {
+        report(text.error + tr(". It was not opened: the sheet is as it was."));
+        return;
+    }
     const FileResult loaded = LoadMeet(m_sheet, name);
     if (!loaded.ok) {
         report(loaded.error);
@@ -299,6 +310,7 @@ void MeetSession::openMeet(const QString &name)
     // Read whole after all: the automatic save may write it again.
     if (isUnreadMeet(name))
         m_unreadMeetPath.clear();
+    setSheetFile(name);
     report(tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name));
 }
 
@@ -314,7 +326,20 @@ void MeetSession::saveMeetAs(const QString &name)
     // The official chose to replace it.
     if (isUnreadMeet(name))
         m_unreadMeetPath.clear();
+    setSheetFile(name);
     report(tr("Saved the meet as %1.").arg(name));
+}
+
+QString MeetSession::autoSavePath() const
+{
+    const QString path = DataLocation::datedMeetPath(today());
+    return isUnreadMeet(path) ? QString() : path;
+}
+
+void MeetSession::setSheetFile(const QString &path)
+{
+    m_sheetFile = path;
+    emit sheetFileChanged();
 }
 
 void MeetSession::report(const QString &message)

@@ -32,6 +32,11 @@ public:
     QDate today() const;
     bool formReady() const { return m_formReady; }
     QString lastStatus() const { return m_lastStatus; }
+    // The file the sheet was last read from or saved as; empty after New Meet.
+    QString sheetFile() const { return m_sheetFile; }
+    // Where the automatic save writes: today's dated meet path, or empty while that
+    // file is kept from it because start-up could not read it whole.
+    QString autoSavePath() const;
 
     void setConfirmHook(ConfirmHook hook) { m_confirm = std::move(hook); }
 
@@ -73,11 +78,13 @@ signals:
     void statusMessage(const QString &message);
     void factorBoxChanged(int index);
     void nameFocusRequested();
+    void sheetFileChanged();
 
 private:
     void report(const QString &message);
     void recordMark(QChar mark);
     bool isUnreadMeet(const QString &path) const;
+    void setSheetFile(const QString &path);
 
     Clock m_clock;
     MeetSheet m_sheet;
@@ -90,4 +97,5 @@ private:
     // Today's meet file when start-up could not read it whole; kept from the
     // automatic save until it is opened whole or replaced by Save As.
     QString m_unreadMeetPath;
+    QString m_sheetFile;
 };
