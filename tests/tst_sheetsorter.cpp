@@ -143,6 +143,7 @@ private slots:
     void unknownKeyChangesNothing();
     void emptyAndSingleRowSheets();
     void currentRowsStayInPlace();
+    void editorShowsTheVaulterNowInItsRow();
     void matchesThePlainExchangeSort_data();
     void matchesThePlainExchangeSort();
 };
@@ -278,6 +279,29 @@ void TestSheetSorter::currentRowsStayInPlace()
     QCOMPARE(sheet.currentItem(MeetSheet::lstRecord), 1);
     QCOMPARE(sheet.currentItem(MeetSheet::lstAge), 3);
     QCOMPARE(sheet.currentItem(MeetSheet::lstFeet), -1);
+}
+
+void TestSheetSorter::editorShowsTheVaulterNowInItsRow()
+{
+    MeetSheet sheet;
+    appendRow(sheet, {"Ann", "W37", "9-6", "289.56", "", "", "9-6"});
+    appendRow(sheet, {"Bob", "M30", "12-6", "381", "", "", "12-6"});
+    sheet.setCurrentItem(MeetSheet::lstName, 0);
+    sheet.SelectRow(MeetSheet::lstName);
+    QCOMPARE(sheet.editorText(), QStringLiteral("9-6"));
+
+    SortSheet(sheet, QStringLiteral("height"));
+
+    QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("Bob"));
+    QCOMPARE(sheet.currentRow(), 0);
+    QCOMPARE(sheet.editorTop(), 830);
+    QCOMPARE(sheet.editorText(), QStringLiteral("12-6"));
+    // The next key typed edits Bob's height; Ann's stays as it was.
+    sheet.setEditorText(QStringLiteral("12-"));
+    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), QStringLiteral("12-"));
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("381"));
+    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), QStringLiteral("9-6"));
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("289.56"));
 }
 
 void TestSheetSorter::matchesThePlainExchangeSort_data()

@@ -6,6 +6,7 @@
 #include "files/KeptCopy.h"
 #include "files/MeetFile.h"
 #include "files/SaveLeftovers.h"
+#include "files/TextFileCheck.h"
 #include "grading/AgeGroups.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/SheetSorter.h"
@@ -78,7 +79,10 @@ void MeetSession::startUp()
     const QString meetPath = DataLocation::datedMeetPath(today());
     // Taken before reading: a writer busy with the file meanwhile shows up as a change.
     const FileStamp stamp = FileStamp::of(meetPath);
-    const FileResult loaded = LoadMeet(m_sheet, meetPath);
+    setSheetFile(meetPath);
+    FileResult loaded = checkHoldsText(meetPath);
+    if (loaded.ok)
+        loaded = LoadMeet(m_sheet, meetPath);
     m_origins.forgetAll();
     if (loaded.ok) {
         m_origins.onlyFrom(meetPath, stamp);
@@ -349,12 +353,19 @@ void MeetSession::cmdNew_Click()
     // An empty sheet has nothing to save; the first row added saves.
     m_origins.forgetAll();
     m_sheetChanged = false;
+    setSheetFile(QString());
 }
 
 void MeetSession::openMeet(const QString &name)
 {
     if (name.isEmpty())
         return;
+    // Checked before the sheet is touched: a refused file leaves it as it is.
+    const FileResult text = checkHoldsText(name);
+    if (!text.ok) {
+        report(text.error + tr(". It was not opened: the sheet is as it was."));
+        return;
+    }
     const FileStamp stamp = FileStamp::of(name);
     const bool changedBefore = m_sheetChanged;
     m_sheetChanged = false;
@@ -374,6 +385,7 @@ void MeetSession::openMeet(const QString &name)
         report(loaded.error);
         return;
     }
+    setSheetFile(name);
     report(tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name));
 }
 
@@ -387,6 +399,7 @@ void MeetSession::saveMeetAs(const QString &name)
         return;
     }
     m_origins.add(name, FileStamp::of(name));
+    setSheetFile(name);
     report(tr("Saved the meet as %1.").arg(name));
 }
 
@@ -497,6 +510,17 @@ void MeetSession::saveTodaysMeetAutomatically()
     m_sheetChanged = false;
     if (!keptMessage.isEmpty())
         report(keptMessage);
+}
+
+QString MeetSession::autoSavePath() const
+{
+    return DataLocation::datedMeetPath(today());
+}
+
+void MeetSession::setSheetFile(const QString &path)
+{
+    m_sheetFile = path;
+    emit sheetFileChanged();
 }
 
 void MeetSession::report(const QString &message)

@@ -34,6 +34,10 @@ public:
     QDate today() const;
     bool formReady() const { return m_formReady; }
     QString lastStatus() const { return m_lastStatus; }
+    // The file the sheet was last read from or saved as; empty after New Meet.
+    QString sheetFile() const { return m_sheetFile; }
+    // Where the automatic save writes: today's dated meet path.
+    QString autoSavePath() const;
 
     void setConfirmHook(ConfirmHook hook) { m_confirm = std::move(hook); }
 
@@ -94,11 +98,13 @@ signals:
     // The factors, and so perhaps the table in force, may have changed.
     void factorsChanged();
     void nameFocusRequested();
+    void sheetFileChanged();
 
 private:
     void report(const QString &message);
     void recordMark(QChar mark);
     bool anyRowGraded() const;
+    void setSheetFile(const QString &path);
 
     Clock m_clock;
     MeetSheet m_sheet;
@@ -116,4 +122,6 @@ private:
     // Start-up stopped reading the factor file before its end: the factors it did
     // not reach are only defaults, so the file is kept before it is replaced.
     bool m_factorFileUnread = false;
+    // The file the sheet on screen came from or was last saved to.
+    QString m_sheetFile;
 };

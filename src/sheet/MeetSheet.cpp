@@ -212,6 +212,18 @@ void MeetSheet::ApplyHeightEdit()
         setItem(lstMetric, row, Text::numberToText(*centimetres));
 }
 
+void MeetSheet::followCurrentRowInEditor()
+{
+    const int row = currentRow();
+    if (!m_editorVisible || row < 0)
+        return;
+    const QString feet = item(lstFeet, row);
+    if (feet == m_editorText)
+        return;
+    m_editorText = feet;
+    emit editorChanged();
+}
+
 void MeetSheet::SwapRows(int i, int j)
 {
     for (Column column : RowDataColumns) {

@@ -95,6 +95,10 @@ public:
     // text differs from what the editor holds.
     void setEditorText(const QString &text);
     void ApplyHeightEdit();
+    // Shows the current row's height in the editor without counting as an edit:
+    // once rows have moved under it, the editor must not carry the height of the
+    // vaulter who was there before into the one who is there now.
+    void followCurrentRowInEditor();
 
     // Many changes at once (a load, a sort): no signal per item, one
     // sheetReset() at the end of the outermost batch.

@@ -143,15 +143,19 @@ void SortSheet(MeetSheet &sheet, const QString &key)
 
     // One rewrite per moving column, with no signal per cell; the current items
     // are left where they are.
-    MeetSheet::Batch batch(sheet);
-    for (MeetSheet::Column column : MeetSheet::RowDataColumns) {
-        QStringList &cells = sheet.mutableItems(column);
-        QStringList reordered;
-        reordered.reserve(cells.size());
-        for (int k = 0; k < n; ++k)
-            reordered.append(cells.at(rowAt[size_t(k)]));
-        for (qsizetype k = n; k < cells.size(); ++k)
-            reordered.append(cells.at(k));
-        cells = std::move(reordered);
+    {
+        MeetSheet::Batch batch(sheet);
+        for (MeetSheet::Column column : MeetSheet::RowDataColumns) {
+            QStringList &cells = sheet.mutableItems(column);
+            QStringList reordered;
+            reordered.reserve(cells.size());
+            for (int k = 0; k < n; ++k)
+                reordered.append(cells.at(rowAt[size_t(k)]));
+            for (qsizetype k = n; k < cells.size(); ++k)
+                reordered.append(cells.at(k));
+            cells = std::move(reordered);
+        }
     }
+    // The editor stays at its place, now over another vaulter.
+    sheet.followCurrentRowInEditor();
 }

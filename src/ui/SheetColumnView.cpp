@@ -2,6 +2,7 @@
 
 #include "ui/Twips.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -73,7 +74,19 @@ void SheetColumnView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, palette().color(QPalette::Base));
+    paintRows(painter, area);
 
+    // With the focus, a frame around the row the keys work on.
+    if (hasFocus()) {
+        painter.setClipping(false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Text), 2));
+        painter.drawRect(rowRect(cursorRow()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void SheetColumnView::paintRows(QPainter &painter, const QRect &area)
+{
     const int count = m_sheet.count(m_column);
     const int first = qMax(0, rowAt(area.top()));
     const int last = qMin(count - 1, rowAt(area.bottom()));
@@ -83,10 +96,11 @@ void SheetColumnView::paintEvent(QPaintEvent *event)
     if (current >= first && current <= last)
         painter.fillRect(rowRect(current), palette().color(QPalette::Highlight));
 
-    // Each text starts 2 pixels in and is cut 1 pixel short of the right edge. The
-    // baseline is worked out once: laying out every cell inside its own rectangle
-    // cost most of the time a full sheet takes to paint.
-    painter.setClipRect(QRect(2, area.top(), qMax(0, width() - 3), area.height()));
+    // Each text starts TextLeft pixels in and may run to the right edge, so that a
+    // narrow column shows its whole code or number. The baseline is worked out
+    // once: laying out every cell inside its own rectangle cost most of the time a
+    // full sheet takes to paint.
+    painter.setClipRect(QRect(TextLeft, area.top(), qMax(0, width() - TextLeft), area.height()));
     const QFontMetrics metrics = fontMetrics();
     const QColor text = palette().color(QPalette::Text);
     const QColor highlighted = palette().color(QPalette::HighlightedText);
@@ -98,10 +112,77 @@ void SheetColumnView::paintEvent(QPaintEvent *event)
             top + (rowTop(row + 1) - top - metrics.height()) / 2 + metrics.ascent();
         if (row == current)
             painter.setPen(highlighted);
-        painter.drawText(QPoint(2, baseline), items.at(row));
+        painter.drawText(QPoint(TextLeft, baseline), items.at(row));
         if (row == current)
             painter.setPen(text);
     }
+}
+
+int SheetColumnView::cursorRow() const
+{
+    const int current = m_sheet.currentItem(m_column);
+    return current >= 0 ? current : 0;
+}
+
+int SheetColumnView::rowsPerPage() const
+{
+    const int visible = visibleRegion().boundingRect().height();
+    return qMax(1, visible * Twips::PerPixel / MeetSheet::RowHeight - 1);
+}
+
+void SheetColumnView::keyPressEvent(QKeyEvent *event)
+{
+    const int count = m_sheet.count(m_column);
+    const int current = m_sheet.currentItem(m_column);
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        target = current < 0 ? count - 1 : current - 1;
+        break;
+    case Qt::Key_Down:
+        target = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = current < 0 ? 0 : current - rowsPerPage();
+        break;
+    case Qt::Key_PageDown:
+        target = current + rowsPerPage();
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count - 1;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (current >= 0 && current < count)
+            emit rowActivated(m_column, current);
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (count == 0)
+        return;
+    target = qBound(0, target, count - 1);
+    if (target != current)
+        emit rowStepped(m_column, target);
+}
+
+void SheetColumnView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update(rowRect(cursorRow()));
+}
+
+void SheetColumnView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update(rowRect(cursorRow()));
 }
 
 void SheetColumnView::mousePressEvent(QMouseEvent *event)

@@ -4,12 +4,19 @@
 #include "results/ResultsDocument.h"
 #include "results/ResultsExport.h"
 #include "resultspdf/ResultsFile.h"
+#include "grading/AgeGroups.h"
+#include "grading/FactorSeries.h"
+#include "grading/TextReading.h"
+#include "text/TextConventions.h"
 #include "ui/AppIcon.h"
+#include "ui/ClientScrollArea.h"
+#include "ui/FittingLabel.h"
 #include "ui/GroupNamesLabel.h"
 #include "ui/ResultPrinting.h"
 #include "ui/SeparatorFreeValidator.h"
 #include "ui/SheetColumnView.h"
 #include "ui/StandingsWindow.h"
+#include "ui/TextBox.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -19,14 +26,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QWindow>
 
 namespace {
 
@@ -80,10 +91,11 @@ QString withExportExtension(const QString &name, const QString &selectedFilter)
 constexpr int SheetLeftTwips = 1680;
 constexpr int SheetRightTwips = 9000 + 6255;
 
+// A fitting label shows its whole text in a smaller font rather than cut it.
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry,
-                  const QColor &background = QColor())
+                  const QColor &background = QColor(), bool fitting = false)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = fitting ? new FittingLabel(text, parent) : new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -106,18 +118,58 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
-QLineEdit *makeTextBox(QWidget *parent, const char *name, QRect geometry)
+TextBox *makeTextBox(QWidget *parent, const char *name, QRect geometry)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new TextBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(geometry);
     return box;
+}
+
+QString factorHelp(int i)
+{
+    const QString name = FactorSeries::groupName(i);
+    if (name.isEmpty())
+        return QString();
+    QString ages;
+    for (const AgeRange &range : AgeRangeTable()) {
+        if (range.index == i)
+            ages = QCoreApplication::translate("VaultrixWindow", "age codes %1 to %2")
+                       .arg(range.lower, range.upper);
+    }
+    const QString what =
+        ages.isEmpty()
+            ? QCoreApplication::translate("VaultrixWindow",
+                                          "Grade factor of %1: no vaulter is graded with it; the "
+                                          "factor of the group before rises or falls towards it.")
+                  .arg(name)
+            : QCoreApplication::translate("VaultrixWindow", "Grade factor of the %1 group (%2).")
+                  .arg(name, ages);
+    return what + QLatin1Char(' ') +
+           QCoreApplication::translate("VaultrixWindow",
+                                       "A change is saved at once to gradeFactors.txt.");
 }
 
 void setTextIfDifferent(QLineEdit *box, const QString &text)
 {
     if (box->text() != text)
         box->setText(text);
+}
+
+void warn(QLineEdit *box, const QString &note)
+{
+    if (auto *textBox = qobject_cast<TextBox *>(box))
+        textBox->setWarning(note);
+}
+
+void warn(QLineEdit *box, const TextReading &reading)
+{
+    warn(box, reading.note);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 } // namespace
@@ -166,12 +218,89 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
     m_session.startUp();
     for (int i = 0; i < MeetSession::FactorBoxCount; ++i)
         setTextIfDifferent(m_factorBoxes.at(i), m_session.factorBoxText(i));
+    markFactorBoxes();
     syncEntry();
     syncEditor();
     syncFactorTable();
-    if (!m_session.lastStatus().isEmpty())
-        showStatus(m_session.lastStatus());
+    updateTitle();
+    showStatus(m_session.lastStatus().isEmpty() ? startUpSummary() : m_session.lastStatus());
     m_txtName->setFocus();
+    fitScreen();
+}
+
+QString VaultrixWindow::startUpSummary() const
+{
+    const QString path = DataLocation::datedMeetPath(m_session.today());
+    const QString name = QFileInfo(path).fileName();
+    if (!QFileInfo::exists(path))
+        return tr("No meet file for today yet: this meet is saved as %1.").arg(name);
+    const int count = m_session.sheet().vaulterCount();
+    return count == 1 ? tr("Opened today's meet %1: 1 vaulter.").arg(name)
+                      : tr("Opened today's meet %1: %2 vaulters.").arg(name).arg(count);
+}
+
+// The window opens at the size of its client area where the screen has room for
+// it, and smaller where it has not: the client area then scrolls inside it.
+void VaultrixWindow::fitScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    // The frame the window system draws around the window, where it is known.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect room = screen->availableGeometry();
+    const QSize wanted =
+        sizeHint().boundedTo(room.size().shrunkBy(frame).expandedTo(QSize(200, 150)));
+    if (size() != wanted)
+        resize(wanted);
+    if (isVisible() && !room.contains(frameGeometry()))
+        move(room.topLeft());
+}
+
+void VaultrixWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Once shown, the frame is known: fit again so that the frame fits too.
+    if (!m_fittedOnShow && !event->spontaneous()) {
+        m_fittedOnShow = true;
+        fitScreen();
+    }
+}
+
+void VaultrixWindow::updateTitle()
+{
+    const QString source = m_session.sheetFile();
+    const QString autoSave = m_session.autoSavePath();
+    const QString name = source.isEmpty() ? tr("New meet") : QFileInfo(source).fileName();
+    QString where;
+    if (autoSave.isEmpty())
+        where = tr("not saved automatically");
+    else if (source.isEmpty() || !sameFile(source, autoSave))
+        where = tr("saved automatically to %1").arg(QFileInfo(autoSave).fileName());
+    const QString held = where.isEmpty() ? name : tr("%1 (%2)").arg(name, where);
+    setWindowTitle(held + QStringLiteral(" \u2014 Vaultrix"));
+}
+
+void VaultrixWindow::markFactorBoxes()
+{
+    // Read from the boxes, as the factors will be once the change is stored.
+    GradeFactors shown;
+    for (int i = 0; i < MeetSession::FactorBoxCount; ++i)
+        shown.set(i, Text::textToNumber(m_session.factorBoxText(i)));
+    const auto outOfOrder = FactorSeries::notes(shown);
+    for (int i = 0; i < GradeFactors::GroupCount; ++i) {
+        const TextReading reading = readNumberText(m_session.factorBoxText(i));
+        warn(m_factorBoxes.at(i), reading.plain ? outOfOrder[size_t(i)] : reading.note);
+    }
+}
+
+// A message stays in the status line until the next command has run without one.
+void VaultrixWindow::runCommand(const std::function<void()> &command)
+{
+    const int before = m_statusCount;
+    command();
+    if (m_statusCount == before)
+        statusBar()->clearMessage();
 }
 
 void VaultrixWindow::setConfirmHook(ConfirmHook hook)
@@ -184,7 +313,11 @@ void VaultrixWindow::buildControls()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
     m_client->setFixedSize(Twips::toPixels(ClientWidthTwips), Twips::toPixels(ClientHeightTwips));
-    setCentralWidget(m_client);
+    // On a screen smaller than the window, the client area scrolls inside it.
+    m_clientScroll = new ClientScrollArea(this);
+    m_clientScroll->setObjectName(QStringLiteral("clientScroll"));
+    m_clientScroll->setWidget(m_client);
+    setCentralWidget(m_clientScroll);
     statusBar()->setSizeGripEnabled(false);
 
     // The column titles stand behind the sort buttons, which are made later.
@@ -207,10 +340,11 @@ void VaultrixWindow::buildControls()
         previewFont.setFamily(previewFamily);
     previewFont.setPointSize(12);
     previewFont.setBold(true);
-    m_lblHeight = makeLabel(m_client, "lblHeight", QString(), Twips::rect(6120, 480, 1215, 375));
+    m_lblHeight = makeLabel(m_client, "lblHeight", QString(), Twips::rect(6120, 480, 1215, 375),
+                            QColor(), true);
     m_lblHeight->setFont(previewFont);
-    m_lblAgeMeters =
-        makeLabel(m_client, "lblAgeMeters", QString(), Twips::rect(7440, 480, 975, 375));
+    m_lblAgeMeters = makeLabel(m_client, "lblAgeMeters", QString(),
+                               Twips::rect(7440, 480, 975, 375), QColor(), true);
     m_lblAgeMeters->setFont(previewFont);
 
     makeLabel(m_client, "Label3",
@@ -231,14 +365,19 @@ void VaultrixWindow::buildControls()
     // above by 90.
     int top = 1440;
     for (int i = 0; i < MeetSession::FactorBoxCount; ++i) {
-        auto *box = new QLineEdit(m_client);
+        auto *box = new TextBox(m_client);
         box->setObjectName(QStringLiteral("txtAgeValue_%1").arg(i));
         box->setGeometry(Twips::rect(720, top, 615, 285));
+        // The next box covers this one's lower part: the number keeps to the top.
+        box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        box->setLeadingBlanksOutside(true);
+        box->setHelp(factorHelp(i));
         box->setProperty("twipsTop", top);
         top = top + 285 - 90;
         m_factorBoxes.append(box);
-        connect(box, &QLineEdit::textEdited, this,
-                [this, i](const QString &text) { m_session.setFactorBoxText(i, text); });
+        connect(box, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+            runCommand([this, i, text] { m_session.setFactorBoxText(i, text); });
+        });
     }
     m_factorBoxes.last()->hide();
 
@@ -281,7 +420,11 @@ void VaultrixWindow::buildControls()
                           Twips::toPixels(sheet.columnHeight(place.column)));
         m_columns[place.column] = view;
         connect(view, &SheetColumnView::rowClicked, this,
-                [this](MeetSheet::Column column, int row) { m_session.clickColumn(column, row); });
+                [this](MeetSheet::Column column, int row) {
+                    runCommand([this, column, row] { m_session.clickColumn(column, row); });
+                });
+        connect(view, &SheetColumnView::rowStepped, this, &VaultrixWindow::stepColumn);
+        connect(view, &SheetColumnView::rowActivated, this, &VaultrixWindow::activateColumn);
     }
 
     auto *cmdAdd =
@@ -296,13 +439,17 @@ void VaultrixWindow::buildControls()
                                 Twips::rect(6240, 120, 975, 375));
 
     makeLabel(m_client, "Label5", QStringLiteral("Miss  X"), Twips::rect(8400, 360, 495, 255),
-              Yellow);
-    makeLabel(m_client, "Label6", QStringLiteral("Undo"), Twips::rect(8400, 600, 495, 255), Teal);
-    makeLabel(m_client, "Label4", QStringLiteral("Make"), Twips::rect(8400, 120, 495, 255), Green);
+              Yellow, true);
+    makeLabel(m_client, "Label6", QStringLiteral("Undo"), Twips::rect(8400, 600, 495, 255), Teal,
+              true);
+    makeLabel(m_client, "Label4", QStringLiteral("Make"), Twips::rect(8400, 120, 495, 255), Green,
+              true);
 
-    m_txtChangeHeight = new QLineEdit(QStringLiteral("Text1"), m_sheetCanvas);
+    m_txtChangeHeight = new TextBox(m_sheetCanvas);
+    m_txtChangeHeight->setText(QStringLiteral("Text1"));
     m_txtChangeHeight->setObjectName(QStringLiteral("txtChangeHeight"));
     m_txtChangeHeight->hide();
+    m_txtChangeHeight->installEventFilter(this);
 
     auto *fileButton = makeButton(m_client, "file", QStringLiteral("Open Meet"),
                                   Twips::rect(9000, 120, 1095, 375));
@@ -323,6 +470,31 @@ void VaultrixWindow::buildControls()
     for (QLineEdit *box : {m_txtName, m_txtAge, m_txtHeight, m_txtMeters, m_txtChangeHeight})
         box->setValidator(new SeparatorFreeValidator(box));
 
+    // What a newcomer wonders about.
+    const QString keys = tr("From the keyboard: the arrow keys choose the row, Space or Enter "
+                            "runs it.");
+    const std::pair<MeetSheet::Column, QString> columnTips[] = {
+        {MeetSheet::lstMake, tr("O: a cleared attempt. Click a vaulter's O to record it; the "
+                                "vaulter is graded again and the meet is saved.")},
+        {MeetSheet::lstMiss, tr("X: a failed attempt. Click a vaulter's X to record it.")},
+        {MeetSheet::lstUndo,
+         tr("~: undo. Click a vaulter's ~ to take back the last O or X of the record.")},
+        {MeetSheet::lstDelete,
+         tr("Del: remove the vaulter from the sheet. You are asked before anything goes.")},
+    };
+    for (const auto &[column, tip] : columnTips)
+        m_columns[column]->setToolTip(tip + QLatin1Char('\n') + keys);
+    cmdName->setToolTip(tr("Sort the sheet by name, A to Z."));
+    cmdAge->setToolTip(tr("Sort the sheet by age code."));
+    cmdFeet->setToolTip(tr("Sort the sheet by height, highest first."));
+    cmdGFeet->setToolTip(tr("Sort the sheet by graded height, highest first: the ranking."));
+    m_lblHeight->setToolTip(tr("The graded height of the vaulter being entered, in feet and "
+                               "inches: the height times the factor of the age group."));
+    m_lblAgeMeters->setToolTip(tr("The graded height of the vaulter being entered, in "
+                                  "centimetres: the height times the factor of the age group."));
+    m_txtChangeHeight->setHelp(tr("The height of the chosen vaulter, in feet and inches. What "
+                                  "you type here changes that row. Escape leaves it."));
+
     // Tab order as designed; labels take no focus.
     QList<QWidget *> order = {m_txtName, m_txtAge, m_txtHeight, m_txtMeters};
     for (QLineEdit *box : m_factorBoxes)
@@ -338,15 +510,20 @@ void VaultrixWindow::buildControls()
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    connect(cmdAdd, &QPushButton::clicked, &m_session, &MeetSession::cmdAdd_Click);
-    connect(cmdName, &QPushButton::clicked, this,
-            [this] { m_session.sortSheet(QStringLiteral("name")); });
-    connect(cmdAge, &QPushButton::clicked, this,
-            [this] { m_session.sortSheet(QStringLiteral("age")); });
-    connect(cmdFeet, &QPushButton::clicked, this,
-            [this] { m_session.sortSheet(QStringLiteral("height")); });
-    connect(cmdGFeet, &QPushButton::clicked, this,
-            [this] { m_session.sortSheet(QStringLiteral("graded")); });
+    connect(cmdAdd, &QPushButton::clicked, this, &VaultrixWindow::addVaulter);
+    // Enter in any entry field adds, as the button does.
+    for (QLineEdit *box : {m_txtName, m_txtAge, m_txtHeight, m_txtMeters})
+        connect(box, &QLineEdit::returnPressed, this, &VaultrixWindow::addVaulter);
+    const std::pair<QPushButton *, QString> sorts[] = {
+        {cmdName, QStringLiteral("name")},
+        {cmdAge, QStringLiteral("age")},
+        {cmdFeet, QStringLiteral("height")},
+        {cmdGFeet, QStringLiteral("graded")},
+    };
+    for (const auto &[button, key] : sorts) {
+        connect(button, &QPushButton::clicked, this,
+                [this, key] { runCommand([this, key] { m_session.sortSheet(key); }); });
+    }
     connect(cmdNew, &QPushButton::clicked, this, &VaultrixWindow::cmdNew_Click);
     connect(fileButton, &QPushButton::clicked, this, &VaultrixWindow::file_Click);
     connect(cmdSave, &QPushButton::clicked, this, &VaultrixWindow::CmdSave_Click);
@@ -508,15 +685,22 @@ void VaultrixWindow::connectSession()
         syncEditor();
         fitCanvas();
     });
-    connect(&sheet, &MeetSheet::editorFocusRequested, this,
-            [this] { m_txtChangeHeight->setFocus(Qt::OtherFocusReason); });
+    connect(&sheet, &MeetSheet::editorFocusRequested, this, [this] {
+        if (!m_keepColumnFocus)
+            m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
+    });
     connect(&m_session.entry(), &EntryPreview::changed, this, &VaultrixWindow::syncEntry);
     connect(&m_session, &MeetSession::factorBoxChanged, this, [this](int index) {
         setTextIfDifferent(m_factorBoxes.at(index), m_session.factorBoxText(index));
+        markFactorBoxes();
+    });
+    connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::updateTitle);
+    // Selected, so that the next name typed replaces the last one.
+    connect(&m_session, &MeetSession::nameFocusRequested, this, [this] {
+        m_txtName->setFocus(Qt::OtherFocusReason);
+        m_txtName->selectAll();
     });
     connect(&m_session, &MeetSession::factorsChanged, this, &VaultrixWindow::syncFactorTable);
-    connect(&m_session, &MeetSession::nameFocusRequested, this,
-            [this] { m_txtName->setFocus(Qt::OtherFocusReason); });
     connect(&m_session, &MeetSession::statusMessage, this, &VaultrixWindow::showStatus);
 }
 
@@ -529,6 +713,12 @@ void VaultrixWindow::syncEntry()
     setTextIfDifferent(m_txtMeters, entry.metersText());
     m_lblHeight->setText(entry.gradedFeetText());
     m_lblAgeMeters->setText(entry.gradedCentimetresText());
+    warn(m_txtAge, readAgeCode(entry.ageText()));
+    warn(m_txtHeight, readHeightText(entry.heightText()));
+    // An empty metric field is one not filled yet.
+    warn(m_txtMeters, entry.metersText().isEmpty()
+                          ? TextReading::plainly()
+                          : readNumberText(entry.metersText(), QStringLiteral("cm")));
 }
 
 void VaultrixWindow::syncEditor()
@@ -540,6 +730,7 @@ void VaultrixWindow::syncEditor()
         x, y, Twips::toPixels(MeetSheet::EditorLeft - SheetLeftTwips + MeetSheet::EditorWidth) - x,
         Twips::toPixels(MeetSheet::EditorHeight));
     setTextIfDifferent(m_txtChangeHeight, sheet.editorText());
+    warn(m_txtChangeHeight, readHeightText(sheet.editorText()));
     m_txtChangeHeight->setVisible(sheet.editorVisible());
     if (sheet.editorVisible())
         m_txtChangeHeight->raise();
@@ -555,26 +746,76 @@ void VaultrixWindow::syncFactorTable()
 
 void VaultrixWindow::showStatus(const QString &message)
 {
+    ++m_statusCount;
     statusBar()->showMessage(message);
+}
+
+void VaultrixWindow::addVaulter()
+{
+    runCommand([this] { m_session.cmdAdd_Click(); });
+}
+
+// The keys move a column's current row; the focus stays in the column so that the
+// official can go on moving. In a data column the row is selected as a click
+// selects it; in a marker column only the column's own current row moves, and
+// nothing runs until Space or Enter.
+void VaultrixWindow::stepColumn(MeetSheet::Column column, int row)
+{
+    SheetColumnView *view = m_columns[column];
+    if (MeetSheet::isMarkerColumn(column)) {
+        m_session.sheet().setCurrentItem(column, row);
+    } else {
+        m_keepColumnFocus = true;
+        m_session.clickColumn(column, row);
+        m_keepColumnFocus = false;
+    }
+    const QRect cell = view->rowRect(row);
+    m_sheetArea->ensureVisible(view->x() + cell.center().x(), view->y() + cell.center().y(), 0,
+                               cell.height());
+}
+
+// Space or Enter runs what a click on the row runs. After a marker column's command
+// the focus stays there, ready for the next attempt; Enter on a data column goes
+// on to the height editor, as a click does.
+void VaultrixWindow::activateColumn(MeetSheet::Column column, int row)
+{
+    SheetColumnView *view = m_columns[column];
+    const bool marker = MeetSheet::isMarkerColumn(column);
+    m_keepColumnFocus = marker;
+    runCommand([this, column, row] { m_session.clickColumn(column, row); });
+    m_keepColumnFocus = false;
+    if (marker)
+        view->setFocus(Qt::OtherFocusReason);
+}
+
+bool VaultrixWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape leaves the height editor for the feet column; the row keeps its height.
+    if (watched == m_txtChangeHeight && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_columns[MeetSheet::lstFeet]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void VaultrixWindow::cmdNew_Click()
 {
-    m_session.cmdNew_Click();
+    runCommand([this] { m_session.cmdNew_Click(); });
 }
 
 void VaultrixWindow::file_Click()
 {
     const QString name =
         m_openDialog ? m_openDialog(this, DataLocation::dataDirectory()) : QString();
-    m_session.openMeet(name);
+    runCommand([this, name] { m_session.openMeet(name); });
 }
 
 void VaultrixWindow::CmdSave_Click()
 {
     const QString name =
         m_saveDialog ? m_saveDialog(this, DataLocation::dataDirectory()) : QString();
-    m_session.saveMeetAs(name);
+    runCommand([this, name] { m_session.saveMeetAs(name); });
 }
 
 void VaultrixWindow::cmdPrint_Click()

@@ -19,6 +19,7 @@ class QScrollArea;
 class QWidget;
 class SheetColumnView;
 class StandingsWindow;
+class TextBox;
 
 // The one window of the program: every control in its place, each a view of the
 // meet session and a way to send it the official's clicks and typing.
@@ -48,6 +49,8 @@ public:
     SheetColumnView *columnView(MeetSheet::Column column) const { return m_columns[column]; }
     QLineEdit *factorBox(int index) const { return m_factorBoxes.at(index); }
     QScrollArea *sheetArea() const { return m_sheetArea; }
+    // The area in which the client area scrolls on a screen smaller than the window.
+    QScrollArea *clientScroll() const { return m_clientScroll; }
 
     // Tests answer the dialogs and the message box through these.
     void setOpenDialogHook(FileDialogHook hook) { m_openDialog = std::move(hook); }
@@ -70,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -80,6 +85,15 @@ private:
     void syncEntry();
     void syncEditor();
     void showStatus(const QString &message);
+    QString startUpSummary() const;
+    void fitScreen();
+    void updateTitle();
+    void markFactorBoxes();
+    void runCommand(const std::function<void()> &command);
+
+    void addVaulter();
+    void stepColumn(MeetSheet::Column column, int row);
+    void activateColumn(MeetSheet::Column column, int row);
 
     void cmdNew_Click();
     void file_Click();
@@ -88,15 +102,16 @@ private:
 
     MeetSession m_session;
     QWidget *m_client = nullptr;
+    QScrollArea *m_clientScroll = nullptr;
     QScrollArea *m_sheetArea = nullptr;
     QWidget *m_sheetCanvas = nullptr;
     std::array<SheetColumnView *, MeetSheet::ColumnCount> m_columns{};
     QVector<QLineEdit *> m_factorBoxes;
-    QLineEdit *m_txtName = nullptr;
-    QLineEdit *m_txtAge = nullptr;
-    QLineEdit *m_txtHeight = nullptr;
-    QLineEdit *m_txtMeters = nullptr;
-    QLineEdit *m_txtChangeHeight = nullptr;
+    TextBox *m_txtName = nullptr;
+    TextBox *m_txtAge = nullptr;
+    TextBox *m_txtHeight = nullptr;
+    TextBox *m_txtMeters = nullptr;
+    TextBox *m_txtChangeHeight = nullptr;
     QLabel *m_lblHeight = nullptr;
     QLabel *m_lblAgeMeters = nullptr;
     QLabel *m_lblFactorTable = nullptr;
@@ -107,4 +122,9 @@ private:
     QPointer<StandingsWindow> m_standings;
     ConfirmHook m_confirm;
     AboutDialog::UrlOpener m_openUrl;
+    // Set while the keys work a sheet column: the focus stays in that column.
+    bool m_keepColumnFocus = false;
+    // Counts the messages shown, so that a command can tell whether it showed one.
+    int m_statusCount = 0;
+    bool m_fittedOnShow = false;
 };

@@ -106,7 +106,7 @@ void TestAbout::menuBarLeavesTheClientArea()
     QCOMPARE(window.clientArea()->size(), QSize(1016, 734));
     const int barBottom = window.menuBar()->geometry().bottom();
     QVERIFY(window.menuBar()->height() > 0);
-    QVERIFY(window.clientArea()->geometry().top() > barBottom);
+    QVERIFY(window.clientArea()->mapTo(&window, QPoint(0, 0)).y() > barBottom);
     QVERIFY(window.height() >=
             window.menuBar()->height() + 734 + window.statusBar()->sizeHint().height());
 }

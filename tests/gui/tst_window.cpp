@@ -82,7 +82,7 @@ void TestWindow::clientArea()
 {
     auto window = makeWindow();
     QCOMPARE(window->clientArea()->size(), QSize(1016, 734));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Vaultrix"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("2010-12-05.meet \u2014 Vaultrix"));
     QVERIFY(!window->windowIcon().isNull());
 }
 

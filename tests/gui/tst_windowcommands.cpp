@@ -273,7 +273,12 @@ void TestWindowCommands::startUpLoadsTheDaysMeet()
         QCOMPARE(sheet.item(MeetSheet::lstGFeet, 1), QStringLiteral(" 12-6"));
     }
     QVERIFY(!editor(*window)->isVisible());
-    QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    // The status line says what was opened.
+    QCOMPARE(window->statusBar()->currentMessage(),
+             QStringLiteral("Opened today's meet %1: %2.")
+                 .arg(QFileInfo(DataLocation::datedMeetPath(date)).fileName(),
+                      rows == 1 ? QStringLiteral("1 vaulter")
+                                : QStringLiteral("%1 vaulters").arg(rows)));
     // Reading writes nothing.
     QCOMPARE(dataFiles(), before);
 }

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "files/FileResult.h"
+
+#include <QString>
+
+// Fails when the file holds a NUL byte, which no text file holds: a photo or a
+// program chosen by mistake would otherwise be read as hundreds of garbage rows.
+// A file that cannot be opened or read passes: the loader reports that itself.
+// The error names the file and ends without a full stop, for the caller to go on.
+FileResult checkHoldsText(const QString &path);

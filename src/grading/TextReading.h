@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// How the program reads a text it takes exactly as typed. Nothing typed is ever
+// refused: a text that is no number reads as 0, a height in no recognised form
+// leaves the centimetres as they were, a code no group matches is not graded. A
+// reading that is not plain carries a note saying so, for the window to show
+// beside the text and for results to mark a vaulter graded from such a text.
+struct TextReading
+{
+    bool plain = true;
+    QString note; // empty when plain
+
+    static TextReading plainly() { return {}; }
+    static TextReading withNote(const QString &note) { return {false, note}; }
+};
+
+// A height in feet and inches: plain when it has one of the recognised forms and
+// each of its pieces is a number. Empty reads plainly: nothing has been typed.
+TextReading readHeightText(const QString &text);
+
+// An age code, compared as it is given: plain when some age group matches it.
+TextReading readAgeCode(const QString &code);
+
+// A number (a grade factor, centimetres): plain when the whole text, blanks aside,
+// is one number.
+TextReading readNumberText(const QString &text, const QString &unit = QString());
+
+// Whether the whole text, blanks, tabs and line feeds aside, is one number: a sign,
+// digits with at most one point, and an exponent.
+bool isWholeNumber(const QString &text);
