@@ -202,12 +202,15 @@ void TestMendedFaults::binaryFileRefusedAtStartUp()
     const QString message = window->statusBar()->currentMessage();
     QVERIFY2(message.contains(QDir::toNativeSeparators(todays)), qPrintable(message));
 
-    // Kept from the automatic save: a make does not write over it.
+    // The automatic save keeps the file under a numbered name before it saves.
     auto *name = window->findChild<QLineEdit *>("txtName");
     QTest::keyClicks(name, QStringLiteral("Dee"));
     QTest::mouseClick(window->findChild<QPushButton *>("cmdAdd"), Qt::LeftButton);
     click(*window, MeetSheet::lstMake, 0);
-    QCOMPARE(readBytes(todays), photo);
+    const QFileInfo today(todays);
+    QCOMPARE(readBytes(today.dir().filePath(today.completeBaseName() + QStringLiteral(" (1).meet"))),
+             photo);
+    QVERIFY(readBytes(todays).startsWith("Dee>"));
 }
 
 QTEST_MAIN(TestMendedFaults)

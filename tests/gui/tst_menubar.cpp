@@ -112,7 +112,7 @@ void TestMenuBar::menusInOrder()
     QStringList titles;
     for (const QAction *menu : window->menuBar()->actions())
         titles.append(menu->text());
-    QCOMPARE(titles, (QStringList{"&File", "&View", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "&View", "F&actors", "&Help"}));
 
     auto *file = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuFile"));
     QVERIFY(file);

@@ -180,7 +180,7 @@ void TestWindowKeyboard::makeMissAndUndoFromTheKeyboard()
     press(Qt::Key_Space);
     QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
     QCOMPARE(sheet.currentRow(), 0);
-    QVERIFY(readBytes(todays).startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+    QVERIFY(readBytes(todays).startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
     QCOMPARE(focused(), make);
 
     // Tab to the misses, down to Bob, Enter: a miss.

@@ -267,8 +267,9 @@ void TestWindowWarnings::titleAndStatus()
              "2010-12-04.meet (saved automatically to 2010-12-05.meet)" + dash);
     QTest::keyClicks(window->findChild<QLineEdit *>("txtName"), QStringLiteral("Dee"));
     QCOMPARE(status->currentMessage(), failure);
+    // The add saves, and today's meet, which this sheet does not come from, is kept.
     QTest::mouseClick(window->findChild<QPushButton *>("cmdAdd"), Qt::LeftButton);
-    QCOMPARE(status->currentMessage(), QString());
+    QCOMPARE(status->currentMessage(), QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
 
     m_dialogAnswer = dataPath("club final.meet");
     QTest::mouseClick(window->findChild<QPushButton *>("CmdSave"), Qt::LeftButton);
