@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtGlobal>
@@ -9,7 +10,9 @@
 
 #ifdef Q_OS_UNIX
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #endif
@@ -22,35 +25,41 @@ FileResult saveFailure(const QString &path, const QString &reason)
         QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// Gives up on the temporary file: the old file stays as it was and the temporary
-// file is removed.
-FileResult abandon(QSaveFile &file, const QString &path, const QString &reason)
+#ifdef Q_OS_UNIX
+
+// Syncs folder, so that a name just made in it survives a power cut; messages
+// name path, the file that was saved.
+FileResult syncFolder(const QString &folder, const QString &path)
 {
-    file.cancelWriting();
-    (void)file.commit();
-    return saveFailure(path, reason);
+    const QByteArray native = QFile::encodeName(folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return FileResult::failure(
+            QStringLiteral("Saved %1, but could not open its folder to sync it to disk: %2")
+                .arg(QDir::toNativeSeparators(path), qt_error_string(error)));
+    }
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    const int error = result != 0 ? errno : 0;
+    ::close(fd);
+    // Some file systems cannot sync a folder at all; the file itself is on disk.
+    if (result != 0 && error != EINVAL && error != ENOTSUP) {
+        return FileResult::failure(
+            QStringLiteral("Saved %1, but could not sync its folder to disk: %2")
+                .arg(QDir::toNativeSeparators(path), qt_error_string(error)));
+    }
+    return FileResult::success();
 }
 
-// For a file that exists but may not be replaced, Qt's own message repeats the
-// name and leaves out why; the system knows (read-only file system, no access).
-QString openFailureReason(const QSaveFile &file, const QString &path)
+// Writes every part in order, many parts per call: a sheet's blocks are written
+// as they are kept, with no copy into one buffer first. The system's reason on
+// failure, else an empty text. A short write carries no reason; writing the rest
+// either goes on or fails with the system's reason (a full disk, most often).
+QString writeParts(int fd, const QList<QByteArray> &parts)
 {
-#ifdef Q_OS_UNIX
-    if (QFileInfo::exists(path) && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return qt_error_string(errno);
-#endif
-    return file.errorString();
-}
-
-// Writes every part in order; the system's reason on failure, else an empty text.
-// A short write carries no reason; writing the rest either goes on or fails with
-// the system's reason (a full disk, most often).
-QString writeParts(QSaveFile &file, const QList<QByteArray> &parts)
-{
-#ifdef Q_OS_UNIX
-    // Straight to the file, many parts per call: a sheet's blocks are written as
-    // they are kept, with no copy into one buffer first.
-    const int fd = file.handle();
     qsizetype next = 0;
     qsizetype offset = 0; // bytes of parts[next] already written
     while (next < parts.size()) {
@@ -93,7 +102,119 @@ QString writeParts(QSaveFile &file, const QList<QByteArray> &parts)
         }
     }
     return QString();
+}
+
+// 0 or the system's error.
+int syncToDisk(int fd)
+{
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+// The permissions a file made by open(..., 0666) gets.
+mode_t permissionsOfNewFile()
+{
+#ifdef Q_OS_LINUX
+    // Read without changing it: setting the mask, even for a moment, would give
+    // files made meanwhile by other threads the wrong permissions.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("\nUmask:");
+        if (at >= 0) {
+            bool ok = false;
+            const qsizetype end = text.indexOf('\n', at + 1);
+            const uint mask =
+                text.mid(at + 7, end < 0 ? -1 : end - at - 7).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return 0666 & ~mode_t(mask);
+        }
+    }
+#endif
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The file that a save through a symbolic link replaces: the link's target, so
+// that the link stays.
+QString followLinks(const QString &path)
+{
+    QFileInfo info(path);
+    int depth = 128;
+    while (--depth && info.isSymLink())
+        info.setFile(info.symLinkTarget());
+    return depth > 0 ? info.filePath() : path;
+}
+
+// Writes the file through a temporary file of the same folder named
+// "<name>.XXXXXX" (the pattern of the leftovers start-up removes): written, synced,
+// closed and renamed, every step checked, so that a sync the disk refused is a
+// failed save. The rename is on disk once the folder is synced.
+FileResult writeThroughTemporaryFile(const QString &path, const QList<QByteArray> &parts)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat existing;
+    const bool exists = ::stat(native.constData(), &existing) == 0;
+    // The same checks, in the same order, as before any temporary file is made.
+    if (exists && ::access(native.constData(), W_OK) != 0)
+        return saveFailure(path, qt_error_string(errno));
+    if (exists && S_ISDIR(existing.st_mode))
+        return saveFailure(path, QStringLiteral("Filename refers to a directory"));
+
+    struct stat link;
+    const bool isLink = ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+    const QString target = isLink ? followLinks(path) : path;
+    const QByteArray targetName = isLink ? QFile::encodeName(target) : native;
+
+    QByteArray temporary = targetName + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return saveFailure(path, qt_error_string(errno));
+
+    // The old file stays as it was; the temporary file goes.
+    auto abandon = [&](const QString &reason, bool stillOpen) {
+        if (stillOpen)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        return saveFailure(path, reason);
+    };
+
+    // A replaced file keeps its permissions; a new one gets what any new file would.
+    // A file system without permissions (a memory stick) refuses this, which
+    // harms nothing, so it is not a reason to give up the save.
+    (void)::fchmod(fd, exists ? (existing.st_mode & 0777) : permissionsOfNewFile());
+
+    const QString reason = writeParts(fd, parts);
+    if (!reason.isEmpty())
+        return abandon(reason, true);
+    if (const int error = syncToDisk(fd))
+        return abandon(qt_error_string(error), true);
+    // The file is on disk by now, and an interrupted close has still closed it.
+    if (::close(fd) != 0 && errno != EINTR)
+        return abandon(qt_error_string(errno), false);
+    if (::rename(temporary.constData(), targetName.constData()) != 0)
+        return abandon(qt_error_string(errno), false);
+
+    return syncFolder(QFileInfo(target).absolutePath(), path);
+}
+
 #else
+
+// Gives up on the temporary file: the old file stays as it was and the temporary
+// file is removed.
+FileResult abandon(QSaveFile &file, const QString &path, const QString &reason)
+{
+    file.cancelWriting();
+    (void)file.commit();
+    return saveFailure(path, reason);
+}
+
+QString writeParts(QSaveFile &file, const QList<QByteArray> &parts)
+{
     for (const QByteArray &part : parts) {
         qint64 done = 0;
         while (done < part.size()) {
@@ -105,21 +226,13 @@ QString writeParts(QSaveFile &file, const QList<QByteArray> &parts)
         }
     }
     return QString();
-#endif
 }
 
-} // namespace
-
-FileResult writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    return writeFileAtomically(path, QList<QByteArray>{bytes});
-}
-
-FileResult writeFileAtomically(const QString &path, const QList<QByteArray> &parts)
+FileResult writeThroughTemporaryFile(const QString &path, const QList<QByteArray> &parts)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return saveFailure(path, openFailureReason(file, path));
+        return saveFailure(path, file.errorString());
 
     // commit() alone is not enough: it can report success after a write that the
     // disk refused while the buffer was flushed. So every step is checked here and
@@ -131,43 +244,31 @@ FileResult writeFileAtomically(const QString &path, const QList<QByteArray> &par
         return abandon(file, path, file.errorString());
     if (file.error() != QFileDevice::NoError)
         return abandon(file, path, file.errorString());
-
-    // commit() syncs the file to disk before the rename. A sync of its own here
-    // would make every save wait for the disk twice: a second sync still flushes
-    // the disk's cache.
     if (!file.commit())
         return saveFailure(path, file.errorString());
+    return FileResult::success();
+}
 
-    return syncFolderOf(path);
+#endif
+
+} // namespace
+
+FileResult writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    return writeFileAtomically(path, QList<QByteArray>{bytes});
+}
+
+FileResult writeFileAtomically(const QString &path, const QList<QByteArray> &parts)
+{
+    return writeThroughTemporaryFile(path, parts);
 }
 
 FileResult syncFolderOf(const QString &path)
 {
-#ifndef Q_OS_UNIX
-    Q_UNUSED(path);
-    return FileResult::success();
+#ifdef Q_OS_UNIX
+    return syncFolder(QFileInfo(path).absolutePath(), path);
 #else
-    const QString folder = QFileInfo(path).absolutePath();
-    const QByteArray native = QFile::encodeName(folder);
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return FileResult::failure(
-            QStringLiteral("Saved %1, but could not open its folder to sync it to disk: %2")
-                .arg(QDir::toNativeSeparators(path), qt_error_string(error)));
-    }
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    const int error = result != 0 ? errno : 0;
-    ::close(fd);
-    // Some file systems cannot sync a folder at all; the file itself is on disk.
-    if (result != 0 && error != EINVAL && error != ENOTSUP) {
-        return FileResult::failure(
-            QStringLiteral("Saved %1, but could not sync its folder to disk: %2")
-                .arg(QDir::toNativeSeparators(path), qt_error_string(error)));
-    }
+    Q_UNUSED(path);
     return FileResult::success();
 #endif
 }

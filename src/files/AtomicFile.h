@@ -8,8 +8,11 @@
 
 // Replaces the file at path with bytes in one step: a temporary file in the same
 // folder is written, flushed and synced to disk, then renamed over the old file,
-// and the folder is synced. Whenever anything fails the old file stays whole. The
-// file is synced once, by QSaveFile's commit, which does not report a failed sync.
+// and the folder is synced. Every step is checked, the file's sync included, so a
+// save the disk did not take is never reported as done; whenever anything fails
+// the old file stays whole and the temporary file is removed. A file reached
+// through a symbolic link is replaced where the link points, and keeps its
+// permissions.
 FileResult writeFileAtomically(const QString &path, const QByteArray &bytes);
 // The same with the file's bytes given as parts in order, written straight out
 // without first joining them into one buffer.
