@@ -144,6 +144,17 @@ installs_with_apt() {
         dpkg-query -W -f='${Status}' vaultrix | grep -q 'install ok installed'
 }
 
+# The installed program writes the results of a small meet, without a display.
+exports_results() {
+    local meet="$scratch/2010-12-05.meet"
+    printf 'Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\nBob Hart>M30>11-0>335.28> 11-0>335>11-0O\r\n' >"$meet"
+    env -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch" /usr/bin/vaultrix --export "$scratch/results.csv" "$meet" &&
+        head -1 "$scratch/results.csv" | grep -q 'Place,Name,Age,Group' &&
+        grep -q '^1,Ann Lee,M37,' "$scratch/results.csv" &&
+        env -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch" /usr/bin/vaultrix --export "$scratch/results.pdf" "$meet" &&
+        [ -s "$scratch/results.pdf" ]
+}
+
 removes_with_apt() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -q vaultrix &&
         [ ! -e /usr/bin/vaultrix ] && [ ! -e /usr/share/applications/$id.desktop ]
@@ -157,7 +168,7 @@ if [ -n "$deb" ]; then
     sed 's/^/    lintian: /' "$scratch/lintian.log"
     check "apt-get install ./$(basename "$deb")" installs_with_apt
     check "/usr/bin/vaultrix --version" answers_version /usr/bin/vaultrix
-    # --- Place for "vaultrix --export" on a small meet file, from this install. ---
+    check "/usr/bin/vaultrix --export results.csv and results.pdf of a small meet" exports_results
     if [ "$was_installed" = no ]; then
         check "apt-get remove vaultrix" removes_with_apt
     else
