@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program spends before its window is on screen: an empty
 // window of the program's size, started and measured as the program is. With
 // --text the window shows one line of text, so that the fonts are set up too.

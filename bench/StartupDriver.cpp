@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the program's start beside a bare Qt Widgets window: each is started as a
 // new process, offscreen, and the time runs from just before the start until the
 // program reports its first complete picture. Today's meet file holds 162 rows and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start: the window built, today's meet and the factor file
 // loaded by its start-up sequence, then shown; it quits once it is on screen.
 // The day comes as the first argument (yyyy-mm-dd), so that the measuring program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays every file of the given folders (or single files) through the fuzz
 // target's entry function, without libFuzzer: this is how the seed corpora and
 // every input a fuzz run saved take part in the ordinary test run.

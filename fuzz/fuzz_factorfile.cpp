@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a factor file: FactorFile::read must never take more than 41
 // numbers, must say why it stopped short, and the factors it read, written and
 // read again, must come back as the numbers the file shows.

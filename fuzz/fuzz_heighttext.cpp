@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HeightTextToCentimetres on any text, checked against the five forms written out
 // one by one; and CentimetresToHeightText, whose feet and inches must give back the
 // centimetres they came from.

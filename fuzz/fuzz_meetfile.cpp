@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a meet file. LoadMeet must give one row per line with the fields
 // the splitting rule gives, keep every column at VaulterCount items, and whatever
 // it read must come back unchanged when it is written and read again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text-to-number on any text, checked against a reading of the rule built from a
 // different tool (a pattern and strtod), and the number-to-text forms checked on
 // whatever number came out.

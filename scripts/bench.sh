@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmarks of a build configured with -DVAULTRIX_BUILD_BENCH=ON and
 # prints every case beside its floor, as ratios, with the targets; then the
 # start-up of the program beside a bare window. Called by "scripts/vaultrix.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan) in a build
 # directory of their own and fuzzes each, starting from the seed corpus in
 # tests/fuzz-corpus/. An input that breaks a check is saved in the build directory

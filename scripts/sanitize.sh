@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and every test with AddressSanitizer and UndefinedBehavior-
 # Sanitizer (clang) in a build directory of their own and runs the whole test
 # suite once. Any report of either sanitizer stops the test that ran into it, so

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints what the last test run of a build directory tried and survived: the
 # SIGKILLs of the crash test, the random steps of the soak, the window fault
 # cases and the fuzz corpora replayed. Reads the log ctest keeps.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 or Ubuntu 24.04 machine for Vaultrix, builds it, and then
 # starts the program ("run"), runs every test headless ("test"), runs the
 # benchmarks ("bench") or builds the Debian package ("package"). Installs only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "grading/AgeGroups.h"
 #include "grading/GradeFactors.h"
 #include "text/TextConventions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/AtomicFile.h"
 #include "files/SaveLeftovers.h"
 #include "support/FileBytes.h"

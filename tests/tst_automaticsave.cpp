@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic save: every input that changes the rows is in today's meet file
 // before the next input; an earlier meet there that the sheet does not come from is
 // kept under a numbered name first; a factor file that start-up could not read whole

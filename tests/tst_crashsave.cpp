@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A meet file must come through the program being killed at any moment of a save:
 // a helper program saves two different meets in turn, and it is killed with
 // SIGKILL at random moments, again and again. And every click must be on disk once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeparatorFreeValidator.h"
 
 QValidator::State SeparatorFreeValidator::validate(QString &input, int &pos) const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts as the program does on today's meet file in the data directory
 // ($HOME/vaultrix) and clicks on, as fast as it can, until it is killed. It tells the
 // test on standard output where it is: "r" once start-up is done, then "c" as each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves two different meets in turn to today's meet file in the data directory
 // ($HOME/vaultrix), as fast as it can, until it is killed. It tells the test on
 // standard output where it is: "r" once the first save is whole, then "s" as each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded run of thousands of random clicks and keystrokes on the real window:
 // marker and data cells, the height editor, the sort buttons, the factor boxes,
 // Add with random texts, and now and then New Meet, Open Meet and Save As. After

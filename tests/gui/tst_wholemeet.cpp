@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One meet as an official runs it, through the real window: five vaulters typed in,
 // attempts clicked, a height edited, a removal refused and one confirmed, the
 // ranking sorted, saved, emptied, opened again and printed. After every click that

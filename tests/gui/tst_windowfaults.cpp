@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File faults met through the real window: a full disk, a data directory that
 // cannot be written, a meet file that is a folder, and a meet file that cannot be
 // read at start-up. Each must end with a message in the status line that names the
