@@ -13,7 +13,7 @@ package_build=${VAULTRIX_PACKAGE_BUILD_DIR:-$root/build-deb}
 # Names that resolve on both systems: unversioned ones where the versioned name
 # follows the compiler (libclang-rt-dev goes with whatever clang is).
 build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-                fonts-dejavu-core)
+                fonts-dejavu-core libcpp-httplib-dev libqrencode-dev)
 packaging_packages=(dpkg-dev file gzip)
 case "$mode" in
 run)     packages=("${build_packages[@]}") ;;
@@ -21,7 +21,10 @@ bench)   packages=("${build_packages[@]}" libbenchmark-dev) ;;
 package) packages=("${build_packages[@]}" "${packaging_packages[@]}") ;;
 test)    packages=("${build_packages[@]}" "${packaging_packages[@]}"
                    poppler-utils locales clang libclang-rt-dev
-                   desktop-file-utils appstream shared-mime-info lintian) ;;
+                   desktop-file-utils appstream shared-mime-info lintian
+                   chromium nodejs)
+         # NodeSource's nodejs brings its own npm and conflicts with Debian's.
+         command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
 *)
     echo "usage: $0 [run|test|bench|package]" >&2
     exit 2

@@ -33,6 +33,10 @@ public:
     bool opensWindow() const { return m_action == Action::OpenWindow; }
     // The meet file to open, as an absolute path; empty when none was given.
     QString meetFile() const { return m_meetFile; }
+    // --share [PORT]: share live results from start-up; port 0 for the first free
+    // one of 8080 to 8099.
+    bool sharesLiveResults() const { return m_share; }
+    int sharePort() const { return m_sharePort; }
     // One line naming what was refused, without the program's name.
     QString errorText() const { return m_errorText; }
     QString helpText() const;
@@ -42,16 +46,21 @@ public:
     // error; returns the program's exit code.
     int runWithoutWindow() const;
 
-    // Opens the meet file given, as Open Meet would.
+    // Opens the meet file given, as Open Meet would, and starts sharing live results
+    // when asked.
     void applyTo(VaultrixWindow &window) const;
 
 private:
     void interpret(const QStringList &arguments);
+    QStringList takeSharePort(const QStringList &arguments);
 
     QCommandLineParser m_parser;
     QCommandLineOption m_helpOption;
     QCommandLineOption m_versionOption;
+    QCommandLineOption m_shareOption;
     Action m_action = Action::OpenWindow;
     QString m_meetFile;
+    bool m_share = false;
+    int m_sharePort = 0;
     QString m_errorText;
 };

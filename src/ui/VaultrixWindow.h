@@ -1,14 +1,19 @@
 #pragma once
 
+#include "liveresults/LiveResultsServer.h"
 #include "session/MeetSession.h"
 #include "ui/AboutDialog.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QVector>
 
 #include <array>
 #include <functional>
 
+class LiveResultsAddressesDialog;
+class LiveResultsSharing;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,9 +54,18 @@ public:
     // Help > About Vaultrix: shows the dialog without waiting for it to close.
     AboutDialog *showAbout();
 
+    // View > Share Live Results. Sharing starts on port, or on the first free one of
+    // 8080 to 8099 when port is 0; the status line says where, or plainly why not.
+    LiveResultsServer::Started shareLiveResults(int port = 0);
+    void stopSharingLiveResults();
+    LiveResultsSharing &liveResults() const { return *m_liveResults; }
+    // View > Live Results Addresses: the addresses as links and QR codes.
+    LiveResultsAddressesDialog *showLiveResultsAddresses();
+
 private:
     void buildControls();
     void buildMenus();
+    void buildLiveResultsMenu();
     void connectSession();
     void syncEntry();
     void syncEditor();
@@ -79,4 +93,8 @@ private:
     FileDialogHook m_saveDialog;
     ConfirmHook m_confirm;
     AboutDialog::UrlOpener m_openUrl;
+    LiveResultsSharing *m_liveResults = nullptr;
+    QAction *m_shareLiveResults = nullptr;
+    QAction *m_liveResultsAddresses = nullptr;
+    QPointer<LiveResultsAddressesDialog> m_addressesDialog;
 };
