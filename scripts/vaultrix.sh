@@ -80,6 +80,9 @@ test)
     # Every step runs whatever the one before found; the last line counts them all.
     failed_steps=()
     set +e
+    # puppeteer-core for the browser test, at the versions of the lock file.
+    (cd "$root/tests/browser" && npm ci --no-audit --no-fund --loglevel=error) ||
+        failed_steps+=("npm ci for the browser test")
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") |
         tee "$build/test.log"
     "$root/scripts/survival.sh" "$build"
