@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoundedThreadPool.h"
 
+#include "liveresults/ThreadPriority.h"
+
 BoundedThreadPool::BoundedThreadPool(size_t threads, size_t maxWaiting,
                                      std::function<void(Task)> overflow)
     : m_maxWaiting(maxWaiting), m_overflow(std::move(overflow))
@@ -44,6 +46,7 @@ void BoundedThreadPool::shutdown()
 
 void BoundedThreadPool::work()
 {
+    ThreadPriority::lowerCurrentThread();
     for (;;) {
         Task task;
         {

@@ -3,6 +3,7 @@
 
 #include "liveresults/LiveHttpServer.h"
 #include "liveresults/LivePage.h"
+#include "liveresults/ThreadPriority.h"
 #include "results/ResultsDocument.h"
 
 #include <cerrno>
@@ -218,7 +219,10 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
 
     http->widenBacklog();
     LiveHttpServer *server = http.get();
-    d->listener = std::thread([server] { server->listen_after_bind(); });
+    d->listener = std::thread([server] {
+        ThreadPriority::lowerCurrentThread();
+        server->listen_after_bind();
+    });
     d->http = std::move(http);
     d->port = started.port;
     started.ok = true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LiveSnapshotEncoder.h"
 
+#include "liveresults/ThreadPriority.h"
+
 LiveSnapshotEncoder::LiveSnapshotEncoder(Publish publish)
     : m_publish(std::move(publish)), m_thread([this] { run(); })
 {
@@ -33,6 +35,7 @@ void LiveSnapshotEncoder::waitUntilIdle()
 
 void LiveSnapshotEncoder::run()
 {
+    ThreadPriority::lowerCurrentThread();
     for (;;) {
         ResultsDocument document;
         {
