@@ -154,9 +154,13 @@ QByteArray encode(const ResultsDocument &document)
     out += escaped(title);
     out += QLatin1String("</title>\n<link rel=\"stylesheet\" href=\"/live.css\">\n"
                          "<script src=\"/live.js\" defer></script>\n</head>\n<body>\n"
-                         "<p id=\"unreachable\" class=\"unreachable\" role=\"alert\" hidden>");
+                         "<p id=\"");
+    out += QLatin1String(UnreachableElementId);
+    out += QLatin1String("\" class=\"unreachable\" role=\"alert\" hidden>");
     out += QLatin1String(UnreachableText);
-    out += QLatin1String("</p>\n<main id=\"live\">\n<h1>");
+    out += QLatin1String("</p>\n<main id=\"");
+    out += QLatin1String(LiveElementId);
+    out += QLatin1String("\">\n<h1>");
     out += escaped(document.meet);
     out += QLatin1String("</h1>\n<p class=\"about\">");
     out += escaped(c.toString(document.date, QStringLiteral("d MMMM yyyy")));

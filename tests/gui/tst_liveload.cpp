@@ -228,6 +228,10 @@ void TestLiveLoad::followersCostTheClicksNothing()
         QCOMPARE(wrong, 0);
         // About 30 polls from each follower.
         QVERIFY(full + unchanged >= Clients * 25);
+#ifdef VAULTRIX_SANITIZED_BUILD
+        qInfo("times not judged in a build with the sanitizers");
+        return;
+#endif
         if (p95 <= AllowedRatio && p99 <= AllowedRatio)
             return;
         if (attempt < Attempts)
