@@ -14,7 +14,7 @@ package_build=${VAULTRIX_PACKAGE_BUILD_DIR:-$root/build-deb}
 # Names that resolve on both systems: unversioned ones where the versioned name
 # follows the compiler (libclang-rt-dev goes with whatever clang is).
 build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-                fonts-dejavu-core)
+                fonts-dejavu-core libcpp-httplib-dev libqrencode-dev)
 packaging_packages=(dpkg-dev file gzip)
 case "$mode" in
 run)     packages=("${build_packages[@]}") ;;
@@ -22,7 +22,10 @@ bench)   packages=("${build_packages[@]}" libbenchmark-dev) ;;
 package) packages=("${build_packages[@]}" "${packaging_packages[@]}") ;;
 test)    packages=("${build_packages[@]}" "${packaging_packages[@]}"
                    poppler-utils locales clang libclang-rt-dev
-                   desktop-file-utils appstream shared-mime-info lintian) ;;
+                   desktop-file-utils appstream shared-mime-info lintian
+                   chromium nodejs)
+         # NodeSource's nodejs brings its own npm and conflicts with Debian's.
+         command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
 *)
     echo "usage: $0 [run|test|bench|package]" >&2
     exit 2
@@ -78,6 +81,9 @@ test)
     # Every step runs whatever the one before found; the last line counts them all.
     failed_steps=()
     set +e
+    # puppeteer-core for the browser test, at the versions of the lock file.
+    (cd "$root/tests/browser" && npm ci --no-audit --no-fund --loglevel=error) ||
+        failed_steps+=("npm ci for the browser test")
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") |
         tee "$build/test.log"
     "$root/scripts/survival.sh" "$build"

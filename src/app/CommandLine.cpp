@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <memory>
 
@@ -114,7 +116,11 @@ CommandLine::CommandLine(const QStringList &arguments)
                                     "lead) of FILE, or of today's meet file in the data "
                                     "directory, to OUT in the format of its extension: .csv, "
                                     ".html, .json or .pdf; then ends. Needs no display."),
-                     QStringLiteral("OUT"))
+                     QStringLiteral("OUT")),
+      m_shareOption(QStringLiteral("share"),
+                    QStringLiteral("--share [PORT]: shares the live results on the local network "
+                                   "from start-up, on PORT when a port number follows, "
+                                   "otherwise on the first free port of 8080 to 8099."))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Runs a pole-vault meet in which vaulters of all ages compete on one "
@@ -122,6 +128,7 @@ CommandLine::CommandLine(const QStringList &arguments)
     m_parser.addOption(m_helpOption);
     m_parser.addOption(m_versionOption);
     m_parser.addOption(m_exportOption);
+    m_parser.addOption(m_shareOption);
     m_parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("A meet file to open in place of today's meet, as Open Meet would; "
@@ -140,9 +147,11 @@ QStringList CommandLine::fromArgv(int argc, char *argv[])
 
 void CommandLine::interpret(const QStringList &arguments)
 {
-    QStringList list = withoutToolkitOptions(arguments);
+    QStringList list = takeSharePort(withoutToolkitOptions(arguments));
     if (list.isEmpty())
         list.append(programName());
+    if (m_action == Action::Refuse)
+        return;
     if (!m_parser.parse(list)) {
         // Help asked for beside a mistake still gets the help.
         m_action = m_parser.isSet(m_helpOption) ? Action::ShowHelp : Action::Refuse;
@@ -173,6 +182,7 @@ void CommandLine::interpret(const QStringList &arguments)
         m_exportFile = QFileInfo(outputs.first()).absoluteFilePath();
         m_action = Action::Export;
     }
+    m_share = m_parser.isSet(m_shareOption);
     const QStringList files = m_parser.positionalArguments();
     if (files.size() > 1) {
         m_action = Action::Refuse;
@@ -191,6 +201,49 @@ void CommandLine::interpret(const QStringList &arguments)
         // means nothing to an official who double-clicked the file.
         m_meetFile = QFileInfo(files.first()).absoluteFilePath();
     }
+}
+
+// The parser knows no option with an optional value: the port after --share (or in
+// --share=PORT) is taken out here, and --share is left as a flag. Only a number
+// counts as the port, so "--share meet.meet" still opens the meet.
+QStringList CommandLine::takeSharePort(const QStringList &arguments)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            kept += arguments.mid(i);
+            break;
+        }
+        QString port;
+        if (argument.startsWith(QLatin1String("--share="))) {
+            port = argument.mid(8);
+        } else if (argument == QLatin1String("--share") && i + 1 < arguments.size()) {
+            const QString &next = arguments.at(i + 1);
+            if (!next.isEmpty() && std::all_of(next.begin(), next.end(),
+                                               [](QChar c) { return c.isDigit(); })) {
+                port = next;
+                ++i;
+            }
+        } else {
+            kept.append(argument);
+            continue;
+        }
+        kept.append(QStringLiteral("--share"));
+        if (port.isNull() && argument == QLatin1String("--share"))
+            continue;
+        bool number = false;
+        const int value = port.toInt(&number);
+        if (!number || value < 1 || value > 65535) {
+            m_action = Action::Refuse;
+            m_errorText = QStringLiteral("The port for --share must be a number from 1 to 65535, "
+                                         "not \"%1\".")
+                              .arg(port);
+            continue;
+        }
+        m_sharePort = value;
+    }
+    return kept;
 }
 
 QString CommandLine::helpText() const
@@ -277,4 +330,6 @@ void CommandLine::applyTo(VaultrixWindow &window) const
 {
     if (!m_meetFile.isEmpty())
         window.session().openMeet(m_meetFile);
+    if (m_share)
+        window.shareLiveResults(m_sharePort);
 }

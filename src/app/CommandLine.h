@@ -39,6 +39,10 @@ public:
     QString exportFile() const { return m_exportFile; }
     // The meet file an export reads: the one given, or today's in the data directory.
     QString exportedMeetFile(const QDate &today) const;
+    // --share [PORT]: share live results from start-up; port 0 for the first free
+    // one of 8080 to 8099.
+    bool sharesLiveResults() const { return m_share; }
+    int sharePort() const { return m_sharePort; }
     // One line naming what was refused, without the program's name.
     QString errorText() const { return m_errorText; }
     QString helpText() const;
@@ -55,11 +59,13 @@ public:
     // on the offscreen platform unless one was chosen.
     int runExport(int &argc, char **argv) const;
 
-    // Opens the meet file given, as Open Meet would.
+    // Opens the meet file given, as Open Meet would, and starts sharing live results
+    // when asked.
     void applyTo(VaultrixWindow &window) const;
 
 private:
     void interpret(const QStringList &arguments);
+    QStringList takeSharePort(const QStringList &arguments);
 
     QCommandLineParser m_parser;
     QCommandLineOption m_helpOption;
@@ -68,5 +74,8 @@ private:
     Action m_action = Action::OpenWindow;
     QString m_meetFile;
     QString m_exportFile;
+    QCommandLineOption m_shareOption;
+    bool m_share = false;
+    int m_sharePort = 0;
     QString m_errorText;
 };

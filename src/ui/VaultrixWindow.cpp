@@ -13,6 +13,8 @@
 #include "ui/ClientScrollArea.h"
 #include "ui/FittingLabel.h"
 #include "ui/GroupNamesLabel.h"
+#include "ui/LiveResultsAddressesDialog.h"
+#include "ui/LiveResultsSharing.h"
 #include "ui/ResultPrinting.h"
 #include "ui/SeparatorFreeValidator.h"
 #include "ui/SheetColumnView.h"
@@ -190,6 +192,8 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
 
     buildControls();
     buildMenus();
+    m_liveResults = new LiveResultsSharing(m_session, this);
+    buildLiveResultsMenu();
     connectSession();
 
     m_confirm = [this](const QString &prompt, const QString &title) {
@@ -585,6 +589,85 @@ void VaultrixWindow::buildMenus()
     about->setObjectName(QStringLiteral("actionAbout"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &VaultrixWindow::showAbout);
+}
+
+// View > Share Live Results, in the View menu when there is one, else in a View menu
+// of its own before Help.
+void VaultrixWindow::buildLiveResultsMenu()
+{
+    auto *view = menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
+    if (!view) {
+        view = new QMenu(tr("&View"), menuBar());
+        view->setObjectName(QStringLiteral("menuView"));
+        auto *help = menuBar()->findChild<QMenu *>(QStringLiteral("menuHelp"));
+        menuBar()->insertMenu(help ? help->menuAction() : nullptr, view);
+    }
+    m_shareLiveResults = view->addAction(tr("Share &Live Results"));
+    m_shareLiveResults->setObjectName(QStringLiteral("actionShareLiveResults"));
+    m_shareLiveResults->setCheckable(true);
+    m_liveResultsAddresses = view->addAction(tr("Live Results &Addresses..."));
+    m_liveResultsAddresses->setObjectName(QStringLiteral("actionLiveResultsAddresses"));
+    m_liveResultsAddresses->setEnabled(false);
+    connect(m_shareLiveResults, &QAction::triggered, this, [this](bool on) {
+        if (!on) {
+            stopSharingLiveResults();
+        } else if (shareLiveResults().ok) {
+            showLiveResultsAddresses();
+        }
+    });
+    connect(m_liveResultsAddresses, &QAction::triggered, this,
+            &VaultrixWindow::showLiveResultsAddresses);
+}
+
+LiveResultsServer::Started VaultrixWindow::shareLiveResults(int port)
+{
+    const LiveResultsServer::Started started = m_liveResults->start(port);
+    m_shareLiveResults->setChecked(started.ok);
+    m_liveResultsAddresses->setEnabled(started.ok);
+    if (!started.ok) {
+        showStatus(started.error);
+        return started;
+    }
+    const QStringList urls = m_liveResults->addresses();
+    if (urls.isEmpty()) {
+        showStatus(tr("Sharing live results on port %1, but this computer has no network address "
+                      "yet: connect it to the meet's network.")
+                       .arg(started.port));
+    } else if (urls.size() == 1) {
+        showStatus(tr("Sharing live results at %1").arg(urls.first()));
+    } else {
+        showStatus(tr("Sharing live results at %1 and %2 more addresses: View > Live Results "
+                      "Addresses lists them.")
+                       .arg(urls.first())
+                       .arg(urls.size() - 1));
+    }
+    return started;
+}
+
+void VaultrixWindow::stopSharingLiveResults()
+{
+    const bool wasSharing = m_liveResults->isSharing();
+    m_liveResults->stop();
+    m_shareLiveResults->setChecked(false);
+    m_liveResultsAddresses->setEnabled(false);
+    if (m_addressesDialog)
+        m_addressesDialog->close();
+    if (wasSharing)
+        showStatus(tr("Live results are no longer shared."));
+}
+
+LiveResultsAddressesDialog *VaultrixWindow::showLiveResultsAddresses()
+{
+    if (m_addressesDialog)
+        m_addressesDialog->close();
+    if (!m_liveResults->isSharing())
+        return nullptr;
+    // Made afresh: the computer may have joined a network since.
+    m_addressesDialog =
+        new LiveResultsAddressesDialog(m_liveResults->addresses(), m_liveResults->port(), this);
+    m_addressesDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_addressesDialog->show();
+    return m_addressesDialog;
 }
 
 AboutDialog *VaultrixWindow::showAbout()

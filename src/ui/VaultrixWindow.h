@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "liveresults/LiveResultsServer.h"
 #include "session/MeetSession.h"
 #include "ui/AboutDialog.h"
 
@@ -12,6 +13,8 @@
 #include <array>
 #include <functional>
 
+class LiveResultsAddressesDialog;
+class LiveResultsSharing;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -64,6 +67,14 @@ public:
     // Help > About Vaultrix: shows the dialog without waiting for it to close.
     AboutDialog *showAbout();
 
+    // View > Share Live Results. Sharing starts on port, or on the first free one of
+    // 8080 to 8099 when port is 0; the status line says where, or plainly why not.
+    LiveResultsServer::Started shareLiveResults(int port = 0);
+    void stopSharingLiveResults();
+    LiveResultsSharing &liveResults() const { return *m_liveResults; }
+    // View > Live Results Addresses: the addresses as links and QR codes.
+    LiveResultsAddressesDialog *showLiveResultsAddresses();
+
     // View > Standings: shows the standings window, made the first time.
     StandingsWindow *showStandings();
     // The standings window once it has been made, or null.
@@ -81,6 +92,7 @@ private:
     void buildControls();
     void buildMenus();
     void buildFactorsMenu();
+    void buildLiveResultsMenu();
     void connectSession();
     void syncFactorTable();
     void syncEntry();
@@ -128,4 +140,8 @@ private:
     // Counts the messages shown, so that a command can tell whether it showed one.
     int m_statusCount = 0;
     bool m_fittedOnShow = false;
+    LiveResultsSharing *m_liveResults = nullptr;
+    QAction *m_shareLiveResults = nullptr;
+    QAction *m_liveResultsAddresses = nullptr;
+    QPointer<LiveResultsAddressesDialog> m_addressesDialog;
 };

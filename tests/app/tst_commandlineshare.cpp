@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CommandLine.h"
+
+#include "support/RawHttp.h"
+#include "support/TemporaryHome.h"
+#include "ui/LiveResultsSharing.h"
+#include "ui/VaultrixWindow.h"
+
+#include <QTest>
+
+// --share [PORT]: an option whose value may be left out.
+class TestCommandLineShare : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parses_data();
+    void parses();
+    void sharesAtStartUp();
+};
+
+void TestCommandLineShare::parses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("shares");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("meetFile"); // file name only; empty: none
+
+    using A = CommandLine::Action;
+    QTest::newRow("not asked") << QStringList{} << int(A::OpenWindow) << false << 0 << QString();
+    QTest::newRow("alone") << QStringList{"--share"} << int(A::OpenWindow) << true << 0
+                           << QString();
+    QTest::newRow("with a port") << QStringList{"--share", "8085"} << int(A::OpenWindow) << true
+                                 << 8085 << QString();
+    QTest::newRow("port after equals")
+        << QStringList{"--share=9000"} << int(A::OpenWindow) << true << 9000 << QString();
+    QTest::newRow("then a meet file") << QStringList{"--share", "meet.meet"} << int(A::OpenWindow)
+                                      << true << 0 << QStringLiteral("meet.meet");
+    QTest::newRow("port and meet file")
+        << QStringList{"--share", "8081", "meet.meet"} << int(A::OpenWindow) << true << 8081
+        << QStringLiteral("meet.meet");
+    QTest::newRow("meet file first") << QStringList{"meet.meet", "--share"} << int(A::OpenWindow)
+                                     << true << 0 << QStringLiteral("meet.meet");
+    QTest::newRow("port 0") << QStringList{"--share", "0"} << int(A::Refuse) << false << 0
+                            << QString();
+    QTest::newRow("port too high")
+        << QStringList{"--share=65536"} << int(A::Refuse) << false << 0 << QString();
+    QTest::newRow("not a number") << QStringList{"--share=eighty"} << int(A::Refuse) << false << 0
+                                  << QString();
+    QTest::newRow("empty") << QStringList{"--share="} << int(A::Refuse) << false << 0 << QString();
+    QTest::newRow("after --") << QStringList{"--", "--share"} << int(A::OpenWindow) << false << 0
+                              << QStringLiteral("--share");
+}
+
+void TestCommandLineShare::parses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(bool, shares);
+    QFETCH(int, port);
+    QFETCH(QString, meetFile);
+
+    const CommandLine commandLine(QStringList{QStringLiteral("vaultrix")} + arguments);
+    QCOMPARE(int(commandLine.action()), action);
+    if (commandLine.action() == CommandLine::Action::Refuse) {
+        QVERIFY2(commandLine.errorText().contains(QLatin1String("--share")),
+                 qPrintable(commandLine.errorText()));
+        return;
+    }
+    QCOMPARE(commandLine.sharesLiveResults(), shares);
+    QCOMPARE(commandLine.sharePort(), port);
+    QCOMPARE(QFileInfo(commandLine.meetFile()).fileName(), meetFile);
+}
+
+void TestCommandLineShare::sharesAtStartUp()
+{
+    TemporaryHome home;
+    VaultrixWindow window([] { return QDate(2010, 12, 5); });
+    // Loopback only: a port chosen by the system, then that port asked for by number.
+    window.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
+    CommandLine(QStringList{QStringLiteral("vaultrix"), QStringLiteral("--share")}).applyTo(window);
+    QVERIFY(window.liveResults().isSharing());
+    const int port = window.liveResults().port();
+    QCOMPARE(RawHttp::get(port, "/").status, 200);
+    window.stopSharingLiveResults();
+
+    CommandLine(
+        QStringList{QStringLiteral("vaultrix"), QStringLiteral("--share"), QString::number(port)})
+        .applyTo(window);
+    QVERIFY(window.liveResults().isSharing());
+    QCOMPARE(window.liveResults().port(), port);
+}
+
+QTEST_MAIN(TestCommandLineShare)
+#include "tst_commandlineshare.moc"

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window, offscreen, sharing its live results on the loopback interface for a
+// browser test to follow. It prints "PORT n" once the page is served, then obeys
+// one command a line on standard input:
+//   make ROW HEIGHT   clears HEIGHT for the vaulter in ROW (0-based), as an official
+//                     does; prints "MADE ROW GRADED" with the new graded height
+//   quit              stops sharing and ends
+#include "ui/LiveResultsSharing.h"
+#include "ui/VaultrixWindow.h"
+#include "support/TemporaryHome.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Entry
+{
+    const char *name;
+    const char *age;
+    const char *height;
+};
+
+// A small meet: placed and unplaced vaulters, ages that grade differently, a name
+// that must show as text.
+constexpr Entry Entries[] = {
+    {"Ann Able", "M37", "12-6"},       {"Bea Baker", "W45", "10-0"},
+    {"Carl Cole", "M60", "9-6"},       {"Dora Dale", "W52", "8-6"},
+    {"Ed <b>Eder</b>", "M48", "11-0"}, {"Flo O'Fay", "G15", "9-0"},
+    {"Gus Gray", "B20", "13-0"},       {"Hal Hart", "M71", "7-6"},
+};
+
+void print(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TemporaryHome home;
+    QApplication app(argc, argv);
+    VaultrixWindow window([] { return QDate(2010, 12, 5); });
+    MeetSession &session = window.session();
+    for (const Entry &entry : Entries) {
+        session.entry().setNameText(QString::fromUtf8(entry.name));
+        session.entry().setAgeText(QString::fromLatin1(entry.age));
+        session.entry().setHeightText(QString::fromLatin1(entry.height));
+        session.cmdAdd_Click();
+    }
+    // Five have cleared their opening height; the others have not yet.
+    for (int row = 0; row < 5; ++row)
+        session.clickColumn(MeetSheet::lstMake, row);
+    session.clickColumn(MeetSheet::lstMiss, 5);
+
+    window.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
+    const LiveResultsServer::Started started = window.shareLiveResults();
+    if (!started.ok) {
+        std::fprintf(stderr, "%s\n", started.error.toUtf8().constData());
+        return 1;
+    }
+    print(QStringLiteral("PORT %1").arg(started.port));
+
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[256];
+        if (!std::fgets(buffer, sizeof buffer, stdin)) {
+            window.stopSharingLiveResults();
+            app.quit();
+            return;
+        }
+        const QStringList words =
+            QString::fromUtf8(buffer).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString command = words.value(0).trimmed();
+        if (command == QLatin1String("quit")) {
+            window.stopSharingLiveResults();
+            app.quit();
+        } else if (command == QLatin1String("make") && words.size() == 3) {
+            const int row = words.at(1).toInt();
+            session.clickColumn(MeetSheet::lstFeet, row);
+            session.sheet().setEditorText(words.at(2).trimmed());
+            session.clickColumn(MeetSheet::lstMake, row);
+            print(QStringLiteral("MADE %1 %2")
+                      .arg(row)
+                      .arg(session.sheet().item(MeetSheet::lstGFeet, row).trimmed()));
+        } else {
+            print(QStringLiteral("UNKNOWN %1").arg(command));
+        }
+    });
+    return app.exec();
+}

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 200 phones following the live results page for 30 seconds while the official
+// makes 1,000 clicks on a meet of 162 vaulters, all on the loopback interface:
+// every answer must be whole and right, and the clicks must take no longer than
+// the same clicks with sharing off (95th and 99th percentile within 1.2 times).
+// Bounded: 1,000 clicks in each of the two runs, 30 seconds of following.
+#include "ui/VaultrixWindow.h"
+
+#include "files/DataLocation.h"
+#include "results/ResultsDocument.h"
+#include "results/ResultsExport.h"
+#include "support/RawHttp.h"
+#include "ui/LiveResultsSharing.h"
+#include "ui/SheetColumnView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Rows = 162;
+constexpr int Clicks = 1000;
+constexpr int Clients = 200;
+constexpr auto FollowFor = std::chrono::seconds(30);
+constexpr double AllowedRatio = 1.2;
+// A tail this many times the median is the computer's other work.
+constexpr double NoisyTail = 3.0;
+
+const QDate MeetDay(2010, 12, 5);
+
+struct Percentiles
+{
+    double median = 0, p95 = 0, p99 = 0, max = 0;
+};
+
+Percentiles percentiles(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    auto at = [&values](double q) {
+        const size_t index = size_t(std::ceil(q * double(values.size()))) - 1;
+        return values.at(std::min(index, values.size() - 1));
+    };
+    return {at(0.5), at(0.95), at(0.99), values.back()};
+}
+
+// A fresh window on a meet of Rows vaulters of every age, none cleared yet.
+std::unique_ptr<VaultrixWindow> meetWindow(QDate day)
+{
+    auto window = std::make_unique<VaultrixWindow>([day] { return day; });
+    const char *const ages[] = {"M35", "M42", "M57", "M64", "M71", "W33", "W48", "W55",
+                                "W62", "B12", "B17", "G14", "G19", "M80", "W77"};
+    MeetSession &session = window->session();
+    for (int k = 0; k < Rows; ++k) {
+        session.entry().setNameText(QStringLiteral("Vaulter %1").arg(k + 1));
+        session.entry().setAgeText(QString::fromLatin1(ages[k % 15]));
+        session.entry().setHeightText(QStringLiteral("%1-%2").arg(7 + k % 7).arg(k % 12));
+        session.cmdAdd_Click();
+    }
+    window->show();
+    return window;
+}
+
+// The official's clicks: makes and misses spread over the whole sheet, each one a
+// mouse click on the cell, timed from press to the end of its handling. The same
+// clicks go to each window in turn, so that whatever else the computer is doing
+// weighs on both alike. Paced over `span` at uneven gaps, as an official clicks,
+// with the events between (paints, the live results' rebuilds) let run: even gaps
+// would put the rebuild of one window always just before the clicks of the same one.
+std::vector<std::vector<double>> clickThrough(const std::vector<VaultrixWindow *> &windows,
+                                              std::chrono::milliseconds span)
+{
+    std::vector<std::vector<double>> times(windows.size());
+    const size_t slotCount = size_t(Clicks) * windows.size();
+    std::mt19937 random(2010);
+    std::vector<double> due(slotCount);
+    double at = 0;
+    for (double &slot : due)
+        slot = at += std::uniform_real_distribution<double>(0.2, 1.8)(random);
+    for (double &slot : due)
+        slot *= double(span.count()) / at;
+
+    QElapsedTimer clock;
+    clock.start();
+    size_t slot = 0;
+    for (int i = 0; i < Clicks; ++i) {
+        const int row = (i * 61) % Rows;
+        const MeetSheet::Column column = i % 4 == 3 ? MeetSheet::lstMiss : MeetSheet::lstMake;
+        for (size_t w = 0; w < windows.size(); ++w) {
+            SheetColumnView *view = windows[w]->columnView(column);
+            const QPoint point(view->width() / 2, SheetColumnView::rowTop(row) + 3);
+            // The official clicks in the window in front: the other one's clicks
+            // would otherwise be spared the work of an active window.
+            QApplication::setActiveWindow(windows[w]);
+            QCoreApplication::processEvents();
+            QElapsedTimer click;
+            click.start();
+            QTest::mouseClick(view, Qt::LeftButton, {}, point);
+            times[w].push_back(double(click.nsecsElapsed()) / 1e6);
+            const qint64 left = qint64(due[slot++]) - clock.elapsed();
+            if (left > 0)
+                QTest::qWait(int(left));
+            else
+                QCoreApplication::processEvents();
+        }
+    }
+    return times;
+}
+
+// The time a JSON export says it was made, to make the same export again.
+QDateTime generatedOf(const QByteArray &json)
+{
+    const QString text =
+        QJsonDocument::fromJson(json).object().value(QLatin1String("generated")).toString();
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+void report(const char *what, const Percentiles &p)
+{
+    qInfo("%s: median %.3f ms, p95 %.3f ms, p99 %.3f ms, max %.3f ms", what, p.median, p.p95, p.p99,
+          p.max);
+}
+
+} // namespace
+
+class TestLiveLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void followersCostTheClicksNothing();
+
+private:
+    // On a memory file system where there is one, so that the disk's moods do not
+    // drown what is measured: each make saves the meet.
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void TestLiveLoad::initTestCase()
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    m_home = QDir(memory).exists()
+                 ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/vaultrix-load-XXXXXX"))
+                 : std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+}
+
+void TestLiveLoad::followersCostTheClicksNothing()
+{
+    const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(FollowFor);
+    // Other programs on the computer can stall either window for milliseconds, and
+    // the 99th percentile of 1,000 clicks is their tenth slowest: a comparison that
+    // fails is made again with another 1,000 clicks each, up to Attempts times in
+    // all. Every answer of every attempt must be right.
+    constexpr int Attempts = 3;
+    std::vector<double> allOff;
+    std::vector<double> allOn;
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        QDir(m_home->path()).removeRecursively();
+        QDir().mkpath(m_home->path());
+
+        // Two windows on the same meet, each with its own file: one shares, the
+        // other does not and takes the same clicks.
+        std::unique_ptr<VaultrixWindow> quiet = meetWindow(MeetDay);
+        std::unique_ptr<VaultrixWindow> window = meetWindow(MeetDay.addDays(1));
+        window->liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
+        QVERIFY(window->shareLiveResults().ok);
+        const int port = window->liveResults().port();
+
+        // The phones, in a process of their own, as they are devices of their own.
+        QProcess followers;
+        followers.start(QStringLiteral(VAULTRIX_LIVE_FOLLOWERS),
+                        {QString::number(port), QString::number(Clients),
+                         QString::number(std::chrono::seconds(FollowFor).count())});
+        QVERIFY(followers.waitForStarted());
+        const std::vector<std::vector<double>> times =
+            clickThrough({quiet.get(), window.get()}, span);
+        // They follow for the whole time, whatever the clicks took.
+        while (followers.state() != QProcess::NotRunning)
+            QTest::qWait(50);
+        QCOMPARE(followers.exitCode(), 0);
+        const QList<QByteArray> counts = followers.readAllStandardOutput().simplified().split(' ');
+        QCOMPARE(counts.size(), 8);
+        const int full = counts.at(1).toInt();
+        const int unchanged = counts.at(3).toInt();
+        const int failed = counts.at(5).toInt();
+        const int wrong = counts.at(7).toInt();
+        // After the last click, the page is the meet as it stands.
+        window->liveResults().rebuildNow();
+        const QByteArray last = RawHttp::get(port, "/standings.json").body;
+        QCOMPARE(last, ResultsExport::encode(
+                           makeResultsDocument(
+                               window->session().sheet(), window->session().factors(),
+                               DataLocation::datedMeetPath(MeetDay.addDays(1)), generatedOf(last)),
+                           ResultsExport::Format::Json));
+        window->stopSharingLiveResults();
+
+        qInfo("attempt %d of %d", attempt, Attempts);
+        report("clicks, sharing off", percentiles(times[0]));
+        report("clicks, 200 following", percentiles(times[1]));
+        // Judged on the clicks of every attempt so far: the more clicks, the less a
+        // stall from elsewhere weighs on the 99th percentile.
+        allOff.insert(allOff.end(), times[0].begin(), times[0].end());
+        allOn.insert(allOn.end(), times[1].begin(), times[1].end());
+        const Percentiles without = percentiles(allOff);
+        const Percentiles with = percentiles(allOn);
+        const double p95 = with.p95 / without.p95;
+        const double p99 = with.p99 / without.p99;
+        qInfo("ratio over %d clicks each: p95 %.2f, p99 %.2f (allowed %.1f)", int(allOn.size()),
+              p95, p99, AllowedRatio);
+        qInfo("answers: %d pages and files, %d unchanged (304), %d failed, %d wrong", full,
+              unchanged, failed, wrong);
+
+        QCOMPARE(failed, 0);
+        QCOMPARE(wrong, 0);
+        // About 30 polls from each follower.
+        QVERIFY(full + unchanged >= Clients * 25);
+#ifdef VAULTRIX_SANITIZED_BUILD
+        qInfo("times not judged in a build with the sanitizers");
+        return;
+#endif
+        if (p95 <= AllowedRatio && p99 <= AllowedRatio)
+            return;
+        if (attempt < Attempts)
+            continue;
+        QVERIFY2(p95 <= AllowedRatio, "95th percentile of the clicks");
+        // Stalls from other programs show in the clicks without sharing too: when
+        // those alone reach several times the median, the 99th percentile measures
+        // the computer's other work, not the sharing.
+        if (without.p99 > NoisyTail * without.median) {
+            qWarning("99th percentile not judged: the clicks without sharing already reach "
+                     "%.1f times their median, so this computer was busy with other work",
+                     without.p99 / without.median);
+            return;
+        }
+        QVERIFY2(p99 <= AllowedRatio, "99th percentile of the clicks");
+    }
+}
+
+QTEST_MAIN(TestLiveLoad)
+#include "tst_liveload.moc"

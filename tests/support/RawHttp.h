@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// Talks to a server on the loopback interface byte for byte, so that tests can send
+// what no well-behaved client would: a malformed or oversized request, an unknown
+// method, a request that stops half way.
+namespace RawHttp {
+
+struct Reply
+{
+    int status = 0;                       // 0: the server closed without an answer
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+    QByteArray raw;
+
+    QByteArray header(const char *name) const { return headers.value(QByteArray(name)); }
+};
+
+// A connected socket, or -1.
+inline int connectTo(int port)
+{
+    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(sock, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(sock);
+        return -1;
+    }
+    return sock;
+}
+
+inline bool sendAll(int sock, const QByteArray &bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n =
+            ::send(sock, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// Reads until the server closes or timeoutMs passes without a byte.
+inline QByteArray readToEnd(int sock, int timeoutMs = 5000)
+{
+    QByteArray all;
+    char buffer[8192];
+    for (;;) {
+        pollfd entry{sock, POLLIN, 0};
+        if (::poll(&entry, 1, timeoutMs) <= 0)
+            break;
+        const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        all.append(buffer, n);
+    }
+    return all;
+}
+
+inline Reply parse(const QByteArray &raw)
+{
+    Reply reply;
+    reply.raw = raw;
+    const qsizetype end = raw.indexOf("\r\n\r\n");
+    if (end < 0)
+        return reply;
+    const QList<QByteArray> lines = raw.left(end).split('\n');
+    const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
+    if (statusLine.size() >= 2)
+        reply.status = statusLine.at(1).toInt();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            reply.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                 lines.at(i).mid(colon + 1).trimmed());
+    }
+    reply.body = raw.mid(end + 4);
+    return reply;
+}
+
+// Sends bytes as they are and reads the whole answer.
+inline Reply exchange(int port, const QByteArray &request)
+{
+    const int sock = connectTo(port);
+    if (sock < 0)
+        return {};
+    sendAll(sock, request);
+    const QByteArray raw = readToEnd(sock);
+    ::close(sock);
+    return parse(raw);
+}
+
+inline Reply get(int port, const QByteArray &path, const QByteArray &extraHeaders = {},
+                 const QByteArray &method = "GET")
+{
+    return exchange(port, method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders +
+                              "\r\n");
+}
+
+} // namespace RawHttp

@@ -1,0 +1,487 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "liveresults/LivePage.h"
+#include "liveresults/LiveResultsServer.h"
+#include "liveresults/LiveSnapshotEncoder.h"
+
+#include "grading/GradeFactors.h"
+#include "results/ResultsDocument.h"
+#include "results/ResultsExport.h"
+#include "sheet/MeetSheet.h"
+#include "support/RawHttp.h"
+#include "support/VaulterRows.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimeZone>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using Format = ResultsExport::Format;
+
+namespace {
+
+const QString HostileName = QStringLiteral("<script>alert(\"x\")</script> O'Brien & \"Jr\"");
+
+ResultsDocument sampleDocument(const QString &firstName = QStringLiteral("Ann Able"),
+                               const QString &gradedCm = QStringLiteral("381"))
+{
+    MeetSheet sheet;
+    appendVaulter(sheet, firstName, QStringLiteral("M37"), gradedCm, QStringLiteral("12-6XO"));
+    appendVaulter(sheet, QStringLiteral("Bea Baker"), QStringLiteral("W45"), QStringLiteral("402"),
+                  QStringLiteral("11-0O"));
+    appendVaulter(sheet, QStringLiteral("Cy Cole"), QStringLiteral("M60"), QString(),
+                  QStringLiteral("10-0XXX"));
+    GradeFactors factors;
+    factors.fillDefaults();
+    return makeResultsDocument(sheet, factors, QStringLiteral("2010-12-05.meet"),
+                               QDateTime(QDate(2010, 12, 5), QTime(14, 30, 5), QTimeZone(3600)));
+}
+
+// A port nobody listens on while the socket lives: bound, not listening.
+struct HeldPort
+{
+    int sock = -1;
+    int port = 0;
+    explicit HeldPort(bool listening)
+    {
+        sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        if (listening)
+            ::listen(sock, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(sock, reinterpret_cast<sockaddr *>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~HeldPort() { ::close(sock); }
+};
+
+const QByteArray Loopback = "127.0.0.1";
+
+} // namespace
+
+class TestLiveResults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void routes_data();
+    void routes();
+    void headRoutesSendHeadersOnly_data();
+    void headRoutesSendHeadersOnly();
+    void otherMethodsAre405_data();
+    void otherMethodsAre405();
+    void everyAnswerCarriesTheSecurityHeaders_data();
+    void everyAnswerCarriesTheSecurityHeaders();
+    void unchangedTagIs304_data();
+    void unchangedTagIs304();
+    void newSnapshotChangesTheTag();
+    void badRequests_data();
+    void badRequests();
+    void hostileNameIsText();
+    void silentClientIsDropped();
+    void connectionsBeyondTheCapAreTurnedAway();
+    void stopClosesEveryConnection();
+    void takesTheNextFreePort();
+    void portThatCannotBeHadIsTold();
+    void encoderPublishesTheLatestDocument();
+
+private:
+    std::unique_ptr<LiveResultsServer> m_server;
+    int m_port = 0;
+    std::shared_ptr<const LiveSnapshot> m_snapshot;
+};
+
+void TestLiveResults::init()
+{
+    m_server = std::make_unique<LiveResultsServer>();
+    const LiveResultsServer::Started started = m_server->start(QString::fromLatin1(Loopback), 0);
+    QVERIFY2(started.ok, qPrintable(started.error));
+    m_port = started.port;
+    m_snapshot = LiveSnapshot::make(sampleDocument());
+    m_server->publish(m_snapshot);
+}
+
+void TestLiveResults::cleanup()
+{
+    m_server.reset();
+}
+
+void TestLiveResults::routes_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body"); // empty: not compared
+
+    const ResultsDocument document = sampleDocument();
+    QTest::newRow("page") << QByteArray("/") << 200 << QByteArray("text/html; charset=utf-8")
+                          << LivePage::encode(document);
+    QTest::newRow("page with query")
+        << QByteArray("/?x=1") << 200 << QByteArray("text/html; charset=utf-8")
+        << LivePage::encode(document);
+    QTest::newRow("json is the export")
+        << QByteArray("/standings.json") << 200 << QByteArray("application/json; charset=utf-8")
+        << ResultsExport::encode(document, Format::Json);
+    QTest::newRow("csv is the export")
+        << QByteArray("/results.csv") << 200 << QByteArray("text/csv; charset=utf-8")
+        << ResultsExport::encode(document, Format::Csv);
+    QTest::newRow("script") << QByteArray("/live.js") << 200
+                            << QByteArray("text/javascript; charset=utf-8")
+                            << QByteArray::fromStdString(LivePage::script().body);
+    QTest::newRow("style") << QByteArray("/live.css") << 200
+                           << QByteArray("text/css; charset=utf-8")
+                           << QByteArray::fromStdString(LivePage::styleSheet().body);
+    const QByteArray text = "text/plain; charset=utf-8";
+    QTest::newRow("unknown") << QByteArray("/index.html") << 404 << text << QByteArray();
+    QTest::newRow("near miss") << QByteArray("/standings.jsonx") << 404 << text << QByteArray();
+    QTest::newRow("letter case") << QByteArray("/RESULTS.CSV") << 404 << text << QByteArray();
+    QTest::newRow("dot instead of any")
+        << QByteArray("/standingsXjson") << 404 << text << QByteArray();
+    QTest::newRow("climbing out") << QByteArray("/../../etc/passwd") << 404 << text << QByteArray();
+    QTest::newRow("encoded climb")
+        << QByteArray("/%2e%2e/%2e%2e/etc/passwd") << 404 << text << QByteArray();
+    QTest::newRow("folder") << QByteArray("/live/") << 404 << text << QByteArray();
+}
+
+void TestLiveResults::routes()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+
+    const RawHttp::Reply reply = RawHttp::get(m_port, path);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.header("content-type"), contentType);
+    QCOMPARE(reply.header("connection"), QByteArray("close"));
+    if (!body.isEmpty()) {
+        QCOMPARE(reply.body, body);
+        QVERIFY(!reply.header("etag").isEmpty());
+    }
+}
+
+void TestLiveResults::headRoutesSendHeadersOnly_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("page") << QByteArray("/");
+    QTest::newRow("json") << QByteArray("/standings.json");
+    QTest::newRow("csv") << QByteArray("/results.csv");
+    QTest::newRow("script") << QByteArray("/live.js");
+}
+
+void TestLiveResults::headRoutesSendHeadersOnly()
+{
+    QFETCH(QByteArray, path);
+    const RawHttp::Reply got = RawHttp::get(m_port, path);
+    const RawHttp::Reply head = RawHttp::get(m_port, path, {}, "HEAD");
+    QCOMPARE(head.status, 200);
+    QVERIFY(head.body.isEmpty());
+    QCOMPARE(head.header("content-length"), QByteArray::number(got.body.size()));
+    QCOMPARE(head.header("etag"), got.header("etag"));
+}
+
+void TestLiveResults::otherMethodsAre405_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("POST with a body")
+        << QByteArray("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 11\r\n\r\nplace=first");
+    QTest::newRow("PUT") << QByteArray("PUT /standings.json HTTP/1.1\r\nHost: x\r\n"
+                                       "Content-Length: 2\r\n\r\n{}");
+    QTest::newRow("DELETE") << QByteArray("DELETE /results.csv HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTest::newRow("PATCH") << QByteArray("PATCH / HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTest::newRow("OPTIONS") << QByteArray("OPTIONS / HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTest::newRow("TRACE") << QByteArray("TRACE / HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTest::newRow("on a missing path") << QByteArray("POST /nothing HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTest::newRow("unknown to the library") << QByteArray("BREW / HTTP/1.1\r\nHost: x\r\n\r\n");
+}
+
+void TestLiveResults::otherMethodsAre405()
+{
+    QFETCH(QByteArray, request);
+    const RawHttp::Reply reply = RawHttp::exchange(m_port, request);
+    QCOMPARE(reply.status, 405);
+    QCOMPARE(reply.header("allow"), QByteArray("GET, HEAD"));
+    // Nothing a client sends changes what is served.
+    QCOMPARE(RawHttp::get(m_port, "/").body, QByteArray::fromStdString(m_snapshot->page.body));
+}
+
+void TestLiveResults::everyAnswerCarriesTheSecurityHeaders_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("200") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTest::newRow("304") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nIf-None-Match: *\r\n\r\n");
+    QTest::newRow("404") << QByteArray("GET /x HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTest::newRow("405") << QByteArray("POST / HTTP/1.1\r\nHost: x\r\n\r\n");
+    QTest::newRow("400") << QByteArray("GARBAGE\r\n\r\n");
+}
+
+void TestLiveResults::everyAnswerCarriesTheSecurityHeaders()
+{
+    QFETCH(QByteArray, request);
+    const RawHttp::Reply reply = RawHttp::exchange(m_port, request);
+    QVERIFY2(reply.status != 0, reply.raw.constData());
+    const QByteArray policy = reply.header("content-security-policy");
+    QVERIFY2(policy.contains("default-src 'none'"), policy.constData());
+    QVERIFY2(policy.contains("script-src 'self'"), policy.constData());
+    QVERIFY(!policy.contains("unsafe-inline"));
+    QCOMPARE(reply.header("x-content-type-options"), QByteArray("nosniff"));
+}
+
+void TestLiveResults::unchangedTagIs304_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("ifNoneMatch"); // %1 stands for the current tag
+    QTest::addColumn<int>("status");
+    QTest::newRow("page, same tag") << QByteArray("/") << QByteArray("%1") << 304;
+    QTest::newRow("json, same tag") << QByteArray("/standings.json") << QByteArray("%1") << 304;
+    QTest::newRow("csv, same tag") << QByteArray("/results.csv") << QByteArray("%1") << 304;
+    QTest::newRow("script, same tag") << QByteArray("/live.js") << QByteArray("%1") << 304;
+    QTest::newRow("weak form") << QByteArray("/") << QByteArray("W/%1") << 304;
+    QTest::newRow("in a list") << QByteArray("/") << QByteArray("\"old\", %1") << 304;
+    QTest::newRow("any") << QByteArray("/") << QByteArray("*") << 304;
+    QTest::newRow("other tag") << QByteArray("/") << QByteArray("\"old\"") << 200;
+    QTest::newRow("unquoted") << QByteArray("/") << QByteArray("garbage") << 200;
+    QTest::newRow("empty") << QByteArray("/") << QByteArray("") << 200;
+}
+
+void TestLiveResults::unchangedTagIs304()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, ifNoneMatch);
+    QFETCH(int, status);
+    const QByteArray tag = RawHttp::get(m_port, path).header("etag");
+    QVERIFY(tag.startsWith('"') && tag.endsWith('"'));
+    QByteArray value = ifNoneMatch;
+    value.replace("%1", tag);
+    const RawHttp::Reply reply = RawHttp::get(m_port, path, "If-None-Match: " + value + "\r\n");
+    QCOMPARE(reply.status, status);
+    if (status == 304) {
+        QVERIFY(reply.body.isEmpty());
+        QCOMPARE(reply.header("etag"), tag);
+    }
+}
+
+void TestLiveResults::newSnapshotChangesTheTag()
+{
+    const QByteArray before = RawHttp::get(m_port, "/standings.json").header("etag");
+    // The same results encoded again keep their tag: polling phones are told 304.
+    m_server->publish(LiveSnapshot::make(sampleDocument()));
+    QCOMPARE(RawHttp::get(m_port, "/standings.json").header("etag"), before);
+
+    const ResultsDocument changed =
+        sampleDocument(QStringLiteral("Ann Able"), QStringLiteral("420"));
+    m_server->publish(LiveSnapshot::make(changed));
+    const RawHttp::Reply reply =
+        RawHttp::get(m_port, "/standings.json", "If-None-Match: " + before + "\r\n");
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.header("etag") != before);
+    QCOMPARE(reply.body, ResultsExport::encode(changed, Format::Json));
+}
+
+void TestLiveResults::badRequests_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::newRow("garbage") << QByteArray("HELLO\r\n\r\n") << 400;
+    QTest::newRow("no version") << QByteArray("GET /\r\n\r\n") << 400;
+    QTest::newRow("old version") << QByteArray("GET / HTTP/0.9\r\n\r\n") << 400;
+    QTest::newRow("binary") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n",
+                                          15)
+                            << 400;
+    QTest::newRow("long address") << QByteArray("GET /" + QByteArray(9000, 'a') +
+                                                " HTTP/1.1\r\n\r\n")
+                                  << 414;
+    QTest::newRow("huge request line")
+        << QByteArray("GET /" + QByteArray(40000, 'a') + " HTTP/1.1\r\n\r\n") << 431;
+    QTest::newRow("many headers")
+        << QByteArray("GET / HTTP/1.1\r\n" +
+                      QByteArray("X-Filler: 0123456789abcdef\r\n").repeated(2000) + "\r\n")
+        << 431;
+    QTest::newRow("GET with a body")
+        << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello") << 413;
+    QTest::newRow("endless body")
+        << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n") << 413;
+    QTest::newRow("chunked body")
+        << QByteArray("HEAD / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                      "5\r\nhello\r\n0\r\n\r\n")
+        << 413;
+}
+
+void TestLiveResults::badRequests()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    const RawHttp::Reply reply = RawHttp::exchange(m_port, request);
+    QCOMPARE(reply.status, status);
+    // The server still answers the next client.
+    QCOMPARE(RawHttp::get(m_port, "/").status, 200);
+}
+
+void TestLiveResults::hostileNameIsText()
+{
+    const ResultsDocument document = sampleDocument(HostileName);
+    m_server->publish(LiveSnapshot::make(document));
+
+    const QByteArray page = RawHttp::get(m_port, "/").body;
+    QVERIFY(!page.contains("<script>alert"));
+    QVERIFY(!page.contains("O'Brien"));
+    QVERIFY(page.contains(
+        "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; O&#39;Brien &amp; &quot;Jr&quot;"));
+    // The page's only script is the server's own file.
+    QCOMPARE(page.count("<script"), 1);
+    QVERIFY(page.contains("<script src=\"/live.js\" defer></script>"));
+
+    const RawHttp::Reply json = RawHttp::get(m_port, "/standings.json");
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(json.body, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QStringList names;
+    for (const QJsonValue &row : parsed.object().value(QLatin1String("standings")).toArray())
+        names.append(row.toObject().value(QLatin1String("name")).toString());
+    QVERIFY2(names.contains(HostileName), qPrintable(names.join(QLatin1Char('|'))));
+}
+
+void TestLiveResults::silentClientIsDropped()
+{
+    LiveResultsServer::Limits limits;
+    limits.idleTimeout = std::chrono::milliseconds(300);
+    limits.requestDeadline = std::chrono::milliseconds(800);
+    LiveResultsServer server(limits);
+    const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
+    QVERIFY(started.ok);
+
+    // Half a request, then silence; then a byte every 200 ms, each within the idle
+    // timeout, which only the deadline ends.
+    for (bool dripping : {false, true}) {
+        const int sock = RawHttp::connectTo(started.port);
+        QVERIFY(sock >= 0);
+        QVERIFY(RawHttp::sendAll(sock, "GET / HTTP/1.1\r\nHost: x\r\n"));
+        bool closed = false;
+        for (int i = 0; i < 50 && !closed; ++i) {
+            if (dripping)
+                RawHttp::sendAll(sock, "X");
+            pollfd entry{sock, POLLIN, 0};
+            if (::poll(&entry, 1, 200) > 0) {
+                char c;
+                closed = ::recv(sock, &c, 1, MSG_PEEK) >= 0;
+            }
+        }
+        ::close(sock);
+        QVERIFY2(closed, dripping ? "dripping client kept" : "silent client kept");
+    }
+    QCOMPARE(RawHttp::get(started.port, "/").status, 200);
+}
+
+void TestLiveResults::connectionsBeyondTheCapAreTurnedAway()
+{
+    LiveResultsServer::Limits limits;
+    limits.threads = 1;
+    limits.maxWaiting = 1;
+    LiveResultsServer server(limits);
+    const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
+    QVERIFY(started.ok);
+
+    // The first holds the one thread, the second waits for it, the third is told.
+    const int first = RawHttp::connectTo(started.port);
+    QTRY_COMPARE(server.openConnections(), 1);
+    const int second = RawHttp::connectTo(started.port);
+    QTest::qWait(100);
+    const RawHttp::Reply third = RawHttp::get(started.port, "/");
+    QCOMPARE(third.status, 503);
+    QVERIFY(!third.header("retry-after").isEmpty());
+
+    ::close(first);
+    ::close(second);
+    QTRY_COMPARE(RawHttp::get(started.port, "/").status, 200);
+}
+
+void TestLiveResults::stopClosesEveryConnection()
+{
+    LiveResultsServer::Limits limits;
+    limits.idleTimeout = std::chrono::minutes(5);
+    limits.requestDeadline = std::chrono::minutes(5);
+    LiveResultsServer server(limits);
+    const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
+    QVERIFY(started.ok);
+
+    QList<int> clients;
+    for (int i = 0; i < 4; ++i) {
+        const int sock = RawHttp::connectTo(started.port);
+        QVERIFY(sock >= 0);
+        RawHttp::sendAll(sock, "GET / HTTP/1.1\r\n");
+        clients.append(sock);
+    }
+    QTRY_COMPARE(server.openConnections(), 4);
+
+    server.stop();
+    QVERIFY(!server.isRunning());
+    for (int sock : clients) {
+        // Closed: the read ends at once rather than after the five-minute timeout.
+        const QByteArray rest = RawHttp::readToEnd(sock, 10000);
+        QVERIFY2(!rest.startsWith("HTTP/1.1 200"), rest.constData());
+        char c;
+        QCOMPARE(::recv(sock, &c, 1, MSG_DONTWAIT), ssize_t(0));
+        ::close(sock);
+    }
+    QCOMPARE(RawHttp::connectTo(started.port), -1);
+}
+
+void TestLiveResults::takesTheNextFreePort()
+{
+    const HeldPort held(true);
+    LiveResultsServer server;
+    const LiveResultsServer::Started started =
+        server.start(QString::fromLatin1(Loopback), held.port, held.port + 19);
+    if (!started.ok)
+        QSKIP("none of the twenty ports above the held one is free here");
+    QVERIFY(started.port > held.port && started.port <= held.port + 19);
+    QCOMPARE(server.port(), started.port);
+    QCOMPARE(RawHttp::get(started.port, "/").status, 200);
+}
+
+void TestLiveResults::portThatCannotBeHadIsTold()
+{
+    const HeldPort held(true);
+    LiveResultsServer server;
+    const LiveResultsServer::Started started =
+        server.start(QString::fromLatin1(Loopback), held.port, held.port);
+    QVERIFY(!started.ok);
+    QVERIFY(!server.isRunning());
+    QCOMPARE(started.error, QStringLiteral("Could not share live results on port %1: it is in use "
+                                           "by another program.")
+                                .arg(held.port));
+
+    const LiveResultsServer::Started elsewhere = server.start(QStringLiteral("192.0.2.1"), 0);
+    QVERIFY(!elsewhere.ok);
+    QVERIFY2(
+        elsewhere.error.contains(QLatin1String("192.0.2.1 is not an address of this computer")),
+        qPrintable(elsewhere.error));
+}
+
+void TestLiveResults::encoderPublishesTheLatestDocument()
+{
+    LiveSnapshotEncoder encoder(
+        [this](std::shared_ptr<const LiveSnapshot> snapshot) { m_server->publish(snapshot); });
+    ResultsDocument last;
+    for (int cm = 400; cm < 420; ++cm) {
+        last = sampleDocument(QStringLiteral("Ann Able"), QString::number(cm));
+        encoder.submit(last);
+    }
+    encoder.waitUntilIdle();
+    QCOMPARE(RawHttp::get(m_port, "/results.csv").body, ResultsExport::encode(last, Format::Csv));
+    QCOMPARE(RawHttp::get(m_port, "/").body, LivePage::encode(last));
+}
+
+QTEST_GUILESS_MAIN(TestLiveResults)
+#include "tst_liveresults.moc"
