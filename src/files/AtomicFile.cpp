@@ -160,7 +160,8 @@ FileResult writeThroughTemporaryFile(const QString &path, const QList<QByteArray
     const QByteArray native = QFile::encodeName(path);
     struct stat existing;
     const bool exists = ::stat(native.constData(), &existing) == 0;
-    // The same checks, in the same order, as before any temporary file is made.
+    // A file that may not be replaced, or a folder, is refused before any
+    // temporary file is made.
     if (exists && ::access(native.constData(), W_OK) != 0)
         return saveFailure(path, qt_error_string(errno));
     if (exists && S_ISDIR(existing.st_mode))
