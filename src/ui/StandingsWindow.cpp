@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StandingsWindow.h"
 
+#include "session/MeetSession.h"
 #include "ui/AppIcon.h"
 #include "ui/StandingsModel.h"
 
@@ -46,9 +47,18 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent) : QWidge
     for (QPushButton *button : {smaller, larger, m_exportButton})
         button->setAutoDefault(false);
 
+    // The table the factors come from, so that whoever reads the standings knows how
+    // they were graded.
+    auto *factors = new QLabel(session.factorTableLabel(), this);
+    factors->setObjectName(QStringLiteral("standingsFactors"));
+    connect(&session, &MeetSession::factorsChanged, factors,
+            [factors, &session] { factors->setText(session.factorTableLabel()); });
+
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(smaller);
     buttons->addWidget(larger);
+    buttons->addStretch();
+    buttons->addWidget(factors);
     buttons->addStretch();
     buttons->addWidget(m_exportButton);
     auto *layout = new QVBoxLayout(this);

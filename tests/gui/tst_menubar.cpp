@@ -120,7 +120,8 @@ void TestMenuBar::menusInOrder()
                                             "&Print", "&Export Results...", "-", "&Quit"}));
     auto *view = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
     QVERIFY(view);
-    QCOMPARE(entryTexts(view), QStringList{"&Standings"});
+    QCOMPARE(entryTexts(view), (QStringList{"&Standings", "Share &Live Results",
+                                            "Live Results &Addresses..."}));
 }
 
 void TestMenuBar::standardShortcuts_data()

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -235,6 +236,9 @@ void TestStandingsWindow::followsTheFactorsInForce()
     const StandingRow before = model->standings().at(1);
     QCOMPARE(before.name, QStringLiteral("Ann Lee"));
     QVERIFY(before.toLead.has_value());
+    auto *factors = standings->findChild<QLabel *>(QStringLiteral("standingsFactors"));
+    QVERIFY(factors);
+    QCOMPARE(factors->text(), QStringLiteral("Factors: issued"));
 
     // Ann (M37) grades between the factors of M35 (box 1) and M40: a larger M35
     // factor needs a lower bar to lead.
@@ -244,6 +248,7 @@ void TestStandingsWindow::followsTheFactorsInForce()
     QVERIFY(after.toLead.has_value());
     QVERIFY2(*after.toLead->centimetres < *before.toLead->centimetres,
              qPrintable(after.toLead->text));
+    QCOMPARE(factors->text(), QStringLiteral("Factors: edited"));
     QCOMPARE(model->standings(),
              computeStandings(window->session().sheet(), window->session().factors()));
 }
