@@ -525,8 +525,10 @@ void VaultrixWindow::buildControls()
         {cmdFeet, QStringLiteral("height")},
         {cmdGFeet, QStringLiteral("graded")},
     };
-    for (const auto &[button, key] : sorts) {
-        connect(button, &QPushButton::clicked, this,
+    for (const auto &sort : sorts) {
+        // Copied out: clang 14 cannot capture a structured binding.
+        const QString key = sort.second;
+        connect(sort.first, &QPushButton::clicked, this,
                 [this, key] { runCommand([this, key] { m_session.sortSheet(key); }); });
     }
     connect(cmdNew, &QPushButton::clicked, this, &VaultrixWindow::cmdNew_Click);
