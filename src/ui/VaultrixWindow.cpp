@@ -308,6 +308,16 @@ void VaultrixWindow::runCommand(const std::function<void()> &command)
         statusBar()->clearMessage();
 }
 
+// The views, windows and the live results all hold the session, which is a member
+// and so goes before the base class deletes its children: they go first.
+VaultrixWindow::~VaultrixWindow()
+{
+    delete m_liveResults;
+    m_liveResults = nullptr;
+    const QList<QWidget *> widgets = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(widgets);
+}
+
 void VaultrixWindow::setConfirmHook(ConfirmHook hook)
 {
     m_confirm = std::move(hook);

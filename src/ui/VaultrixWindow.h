@@ -47,6 +47,7 @@ public:
                               QString *selectedFilter)>;
 
     explicit VaultrixWindow(MeetSession::Clock clock = {}, QWidget *parent = nullptr);
+    ~VaultrixWindow() override;
 
     MeetSession &session() { return m_session; }
     QWidget *clientArea() const { return m_client; }
