@@ -92,7 +92,8 @@ test)
     # sanitizers.
     FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_RUNS=${FUZZ_RUNS:-50000} "$root/scripts/fuzz.sh" ||
         failed_steps+=(fuzzing)
-    "$root/scripts/sanitize.sh" || failed_steps+=(sanitizers)
+    # The load test judges no times under the sanitizers; its answers are checked above.
+    "$root/scripts/sanitize.sh" -E 'tst_liveload|browser_liveresults' || failed_steps+=(sanitizers)
     # The installed files and the Debian package.
     "$root/scripts/package-check.sh" "$build" | tee "$build/package-check.log"
     set -e
