@@ -120,6 +120,8 @@ void TestAttemptRecord::stateTable_data()
     QTest::newRow("opening text, make") << "12-6" << make << "12-6O";
     QTest::newRow("opening text, miss") << "12-6" << miss << "12-6X";
     QTest::newRow("opening text, undo") << "12-6" << undo << "12-";
+    QTest::newRow("emoji, undo") << "12\U0001F600" << undo << "12";
+    QTest::newRow("emoji alone, undo") << "\U0001F600" << undo << "";
     // clang-format on
 }
 

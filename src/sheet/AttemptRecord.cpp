@@ -36,7 +36,12 @@ QString afterUndo(const QString &storedRecord)
     // The length test is on the stored text, blanks included, not the trimmed one.
     const bool takesHeader =
         trimmed.endsWith(QLatin1Char(')')) && storedRecord.size() > HeaderTakeOff;
-    const qsizetype keep = trimmed.size() - (takesHeader ? HeaderTakeOff : 1);
+    qsizetype keep = trimmed.size() - (takesHeader ? HeaderTakeOff : 1);
+    // A character outside the Basic Multilingual Plane (an emoji typed into the
+    // opening height) goes whole: half of it is no character, and no file can hold it.
+    if (keep > 0 && keep < trimmed.size() && trimmed.at(keep - 1).isHighSurrogate() &&
+        trimmed.at(keep).isLowSurrogate())
+        --keep;
     // A record of blanks only, or a short header after leading blanks, has
     // nothing left to keep.
     return keep > 0 ? trimmed.left(keep) : QString();
