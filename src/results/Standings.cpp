@@ -7,6 +7,7 @@
 #include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/RowReading.h"
 #include "text/TextConventions.h"
 
 #include <QHash>
@@ -165,9 +166,16 @@ int Standings::positionOfSheetRow(int sheetRow) const
     return -1;
 }
 
-template <typename Heights>
-StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line,
-                               Heights &&feetAndInches) const
+bool Standings::sameLine(int position, const Standings &other, int otherPosition) const
+{
+    if (position < 0 || position >= size() || otherPosition < 0 || otherPosition >= other.size())
+        return false;
+    return m_lines[size_t(position)] == other.m_lines[size_t(otherPosition)];
+}
+
+template <typename Heights, typename Readings>
+StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights &&feetAndInches,
+                               Readings &&readingNote) const
 {
     const int r = line.sheetRow;
     StandingRow row;
@@ -189,6 +197,8 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line,
     }
     if (line.toLead >= 0)
         row.toLead = ResultHeight{feetAndInches(double(line.toLead)), double(line.toLead)};
+    row.readingNote =
+        readingNote(Text::trimBlanks(row.age), cell(sheet.items(MeetSheet::lstFeet), r));
     return row;
 }
 
@@ -196,7 +206,9 @@ StandingRow Standings::row(const MeetSheet &sheet, int position) const
 {
     if (position < 0 || position >= size())
         return StandingRow();
-    return makeRow(sheet, m_lines[size_t(position)], feetAndInchesText);
+    return makeRow(
+        sheet, m_lines[size_t(position)], feetAndInchesText,
+        [](const QString &code, const QString &height) { return readRowTexts(code, height).note; });
 }
 
 QList<StandingRow> Standings::rows(const MeetSheet &sheet) const
@@ -209,10 +221,19 @@ QList<StandingRow> Standings::rows(const MeetSheet &sheet) const
             it = heights.insert(centimetres, feetAndInchesText(centimetres));
         return *it;
     };
+    // And the same few age codes and heights.
+    QHash<std::pair<QString, QString>, QString> notes;
+    auto readingNote = [&notes](const QString &code, const QString &height) {
+        const std::pair<QString, QString> texts(code, height);
+        auto it = notes.constFind(texts);
+        if (it == notes.cend())
+            it = notes.insert(texts, readRowTexts(code, height).note);
+        return *it;
+    };
     QList<StandingRow> rows;
     rows.reserve(size());
     for (const Line &line : m_lines)
-        rows.append(makeRow(sheet, line, feetAndInches));
+        rows.append(makeRow(sheet, line, feetAndInches, readingNote));
     return rows;
 }
 

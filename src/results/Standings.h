@@ -47,6 +47,9 @@ public:
     int place(int position) const { return m_lines.at(size_t(position)).place; }
     // The position of a sheet row's line, or -1.
     int positionOfSheetRow(int sheetRow) const;
+    // True when the line at position holds the same numbers as other's line at
+    // otherPosition (the texts, read from the sheet, may still differ).
+    bool sameLine(int position, const Standings &other, int otherPosition) const;
 
     // The whole line at position, its texts read from sheet, which must be the sheet
     // it was computed from, unchanged since.
@@ -66,10 +69,13 @@ private:
         bool fromGroup = false; // the bar last cleared is a "(H)" group, not the opening text
         double cleared = 0;     // H of that group
         double graded = 0;
+
+        bool operator==(const Line &) const = default;
     };
 
-    template <typename Heights>
-    StandingRow makeRow(const MeetSheet &sheet, const Line &line, Heights &&feetAndInches) const;
+    template <typename Heights, typename Readings>
+    StandingRow makeRow(const MeetSheet &sheet, const Line &line, Heights &&feetAndInches,
+                        Readings &&readingNote) const;
 
     std::vector<Line> m_lines;
     int m_placedCount = 0;

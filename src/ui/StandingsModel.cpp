@@ -3,8 +3,11 @@
 
 #include "results/ResultsCsv.h"
 #include "results/Standings.h"
+#include "results/UnreadTextMark.h"
 #include "session/MeetSession.h"
 #include "text/TextConventions.h"
+
+#include <QColor>
 
 namespace {
 
@@ -44,18 +47,37 @@ StandingsModel::StandingsModel(MeetSession &session, QObject *parent)
     connect(&m_refreshTimer, &QTimer::timeout, this, &StandingsModel::refresh);
 
     const MeetSheet *sheet = &m_session.sheet();
-    connect(sheet, &MeetSheet::itemChanged, this, &StandingsModel::sheetChanged);
-    connect(sheet, &MeetSheet::rowsChanged, this, &StandingsModel::sheetChanged);
-    connect(sheet, &MeetSheet::sheetReset, this, &StandingsModel::sheetChanged);
+    connect(sheet, &MeetSheet::itemChanged, this, &StandingsModel::itemChanged);
+    connect(sheet, &MeetSheet::rowsChanged, this, [this] {
+        m_everyRowChanged = true;
+        sheetChanged();
+    });
+    connect(sheet, &MeetSheet::sheetReset, this, [this] {
+        m_everyRowChanged = true;
+        sheetChanged();
+    });
     // A changed factor changes every "to lead"; the box's signal comes just before
     // the factor itself is set, which is why the work waits for the event loop.
     connect(&m_session, &MeetSession::factorBoxChanged, this, &StandingsModel::sheetChanged);
-    m_rows = computeStandings(m_session.sheet(), m_session.factors());
+    m_standings = Standings::compute(m_session.sheet(), m_session.factors());
 }
 
 int StandingsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_standings.size();
+}
+
+QList<StandingRow> StandingsModel::standings() const
+{
+    return m_standings.rows(m_session.sheet());
+}
+
+const StandingRow &StandingsModel::line(int position) const
+{
+    auto it = m_shown.constFind(position);
+    if (it == m_shown.cend())
+        it = m_shown.insert(position, m_standings.row(m_session.sheet(), position));
+    return *it;
 }
 
 int StandingsModel::columnCount(const QModelIndex &parent) const
@@ -79,7 +101,7 @@ QString StandingsModel::cellText(const StandingRow &row, int column)
     case ClearedCentimetres:
         return row.cleared ? centimetres(row.cleared->centimetres) : QString();
     case Graded:
-        return row.graded.text;
+        return UnreadTextMark::gradedText(row);
     case GradedCentimetres:
         return centimetres(row.graded.centimetres);
     case AttemptsAtCleared:
@@ -99,10 +121,22 @@ QString StandingsModel::cellText(const StandingRow &row, int column)
 
 QVariant StandingsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_standings.size())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return cellText(m_rows.at(index.row()), index.column());
+        return cellText(line(index.row()), index.column());
+    // A vaulter graded from a text that does not read plainly: the note on every
+    // cell of the line, the name and the graded height in red.
+    if (role == Qt::ToolTipRole) {
+        const QString note = UnreadTextMark::noteText(line(index.row()));
+        return note.isEmpty() ? QVariant() : QVariant(note);
+    }
+    if (role == Qt::ForegroundRole) {
+        if ((index.column() == Name || index.column() == Graded) &&
+            !line(index.row()).readsPlainly())
+            return QColor(0xaa, 0, 0);
+        return QVariant();
+    }
     if (role == Qt::TextAlignmentRole)
         return int((isNumberColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft) |
                    Qt::AlignVCenter);
@@ -115,6 +149,8 @@ QVariant StandingsModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return titles().value(section);
+    if (role == Qt::ToolTipRole && section == Graded)
+        return UnreadTextMark::legend();
     if (role == Qt::TextAlignmentRole)
         return int((isNumberColumn(section) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return QVariant();
@@ -125,6 +161,13 @@ void StandingsModel::setLive(bool live)
     m_live = live;
     if (m_live && m_stale)
         m_refreshTimer.start();
+}
+
+void StandingsModel::itemChanged(int /*column*/, int row)
+{
+    if (!m_everyRowChanged && !m_changedSheetRows.contains(row))
+        m_changedSheetRows.append(row);
+    sheetChanged();
 }
 
 void StandingsModel::sheetChanged()
@@ -138,30 +181,50 @@ void StandingsModel::refresh()
 {
     m_refreshTimer.stop();
     m_stale = false;
-    QList<StandingRow> rows = computeStandings(m_session.sheet(), m_session.factors());
+    Standings standings = Standings::compute(m_session.sheet(), m_session.factors());
 
-    // Rows come and go at the end, so a view keeps its place; of the rows both
-    // lists hold, only the span that differs is repainted.
-    const int before = int(m_rows.size());
-    const int after = int(rows.size());
+    // Rows come and go at the end, so a view keeps its place. Of the rows both
+    // lists hold, only the span that differs is repainted: lines whose numbers
+    // changed, and those of sheet rows whose texts changed.
+    const int before = m_standings.size();
+    const int after = standings.size();
     const int common = std::min(before, after);
-    int first = 0;
-    while (first < common && m_rows.at(first) == rows.at(first))
-        ++first;
-    int last = common - 1;
-    while (last >= first && m_rows.at(last) == rows.at(last))
-        --last;
+    int first = common;
+    int last = -1;
+    if (m_everyRowChanged) {
+        first = 0;
+        last = common - 1;
+    } else {
+        for (int p = 0; p < common; ++p) {
+            if (!standings.sameLine(p, m_standings, p)) {
+                first = std::min(first, p);
+                last = p;
+            }
+        }
+        for (int sheetRow : std::as_const(m_changedSheetRows)) {
+            for (const Standings *s : {&m_standings, &standings}) {
+                const int p = s->positionOfSheetRow(sheetRow);
+                if (p >= 0 && p < common) {
+                    first = std::min(first, p);
+                    last = std::max(last, p);
+                }
+            }
+        }
+    }
+    m_changedSheetRows.clear();
+    m_everyRowChanged = false;
+    m_shown.clear();
 
     if (after > before) {
         beginInsertRows(QModelIndex(), before, after - 1);
-        m_rows = std::move(rows);
+        m_standings = std::move(standings);
         endInsertRows();
     } else if (after < before) {
         beginRemoveRows(QModelIndex(), after, before - 1);
-        m_rows = std::move(rows);
+        m_standings = std::move(standings);
         endRemoveRows();
     } else {
-        m_rows = std::move(rows);
+        m_standings = std::move(standings);
     }
     if (first <= last)
         emit dataChanged(index(first, 0), index(last, ColumnCount - 1));

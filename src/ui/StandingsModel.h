@@ -2,8 +2,10 @@
 #pragma once
 
 #include "results/StandingRow.h"
+#include "results/Standings.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 
@@ -16,6 +18,8 @@ class MeetSession;
 // the current row), and each change is a signal; the standings are computed once
 // for all of them, when control returns to the event loop. While the model is not
 // live (its window hidden) changes are only noted, and computed when it goes live.
+// Only the numbers are computed then; the texts of a line are read from the sheet
+// when the view asks for them, so a click on a long sheet stays quick.
 class StandingsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -46,7 +50,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    const QList<StandingRow> &standings() const { return m_rows; }
+    // Every line as last computed, texts read from the sheet as it is now.
+    QList<StandingRow> standings() const;
     // Text of one cell as the table shows it.
     static QString cellText(const StandingRow &row, int column);
 
@@ -59,9 +64,17 @@ public:
 
 private:
     void sheetChanged();
+    void itemChanged(int column, int row);
+    const StandingRow &line(int position) const;
 
     MeetSession &m_session;
-    QList<StandingRow> m_rows;
+    Standings m_standings;
+    // Lines the view has asked for since the last computation.
+    mutable QHash<int, StandingRow> m_shown;
+    // Sheet rows whose texts changed since the last computation; every row when
+    // rows came, went or moved.
+    QList<int> m_changedSheetRows;
+    bool m_everyRowChanged = false;
     QTimer m_refreshTimer;
     bool m_live = true;
     bool m_stale = false;
