@@ -89,6 +89,7 @@ private slots:
     void badRequests_data();
     void badRequests();
     void hostileNameIsText();
+    void unreadTextIsMarked();
     void silentClientIsDropped();
     void connectionsBeyondTheCapAreTurnedAway();
     void stopClosesEveryConnection();
@@ -350,6 +351,30 @@ void TestLiveResults::hostileNameIsText()
     for (const QJsonValue &row : parsed.object().value(QLatin1String("standings")).toArray())
         names.append(row.toObject().value(QLatin1String("name")).toString());
     QVERIFY2(names.contains(HostileName), qPrintable(names.join(QLatin1Char('|'))));
+}
+
+// A vaulter graded from an age code no group matches: the graded height marked, the
+// note with the name, a legend under the table; a plain page has neither.
+void TestLiveResults::unreadTextIsMarked()
+{
+    MeetSheet sheet;
+    appendVaulter(sheet, QStringLiteral("Ann Able"), QStringLiteral("<i>M9"), QStringLiteral("381"),
+                  QStringLiteral("12-6O"));
+    GradeFactors factors;
+    factors.fillDefaults();
+    const ResultsDocument document =
+        makeResultsDocument(sheet, factors, QStringLiteral("2010-12-05.meet"), QDateTime());
+    const QString page = QString::fromUtf8(LivePage::encode(document));
+    QVERIFY2(page.contains(QLatin1String("<td class=\"graded\">12-6*<span class=\"cm\">")),
+             qPrintable(page));
+    QVERIFY(page.contains(QLatin1String(
+        "Ann Able<span class=\"unread\">* No age group matches &lt;i&gt;M9: not graded</span>")));
+    QVERIFY(page.contains(QLatin1String("<p class=\"legend\">")));
+    QVERIFY(!page.contains(QLatin1String("<i>")));
+
+    const QString plain = QString::fromUtf8(LivePage::encode(sampleDocument()));
+    QVERIFY(!plain.contains(QLatin1String("class=\"unread\"")));
+    QVERIFY(!plain.contains(QLatin1String("<p class=\"legend\">")));
 }
 
 void TestLiveResults::silentClientIsDropped()

@@ -3,6 +3,7 @@
 #include "results/ResultsDocument.h"
 #include "results/ResultsHtml.h"
 #include "results/ResultsJson.h"
+#include "results/Standings.h"
 
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
@@ -128,6 +129,8 @@ private slots:
     void htmlEscapesEveryText();
     void htmlIsSelfContained();
     void emptyStandings();
+    void unreadTextsAreMarked_data();
+    void unreadTextsAreMarked();
 };
 
 void TestResultsFormats::document()
@@ -223,11 +226,9 @@ void TestResultsFormats::jsonParses()
 
     const QJsonArray standings = top.value("standings").toArray();
     QCOMPARE(standings.size(), 3);
-    const QStringList rowKeys{"age",     "attemptsAtCleared",
-                              "cleared", "graded",
-                              "group",   "misses",
-                              "name",    "place",
-                              "record",  "toLead"};
+    const QStringList rowKeys{
+        "age",   "attemptsAtCleared", "cleared", "graded", "group", "misses", "name",
+        "place", "readingNote",       "record",  "toLead"};
     for (const QJsonValue &value : standings)
         QCOMPARE(keysOf(value.toObject()), rowKeys);
 
@@ -244,6 +245,7 @@ void TestResultsFormats::jsonParses()
     QCOMPARE(ann.value("misses").toInt(-1), 1);
     QCOMPARE(ann.value("record").toString(), QStringLiteral("12-6XO"));
     QVERIFY(ann.value("toLead").isNull());
+    QVERIFY(ann.value("readingNote").isNull());
 
     const QJsonObject second = standings.at(1).toObject();
     QCOMPARE(second.value("name").toString(), AwkwardName);
@@ -360,6 +362,81 @@ void TestResultsFormats::emptyStandings()
 
     const QString html = QString::fromUtf8(ResultsHtml::encode(document));
     QVERIFY(html.contains(QLatin1String("No vaulters yet.")));
+}
+
+void TestResultsFormats::unreadTextsAreMarked_data()
+{
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("feet");
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("age code no group matches") << "X9"
+                                               << "12-6"
+                                               << "No age group matches X9: not graded";
+    QTest::newRow("no age code") << ""
+                                 << "12-6"
+                                 << "No age code: not graded";
+    QTest::newRow("height with a piece that is no number")
+        << "M30"
+        << "12-x"
+        << "Not a height in feet and inches: reads as 365.76 cm";
+    QTest::newRow("height in no form")
+        << "M30"
+        << "tall"
+        << "Not a height in feet and inches (such as 12-6): the centimetres stay as they were";
+    QTest::newRow("both") << "X9"
+                          << ""
+                          << "No height: reads as 0 cm; No age group matches X9: not graded";
+}
+
+// A vaulter graded from a text the program does not read plainly is marked in
+// every format, with the note saying how the text reads; the others are not.
+void TestResultsFormats::unreadTextsAreMarked()
+{
+    QFETCH(QString, age);
+    QFETCH(QString, feet);
+    QFETCH(QString, note);
+
+    MeetSheet sheet;
+    appendVaulter(sheet, QStringLiteral("Ann Lee"), QStringLiteral("M37"), QStringLiteral("397"),
+                  QStringLiteral("12-6XO"));
+    appendVaulter(sheet, QStringLiteral("Bo <Odd>"), age, QStringLiteral("381"),
+                  QStringLiteral("12-6O"), feet);
+    const ResultsDocument document =
+        makeResultsDocument(sheet, defaultFactors(), QStringLiteral("a.meet"), generatedAt());
+    QCOMPARE(document.standings.size(), 2);
+    QCOMPARE(document.standings.at(0).name, QStringLiteral("Ann Lee"));
+    QCOMPARE(document.standings.at(0).readingNote, QString());
+    QCOMPARE(document.standings.at(1).readingNote, note);
+    // A line read on its own says the same as the whole list.
+    const Standings standings = Standings::compute(sheet, defaultFactors());
+    QCOMPARE(standings.row(sheet, 1), document.standings.at(1));
+
+    QString error;
+    const QList<QStringList> csv =
+        readCsv(QString::fromUtf8(ResultsCsv::encode(document).mid(3)), error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(csv.size(), 3);
+    QCOMPARE(csv.at(1).at(6), QStringLiteral("13-0.3"));
+    QCOMPARE(csv.at(2).at(6), QStringLiteral("12-6*"));
+    QCOMPARE(csv.at(2).at(7), QStringLiteral("381"));
+
+    const QJsonArray json = QJsonDocument::fromJson(ResultsJson::encode(document))
+                                .object()
+                                .value("standings")
+                                .toArray();
+    QVERIFY(json.at(0).toObject().value("readingNote").isNull());
+    QCOMPARE(json.at(1).toObject().value("readingNote").toString(), note);
+    QCOMPARE(json.at(1).toObject().value("graded").toObject().value("text").toString(),
+             QStringLiteral("12-6"));
+
+    const QString html = QString::fromUtf8(ResultsHtml::encode(document));
+    QVERIFY(html.contains(ResultsHtml::escaped(QStringLiteral("* ") + note)));
+    QCOMPARE(html.count(QLatin1String("<span class=\"mark\">*</span>")), 1);
+    QVERIFY(html.contains(QLatin1String("<p class=\"legend\">")));
+    const QString plain = QString::fromUtf8(ResultsHtml::encode(sampleDocument()));
+    QVERIFY(!plain.contains(QLatin1String("<p class=\"legend\">")));
+    QVERIFY(!plain.contains(QLatin1String("class=\"mark\"")));
 }
 
 QTEST_APPLESS_MAIN(TestResultsFormats)

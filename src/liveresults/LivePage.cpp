@@ -3,6 +3,7 @@
 
 #include "results/ResultsDocument.h"
 #include "results/ResultsHtml.h"
+#include "results/UnreadTextMark.h"
 #include "text/TextConventions.h"
 
 #include <QLocale>
@@ -38,6 +39,8 @@ td.cleared { white-space: nowrap; }
 .number { text-align: right; }
 td.record { font-family: ui-monospace, "DejaVu Sans Mono", monospace; overflow-wrap: anywhere; }
 tr.unplaced td { color: #555; }
+.unread { display: block; font-size: 0.75rem; font-weight: 400; color: #a00; }
+p.legend { margin: 0.5rem 0 0; color: #333; font-size: 0.8rem; }
 tr.unplaced td.graded { font-weight: 600; }
 tbody tr:nth-child(even) { background: #f3f3f3; }
 .more, .wide { display: none; }
@@ -189,10 +192,16 @@ QByteArray encode(const ResultsDocument &document)
         for (const StandingRow &row : document.standings) {
             out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
             appendCell(out, "place", escaped(row.placeText()));
-            appendCell(out, "name", escaped(row.name));
+            appendCell(out, "name",
+                       row.readsPlainly()
+                           ? escaped(row.name)
+                           : escaped(row.name) + QLatin1String("<span class=\"unread\">") +
+                                 escaped(UnreadTextMark::noteText(row)) + QLatin1String("</span>"));
             appendCell(out, "age", escaped(row.age));
             appendCell(out, "cleared", heightText(row.cleared));
-            appendCell(out, "graded", heightText(row.graded));
+            appendCell(
+                out, "graded",
+                heightText(ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres}));
             appendCell(out, "more", escaped(row.group));
             appendCell(out, "more number",
                        row.placed() ? QString::number(row.attemptsAtCleared) : QString());
@@ -202,6 +211,11 @@ QByteArray encode(const ResultsDocument &document)
             out += QLatin1String("</tr>\n");
         }
         out += QLatin1String("</tbody>\n</table>\n");
+        if (UnreadTextMark::anyMarked(document.standings)) {
+            out += QLatin1String("<p class=\"legend\">");
+            out += escaped(UnreadTextMark::legend());
+            out += QLatin1String("</p>\n");
+        }
     }
     out += QLatin1String("</main>\n<footer>Served by Vaultrix on this network: "
                          "<a href=\"/standings.json\">standings.json</a> &middot; "

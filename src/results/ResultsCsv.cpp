@@ -3,6 +3,7 @@
 
 #include "results/ResultsDocument.h"
 #include "results/TextOutput.h"
+#include "results/UnreadTextMark.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ QByteArray encode(const ResultsDocument &document)
         }
         out += comma;
         appendField(out, row.graded.text);
+        if (!row.readsPlainly())
+            out += UnreadTextMark::Mark;
         out += comma;
         appendCentimetres(out, row.graded.centimetres);
         out += comma;

@@ -11,7 +11,8 @@ struct ResultsDocument;
 // a field holding a comma, a quote or a line break is quoted, its quotes doubled.
 // One header row, then one line per vaulter in standings order. Place is the
 // number or NH; a height that is not there, and the attempts of an unplaced
-// vaulter, are empty fields. Centimetres are written with a point.
+// vaulter, are empty fields. Centimetres are written with a point. A graded height
+// ending in "*" was graded from a text that does not read plainly (UnreadTextMark).
 namespace ResultsCsv {
 
 inline constexpr QLatin1String

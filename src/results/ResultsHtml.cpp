@@ -3,6 +3,7 @@
 
 #include "results/ResultsDocument.h"
 #include "results/TextOutput.h"
+#include "results/UnreadTextMark.h"
 
 #include <QLocale>
 
@@ -25,6 +26,9 @@ td.record { font-family: ui-monospace, "DejaVu Sans Mono", Consolas, monospace;
             white-space: pre-wrap; }
 .cm { display: block; font-size: 0.8em; color: #555; }
 tr.unplaced td { color: #555; }
+.mark { color: #a00; font-weight: 700; }
+.unread { display: block; font-size: 0.8em; font-weight: 400; color: #a00; }
+p.legend { margin: 0.6em 0 0; color: #444; }
 tbody tr:nth-child(even) { background: #f7f7f7; }
 @media (max-width: 40em) {
   body { margin: 0.5rem; font-size: 16px; }
@@ -78,6 +82,34 @@ void heightCell(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &he
 {
     openCell(out);
     appendHeight(out, height);
+    out += QLatin1String("</td>");
+}
+
+// The graded height, marked after its text when the vaulter was graded from a text
+// that does not read plainly.
+void gradedCell(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    openCell(out);
+    ResultsHtml::appendEscaped(out, row.graded.text);
+    if (!row.readsPlainly())
+        out += QLatin1String("<span class=\"mark\">*</span>");
+    if (row.graded.centimetres) {
+        out += QLatin1String("<span class=\"cm\">");
+        TextOutput::appendNumber(out, *row.graded.centimetres);
+        out += QLatin1String(" cm</span>");
+    }
+    out += QLatin1String("</td>");
+}
+
+void nameCell(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    openCell(out, "name");
+    ResultsHtml::appendEscaped(out, row.name);
+    if (!row.readsPlainly()) {
+        out += QLatin1String("<span class=\"unread\">");
+        ResultsHtml::appendEscaped(out, UnreadTextMark::noteText(row));
+        out += QLatin1String("</span>");
+    }
     out += QLatin1String("</td>");
 }
 
@@ -172,10 +204,10 @@ QByteArray encode(const ResultsDocument &document)
         else
             out += QLatin1String("NH");
         out += QLatin1String("</td>");
-        textCell(out, row.name, "name");
+        nameCell(out, row);
         textCell(out, row.age);
         heightCell(out, row.cleared);
-        heightCell(out, row.graded);
+        gradedCell(out, row);
         textCell(out, row.group);
         numberCell(out, row.placed() ? std::optional<int>(row.attemptsAtCleared) : std::nullopt);
         numberCell(out, row.misses);
@@ -184,6 +216,11 @@ QByteArray encode(const ResultsDocument &document)
         out += QLatin1String("</tr>\n");
     }
     out += QLatin1String("</tbody>\n</table>\n</div>\n");
+    if (UnreadTextMark::anyMarked(document.standings)) {
+        out += QLatin1String("<p class=\"legend\">");
+        out += escaped(UnreadTextMark::legend());
+        out += QLatin1String("</p>\n");
+    }
     if (document.standings.isEmpty())
         out += QLatin1String("<p>No vaulters yet.</p>\n");
     out += QLatin1String("</body>\n</html>\n");

@@ -99,6 +99,12 @@ void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
     out += QLatin1String(", ");
     appendKey(out, "toLead");
     appendHeight(out, row.toLead);
+    out += QLatin1String(", ");
+    appendKey(out, "readingNote");
+    if (row.readsPlainly())
+        out += QLatin1String("null");
+    else
+        appendString(out, row.readingNote);
     out += QLatin1Char('}');
 }
 

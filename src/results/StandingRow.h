@@ -39,7 +39,13 @@ struct StandingRow
     // group matches, and when no bar can do it (a factor of 0 or less).
     std::optional<ResultHeight> toLead;
 
+    // How the row's age code and height read when either does not read plainly
+    // (a height read as 0 cm, a code no group matches); empty when both do. Every
+    // view of the results marks such a vaulter (UnreadTextMark).
+    QString readingNote;
+
     bool placed() const { return place > 0; }
+    bool readsPlainly() const { return readingNote.isEmpty(); }
     // The place as a results list prints it: "1", "2", or "NH".
     QString placeText() const { return placed() ? QString::number(place) : QStringLiteral("NH"); }
 

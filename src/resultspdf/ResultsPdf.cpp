@@ -3,6 +3,7 @@
 
 #include "files/AtomicFile.h"
 #include "results/ResultsDocument.h"
+#include "results/UnreadTextMark.h"
 #include "resultspdf/ResultsPdfTable.h"
 
 #include <QBuffer>
@@ -47,6 +48,9 @@ public:
             m_aboutLines += ResultsPdfTable::wrap(document.factors, m_textFont, &writer, m_width);
         m_aboutLines +=
             ResultsPdfTable::wrap(ResultsPdfTable::legend(), m_textFont, &writer, m_width);
+        if (UnreadTextMark::anyMarked(document.standings))
+            m_aboutLines +=
+                ResultsPdfTable::wrap(UnreadTextMark::legend(), m_textFont, &writer, m_width);
         m_topHeight = QFontMetricsF(m_titleFont, &writer).lineSpacing() +
                       m_aboutLines.size() * text.lineSpacing() + text.lineSpacing() * 0.75;
         m_footHeight = QFontMetricsF(m_footFont, &writer).lineSpacing() * 1.5;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsPdfTable.h"
 
+#include "results/UnreadTextMark.h"
 #include "text/TextConventions.h"
 
 #include <QFontMetricsF>
@@ -38,12 +39,13 @@ std::array<QString, ResultsPdfTable::ColumnCount> cellTexts(const StandingRow &r
 {
     return {
         row.placeText(),
-        row.name,
+        row.readsPlainly() ? row.name
+                           : row.name + QLatin1Char('\n') + UnreadTextMark::noteText(row),
         row.age,
         row.group,
         row.cleared ? row.cleared->text : QString(),
         centimetres(row.cleared),
-        row.graded.text,
+        UnreadTextMark::gradedText(row),
         centimetres(row.graded),
         row.placed() ? QString::number(row.attemptsAtCleared) : QString(),
         QString::number(row.misses),

@@ -9,9 +9,13 @@
 
 TextReading readRow(const MeetSheet &sheet, int row)
 {
+    return readRowTexts(Text::trimBlanks(sheet.item(MeetSheet::lstAge, row)),
+                        sheet.item(MeetSheet::lstFeet, row));
+}
+
+TextReading readRowTexts(const QString &code, const QString &height)
+{
     QStringList notes;
-    const QString code = Text::trimBlanks(sheet.item(MeetSheet::lstAge, row));
-    const QString height = sheet.item(MeetSheet::lstFeet, row);
     // In an entry field an empty text is one not typed yet; in a row it is missing.
     if (code.isEmpty())
         notes << QCoreApplication::translate("RowReading", "No age code: not graded");

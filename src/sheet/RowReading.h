@@ -9,3 +9,5 @@ class MeetSheet;
 // trims it, and the height. Plain when both read plainly; otherwise the notes of
 // both, so that standings and results can mark a vaulter graded from such a text.
 TextReading readRow(const MeetSheet &sheet, int row);
+// The same for the texts of a row: the age code already trimmed, the height as is.
+TextReading readRowTexts(const QString &code, const QString &height);

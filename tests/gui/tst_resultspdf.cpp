@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ResultsDocument.h"
+#include "results/UnreadTextMark.h"
 #include "resultspdf/ResultsFile.h"
 #include "resultspdf/ResultsPdf.h"
 #include "support/FileBytes.h"
@@ -148,6 +149,7 @@ private slots:
     void manyRowsMakeNumberedPagesWithTheirHeading_data();
     void manyRowsMakeNumberedPagesWithTheirHeading();
     void noVaultersYet();
+    void unreadTextIsMarked();
     void formatFollowsTheExtension_data();
     void formatFollowsTheExtension();
     void failureIsToldAndNothingWritten_data();
@@ -325,6 +327,26 @@ void TestResultsPdf::noVaultersYet()
     const QString text = runPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY2(text.contains(QStringLiteral("No vaulters yet.")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Page 1 of 1")), qPrintable(text));
+}
+
+// A vaulter graded from a text that does not read plainly: the graded height marked,
+// the note under the name, and the legend above the table.
+void TestResultsPdf::unreadTextIsMarked()
+{
+    ResultsDocument document = sampleDocument();
+    document.standings[1].readingNote = QStringLiteral("No age group matches X9: not graded");
+    const QString pdf = writePdf(document, QPageSize::A4);
+    QVERIFY(!pdf.isEmpty());
+    const QString text = runPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY2(text.contains(linePattern({"2", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6*",
+                                        "381", "1", "0", "13-0.3", "397", "12-6"})),
+             qPrintable(text));
+    QVERIFY2(withoutBlanks(text).contains(QStringLiteral("*NoagegroupmatchesX9:notgraded")),
+             qPrintable(text));
+    QVERIFY2(withoutBlanks(text).contains(withoutBlanks(UnreadTextMark::legend())),
+             qPrintable(text));
+    // Only the marked line carries the mark.
+    QCOMPARE(text.count(QLatin1Char('*')), 3);
 }
 
 void TestResultsPdf::formatFollowsTheExtension_data()

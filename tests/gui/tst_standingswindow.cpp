@@ -95,6 +95,7 @@ private slots:
     void followsTheFactorsInForce();
     void showsEveryColumn();
     void hiddenWindowCatchesUpWhenShown();
+    void marksUnreadTexts();
     void textSizeKeys_data();
     void textSizeKeys();
     void isAWindowOfItsOwn();
@@ -300,6 +301,32 @@ void TestStandingsWindow::hiddenWindowCatchesUpWhenShown()
 
     QCOMPARE(window->showStandings(), standings);
     QTRY_COMPARE(model->standings().at(0).name, QStringLiteral("Ann Lee"));
+}
+
+// A vaulter entered with an age code no group matches: the graded height carries
+// the mark, every cell of the line the note; the other lines neither.
+void TestStandingsWindow::marksUnreadTexts()
+{
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    StandingsModel *model = window->showStandings()->model();
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtName")), "Di Eve");
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtAge")), "X9");
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtHeight")), "8-0");
+    clickButton(*window, "cmdAdd");
+    QTRY_VERIFY(!model->isStale());
+    QCOMPARE(model->rowCount(), 4);
+
+    const int di = 3;
+    QCOMPARE(model->index(di, StandingsModel::Name).data().toString(), QStringLiteral("Di Eve"));
+    QVERIFY(model->index(di, StandingsModel::Graded).data().toString().endsWith(QLatin1Char('*')));
+    for (int column : {int(StandingsModel::Place), int(StandingsModel::Record)})
+        QCOMPARE(model->index(di, column).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("* No age group matches X9: not graded"));
+    QVERIFY(model->index(di, StandingsModel::Name).data(Qt::ForegroundRole).isValid());
+    QCOMPARE(model->index(1, StandingsModel::Graded).data().toString(), QStringLiteral("13-0.3"));
+    QVERIFY(!model->index(1, StandingsModel::Name).data(Qt::ToolTipRole).isValid());
+    QVERIFY(!model->index(1, StandingsModel::Name).data(Qt::ForegroundRole).isValid());
 }
 
 void TestStandingsWindow::textSizeKeys_data()
