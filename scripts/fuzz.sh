@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan) in a build
-# directory of their own and fuzzes each, starting from the seed corpus in
-# tests/fuzz-corpus/. An input that breaks a check is saved in the build directory
-# and named in the output, with the line that replays it.
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan) in the
+# sanitizer build directory, the one scripts/sanitize.sh uses, and fuzzes each,
+# starting from the seed corpus in tests/fuzz-corpus/. An input that breaks a
+# check is saved in the build directory and named in the output, with the line
+# that replays it.
 #
 # Two kinds of run:
 # - a campaign (the default): FUZZ_SECONDS seconds per target (60 by default) from
@@ -20,7 +21,6 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${VAULTRIX_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 runs=${FUZZ_RUNS:-}
 seed=${FUZZ_SEED:-1}
@@ -30,8 +30,9 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets=(textnumber heighttext meetfile factorfile)
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DVAULTRIX_FUZZ=ON >/dev/null
+. "$root/scripts/sanitized-build.sh"
+build=$sanitized_build
+configure_sanitized_build
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 # The file targets write a scratch file for every input: keep those in memory

@@ -50,9 +50,14 @@ expected=(
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
     share/man/man1/vaultrix.1.gz
-    share/doc/vaultrix/LICENSE
-    share/doc/vaultrix/README.md
 )
+# A build for the Debian package carries Debian's copyright file and changelog in
+# place of the licence and the README.
+if grep -q '^VAULTRIX_DEBIAN_PACKAGE:BOOL=ON$' "$build/CMakeCache.txt"; then
+    expected+=(share/doc/vaultrix/copyright share/doc/vaultrix/changelog.gz)
+else
+    expected+=(share/doc/vaultrix/LICENSE share/doc/vaultrix/README.md)
+fi
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done

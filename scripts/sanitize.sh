@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and every test with AddressSanitizer and UndefinedBehavior-
-# Sanitizer (clang) in a build directory of their own and runs the whole test
-# suite once. Any report of either sanitizer stops the test that ran into it, so
+# Sanitizer (clang) in a build directory of their own (the one scripts/fuzz.sh
+# uses too) and runs the whole test suite once. Any report of either sanitizer stops the test that ran into it, so
 # a clean run means no memory fault, leak or undefined behaviour was met.
 #
 #   scripts/sanitize.sh                 build and run everything
@@ -10,12 +10,11 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${VAULTRIX_SANITIZE_BUILD_DIR:-$root/build-asan}
 jobs=$(nproc 2>/dev/null || echo 2)
+. "$root/scripts/sanitized-build.sh"
+build=$sanitized_build
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_COMPILER="${CXX_SANITIZE:-clang++}" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-      -DVAULTRIX_SANITIZE=ON >/dev/null
+configure_sanitized_build
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}

@@ -9,13 +9,13 @@ set -euo pipefail
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VAULTRIX_BUILD_DIR:-$root/build}
-package_build=${VAULTRIX_PACKAGE_BUILD_DIR:-$root/build-deb}
+bench_build=${VAULTRIX_BENCH_BUILD_DIR:-$root/build-bench}
 
 # Names that resolve on both systems: unversioned ones where the versioned name
 # follows the compiler (libclang-rt-dev goes with whatever clang is).
-build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+build_packages=(cmake g++ make pkg-config dpkg-dev qt6-base-dev qt6-base-dev-tools libgl-dev
                 fonts-dejavu-core libcpp-httplib-dev libqrencode-dev)
-packaging_packages=(dpkg-dev file gzip)
+packaging_packages=(file gzip)
 case "$mode" in
 run)     packages=("${build_packages[@]}") ;;
 bench)   packages=("${build_packages[@]}" libbenchmark-dev) ;;
@@ -47,28 +47,41 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+started=$SECONDS
+# step NAME: one line with the time since the start, so a slow step shows.
+step() {
+    echo "== $1 ($((SECONDS - started)) s since the start)"
+}
 
-if [ "$mode" = package ]; then
-    # A build of its own: Release, with Debian's hardening flags, installed
-    # under /usr, with the Debian copyright file.
+# One build for running, testing and packaging, so that switching between them
+# rebuilds nothing: optimised as Debian builds packages, with its hardening flags,
+# installed under /usr, with the Debian copyright file. The package is made from
+# this same build, so the tests run the very code that is packaged. No debug
+# information: the package would strip it, and it makes the build a quarter slower.
+#
+# The benchmarks have a build of their own, with debug information for profilers
+# and without the hardening, whose binding of every symbol at start-up would be
+# measured as the program's own start-up time.
+if [ "$mode" = bench ]; then
+    build=$bench_build
+    configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAULTRIX_BUILD_TESTS=OFF
+               -DVAULTRIX_BUILD_BENCH=ON)
+else
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    cmake -S "$root" -B "$package_build" -DCMAKE_BUILD_TYPE=Release \
-          -DCMAKE_INSTALL_PREFIX=/usr -DVAULTRIX_BUILD_TESTS=OFF -DVAULTRIX_DEBIAN_PACKAGE=ON \
-          -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-          -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
-    cmake --build "$package_build" -j "$jobs"
-    rm -f "$package_build"/vaultrix_*.deb
-    (cd "$package_build" && cpack -G DEB)
-    deb=$(ls "$package_build"/vaultrix_*.deb)
-    cp "$deb" "$root/"
-    echo "Package: $root/$(basename "$deb")"
-    exit 0
+    cxxflags=$(dpkg-buildflags --get CXXFLAGS | sed -E 's/(^| )-g( |$)/ /g')
+    configure=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG
+               -DCMAKE_INSTALL_PREFIX=/usr
+               -DVAULTRIX_DEBIAN_PACKAGE=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+               -DCMAKE_CXX_FLAGS="$cxxflags $(dpkg-buildflags --get CPPFLAGS)"
+               -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+    if [ "$mode" = test ]; then configure+=(-DVAULTRIX_BUILD_TESTS=ON); fi
 fi
-
-bench=OFF
-if [ "$mode" = bench ]; then bench=ON; fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAULTRIX_BUILD_BENCH=$bench
-cmake --build "$build" -j "$jobs"
+cmake -S "$root" -B "$build" "${configure[@]}"
+case "$mode" in
+# The program and what it installs beside it; the rest only when asked for.
+run | package) cmake --build "$build" -j "$jobs" --target vaultrix vaultrix_desktop_files ;;
+*)             cmake --build "$build" -j "$jobs" ;;
+esac
 
 case "$mode" in
 run)
@@ -77,6 +90,13 @@ run)
 bench)
     exec "$root/scripts/bench.sh" "$build"
     ;;
+package)
+    rm -f "$build"/vaultrix_*.deb
+    (cd "$build" && cpack -G DEB)
+    deb=$(ls "$build"/vaultrix_*.deb)
+    cp "$deb" "$root/"
+    echo "Package: $root/$(basename "$deb")"
+    ;;
 test)
     # Every step runs whatever the one before found; the last line counts them all.
     failed_steps=()
@@ -84,16 +104,20 @@ test)
     # puppeteer-core for the browser test, at the versions of the lock file.
     (cd "$root/tests/browser" && npm ci --no-audit --no-fund --loglevel=error) ||
         failed_steps+=("npm ci for the browser test")
+    step "tests"
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") |
         tee "$build/test.log"
     "$root/scripts/survival.sh" "$build"
-    # The same code under attack: fuzzing from fixed seeds for a fixed number of
-    # runs, so that every run gives the same verdict; then every test under the
-    # sanitizers.
+    # The same code under attack, in one clang build: every test under the
+    # sanitizers, then fuzzing from fixed seeds for a fixed number of runs, so
+    # that every run gives the same verdict. The load and browser tests judge no
+    # times there; their answers are checked above.
+    step "sanitizers"
+    "$root/scripts/sanitize.sh" -E 'tst_liveload|browser_liveresults' || failed_steps+=(sanitizers)
+    step "fuzzing"
     FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_RUNS=${FUZZ_RUNS:-50000} "$root/scripts/fuzz.sh" ||
         failed_steps+=(fuzzing)
-    # The load test judges no times under the sanitizers; its answers are checked above.
-    "$root/scripts/sanitize.sh" -E 'tst_liveload|browser_liveresults' || failed_steps+=(sanitizers)
+    step "package checks"
     # The installed files and the Debian package.
     "$root/scripts/package-check.sh" "$build" | tee "$build/package-check.log"
     set -e
@@ -116,6 +140,7 @@ test)
         echo "Failed besides: ${failed_steps[*]}"
         failed=$((failed + ${#failed_steps[@]}))
     fi
+    step "end"
     echo "Vaultrix tests: $passed passed, $failed failed"
     [ "$failed" -eq 0 ]
     ;;

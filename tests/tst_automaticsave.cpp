@@ -90,8 +90,8 @@ public:
     ~UserBack()
     {
 #ifdef Q_OS_UNIX
-        if (m_changed)
-            (void)::seteuid(0);
+        if (m_changed && ::seteuid(0) != 0)
+            qWarning("could not become root again");
 #endif
     }
     bool becomeNobody()
