@@ -7,11 +7,6 @@ namespace {
 
 constexpr double CentimetresPerFoot = 30.48;
 
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('-');
-}
-
 double feetAndInches(const QString &feet, const QString &inches)
 {
     return Text::textToNumber(feet) * CentimetresPerFoot +
@@ -27,11 +22,11 @@ std::optional<double> HeightTextToCentimetres(const QString &text)
         return Text::textToNumber(text) * CentimetresPerFoot;
     if (n >= 2 && text[1] != QLatin1Char('.') && n == 2)
         return Text::textToNumber(text) * CentimetresPerFoot;
-    if (n == 3 && isSeparator(text[1]))
+    if (n == 3 && isHeightSeparator(text[1]))
         return feetAndInches(text.mid(0, 1), text.mid(2, 1));
-    if (n == 4 && isSeparator(text[2]))
+    if (n == 4 && isHeightSeparator(text[2]))
         return feetAndInches(text.mid(0, 2), text.mid(3, 1));
-    if (n == 5 && isSeparator(text[2]))
+    if (n == 5 && isHeightSeparator(text[2]))
         return feetAndInches(text.mid(0, 2), text.mid(3, 2));
     return std::nullopt;
 }

@@ -5,6 +5,12 @@
 
 #include <optional>
 
+// The blank or hyphen between feet and inches.
+inline bool isHeightSeparator(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('-');
+}
+
 // A height typed in feet and inches (12-6) in centimetres, or no value when the
 // text has none of the five recognised forms.
 std::optional<double> HeightTextToCentimetres(const QString &text);

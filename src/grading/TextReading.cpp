@@ -35,22 +35,17 @@ bool isPlainPiece(const QString &piece)
     return digits;
 }
 
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('-');
-}
-
 // The pieces the conversion reads numbers from, in the form it recognises.
 QStringList heightPieces(const QString &t)
 {
     const qsizetype n = t.size();
     if (n == 1 || (n == 2 && t.at(1) != QLatin1Char('.')))
         return {t};
-    if (n == 3 && isSeparator(t.at(1)))
+    if (n == 3 && isHeightSeparator(t.at(1)))
         return {t.left(1), t.mid(2, 1)};
-    if (n == 4 && isSeparator(t.at(2)))
+    if (n == 4 && isHeightSeparator(t.at(2)))
         return {t.left(2), t.mid(3, 1)};
-    if (n == 5 && isSeparator(t.at(2)))
+    if (n == 5 && isHeightSeparator(t.at(2)))
         return {t.left(2), t.mid(3, 2)};
     return {};
 }
