@@ -165,8 +165,17 @@ void StandingsModel::setLive(bool live)
 
 void StandingsModel::itemChanged(int /*column*/, int row)
 {
-    if (!m_everyRowChanged && !m_changedSheetRows.contains(row))
-        m_changedSheetRows.append(row);
+    // A command changes the items of one row, or of a few; past a few rows,
+    // repainting everything in view is cheaper than finding each row's line.
+    constexpr qsizetype FewRows = 8;
+    if (!m_everyRowChanged && !m_changedSheetRows.contains(row)) {
+        if (m_changedSheetRows.size() < FewRows) {
+            m_changedSheetRows.append(row);
+        } else {
+            m_changedSheetRows.clear();
+            m_everyRowChanged = true;
+        }
+    }
     sheetChanged();
 }
 

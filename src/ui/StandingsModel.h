@@ -71,8 +71,8 @@ private:
     Standings m_standings;
     // Lines the view has asked for since the last computation.
     mutable QHash<int, StandingRow> m_shown;
-    // Sheet rows whose texts changed since the last computation; every row when
-    // rows came, went or moved.
+    // Sheet rows whose texts changed since the last computation, when only a few
+    // did; every row when more changed, or rows came, went or moved.
     QList<int> m_changedSheetRows;
     bool m_everyRowChanged = false;
     QTimer m_refreshTimer;
