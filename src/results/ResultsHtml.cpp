@@ -48,11 +48,14 @@ tbody tr:nth-child(even) { background: #f7f7f7; }
 }
 )";
 
-void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
+// The height's text, then `mark` (markup, not escaped), then its centimetres.
+void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height,
+                  QLatin1String mark = QLatin1String())
 {
     if (!height)
         return;
     ResultsHtml::appendEscaped(out, height->text);
+    out += mark;
     if (height->centimetres) {
         out += QLatin1String("<span class=\"cm\">");
         TextOutput::appendNumber(out, *height->centimetres);
@@ -90,14 +93,9 @@ void heightCell(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &he
 void gradedCell(TextOutput::Utf8Text &out, const StandingRow &row)
 {
     openCell(out);
-    ResultsHtml::appendEscaped(out, row.graded.text);
-    if (!row.readsPlainly())
-        out += QLatin1String("<span class=\"mark\">*</span>");
-    if (row.graded.centimetres) {
-        out += QLatin1String("<span class=\"cm\">");
-        TextOutput::appendNumber(out, *row.graded.centimetres);
-        out += QLatin1String(" cm</span>");
-    }
+    appendHeight(out, row.graded,
+                 row.readsPlainly() ? QLatin1String()
+                                    : QLatin1String("<span class=\"mark\">*</span>"));
     out += QLatin1String("</td>");
 }
 
