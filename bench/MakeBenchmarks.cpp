@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchCases.h"
 
+#include "HomeFolder.h"
 #include "PlainFile.h"
 #include "SampleMeet.h"
 
@@ -18,22 +19,6 @@
 #include <string>
 
 namespace {
-
-// Points HOME, and so the data directory, at another folder while it lives.
-class HomeFolder
-{
-public:
-    explicit HomeFolder(const QString &folder) : m_saved(qgetenv("HOME"))
-    {
-        qputenv("HOME", QFile::encodeName(folder));
-    }
-    ~HomeFolder() { qputenv("HOME", m_saved); }
-    HomeFolder(const HomeFolder &) = delete;
-    HomeFolder &operator=(const HomeFolder &) = delete;
-
-private:
-    QByteArray m_saved;
-};
 
 // A session started up as the program starts: today's meet file of `rows` rows in
 // the data directory, loaded by the start-up sequence.
