@@ -23,6 +23,9 @@ public:
 
     Utf8Text &operator+=(QLatin1String ascii)
     {
+        // An empty QLatin1String may hold no data at all, which memcpy must not see.
+        if (ascii.isEmpty())
+            return *this;
         std::memcpy(room(ascii.size()), ascii.data(), size_t(ascii.size()));
         m_size += ascii.size();
         return *this;
