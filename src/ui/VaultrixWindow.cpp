@@ -54,13 +54,26 @@ struct ExportType
 {
     const char *filter;
     ResultsExport::Format format;
+    bool byDivision = false; // one table per age group
 };
 constexpr ExportType ExportTypes[] = {
     {"PDF document (*.pdf)", ResultsExport::Format::Pdf},
     {"CSV spreadsheet (*.csv)", ResultsExport::Format::Csv},
     {"HTML page (*.html *.htm)", ResultsExport::Format::Html},
     {"JSON data (*.json)", ResultsExport::Format::Json},
+    {"PDF document by division (*.pdf)", ResultsExport::Format::Pdf, true},
+    {"HTML page by division (*.html *.htm)", ResultsExport::Format::Html, true},
 };
+
+// The results by division where the chosen type is one, for a file of its format.
+bool exportsByDivision(const QString &path, const QString &selectedFilter)
+{
+    for (const ExportType &type : ExportTypes) {
+        if (selectedFilter == QLatin1String(type.filter))
+            return type.byDivision && ResultsExport::formatForPath(path) == type.format;
+    }
+    return false;
+}
 
 // The desktop's keys for a standard command; where its scheme has none (Save As
 // and Quit under some), the usual ones.
@@ -742,8 +755,9 @@ void VaultrixWindow::exportResults()
         return;
     const QString path = withExportExtension(chosen, selectedFilter);
 
-    const ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
-                                                         meetPath, QDateTime::currentDateTime());
+    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
+                                                   meetPath, QDateTime::currentDateTime());
+    document.byDivision = exportsByDivision(path, selectedFilter);
     const FileResult written = ResultsFile::write(document, path);
     if (!written.ok) {
         showStatus(written.error);

@@ -226,8 +226,9 @@ void TestMenuBar::exportDialogStartsInTheDataDirectory()
     QCOMPARE(QFileInfo(start).absolutePath(), DataLocation::dataDirectory());
     QCOMPARE(QFileInfo(start).fileName(), QStringLiteral("2010-12-05 results.pdf"));
     const QStringList filters = m_filters.split(QStringLiteral(";;"));
-    QCOMPARE(filters.size(), 4);
-    for (const char *pattern : {"*.pdf", "*.csv", "*.html", "*.json"})
+    QCOMPARE(filters.size(), 6);
+    for (const char *pattern : {"*.pdf", "*.csv", "*.html", "*.json", "PDF document by division",
+                                "HTML page by division"})
         QVERIFY2(m_filters.contains(QLatin1String(pattern)), pattern);
     QCOMPARE(m_preselected, filters.first());
 }
@@ -235,7 +236,8 @@ void TestMenuBar::exportDialogStartsInTheDataDirectory()
 void TestMenuBar::exportFormatFollowsTheChosenType_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("filter"); // 0 PDF, 1 CSV, 2 HTML, 3 JSON
+    // 0 PDF, 1 CSV, 2 HTML, 3 JSON, 4 PDF by division, 5 HTML by division
+    QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start");
     QTest::newRow("no extension, PDF") << "club" << 0 << "club.pdf" << QByteArray("%PDF-");
@@ -244,6 +246,9 @@ void TestMenuBar::exportFormatFollowsTheChosenType_data()
     QTest::newRow("no extension, HTML")
         << "club" << 2 << "club.html" << QByteArray("<!DOCTYPE html>");
     QTest::newRow("no extension, JSON") << "club" << 3 << "club.json" << QByteArray("{");
+    QTest::newRow("HTML by division")
+        << "club" << 5 << "club.html" << QByteArray("<!DOCTYPE html>");
+    QTest::newRow("PDF by division") << "club.pdf" << 4 << "club.pdf" << QByteArray("%PDF-");
     QTest::newRow("a results extension typed wins")
         << "club.json" << 0 << "club.json" << QByteArray("{");
     QTest::newRow("typed in capitals")
@@ -265,6 +270,8 @@ void TestMenuBar::exportFormatFollowsTheChosenType()
 
     const QString path = m_home->filePath(written);
     QVERIFY2(readBytes(path).startsWith(start), readBytes(path).left(40).constData());
+    if (filter == 5)
+        QVERIFY(readBytes(path).contains("<title>Results by division: 2010-12-05</title>"));
     QCOMPARE(
         window->statusBar()->currentMessage(),
         QStringLiteral("Results of 3 vaulters exported to %1").arg(QDir::toNativeSeparators(path)));
