@@ -179,21 +179,7 @@ void MeetSession::cmdAdd_Click()
                    .arg(MeetSheet::MaxRows));
         return;
     }
-    const int count = m_sheet.vaulterCount() + 1;
-    m_sheet.setVaulterCount(count);
-    m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    m_sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    m_sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    m_sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-    m_sheet.SizeColumns();
-    m_sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(count));
-    m_sheet.appendItem(MeetSheet::lstName, m_entry.nameText());
-    m_sheet.appendItem(MeetSheet::lstAge, m_entry.ageText());
-    m_sheet.appendItem(MeetSheet::lstFeet, m_entry.heightText());
-    m_sheet.appendItem(MeetSheet::lstMetric, m_entry.metersText());
-    m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
-    m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
-    m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
+    appendEntryRow();
     saveTodaysMeetAutomatically();
     emit nameFocusRequested();
 }
@@ -532,4 +518,61 @@ void MeetSession::report(const QString &message)
     else
         m_lastStatus = message;
     emit statusMessage(m_lastStatus);
+}
+
+// The row Add makes from the entry row, without its save.
+void MeetSession::appendEntryRow()
+{
+    const int count = m_sheet.vaulterCount() + 1;
+    m_sheet.setVaulterCount(count);
+    m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
+    m_sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
+    m_sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
+    m_sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
+    m_sheet.SizeColumns();
+    m_sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(count));
+    m_sheet.appendItem(MeetSheet::lstName, m_entry.nameText());
+    m_sheet.appendItem(MeetSheet::lstAge, m_entry.ageText());
+    m_sheet.appendItem(MeetSheet::lstFeet, m_entry.heightText());
+    m_sheet.appendItem(MeetSheet::lstMetric, m_entry.metersText());
+    m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
+    m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
+    m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
+}
+
+int MeetSession::addEntries(const QList<ImportedEntry> &entries)
+{
+    // The entry row is borrowed for each vaulter, so that each is added exactly as
+    // Add adds it, and given back as it was.
+    const QString name = m_entry.nameText();
+    const QString age = m_entry.ageText();
+    const QString height = m_entry.heightText();
+    const QString meters = m_entry.metersText();
+    int added = 0;
+    for (const ImportedEntry &entry : entries) {
+        if (m_sheet.vaulterCount() >= MeetSheet::MaxRows)
+            break;
+        m_entry.setHeightText(QString());
+        m_entry.setAgeText(QString());
+        m_entry.setNameText(entry.name);
+        m_entry.setHeightText(entry.height);
+        m_entry.setAgeText(entry.age);
+        appendEntryRow();
+        ++added;
+    }
+    m_entry.setNameText(name);
+    m_entry.setHeightText(height);
+    m_entry.setAgeText(age);
+    m_entry.setMetersText(meters);
+    if (added < entries.size()) {
+        report(tr("The sheet is full: it holds at most %1 vaulters, so %2 of %3 were added.")
+                   .arg(MeetSheet::MaxRows)
+                   .arg(added)
+                   .arg(entries.size()));
+    } else {
+        report(tr("%n vaulter(s) added from the list of entries.", nullptr, added));
+    }
+    // Told after the count, so that a failed save is what the status line shows.
+    saveTodaysMeetAutomatically();
+    return added;
 }

@@ -61,6 +61,7 @@ private:
     QStringList m_calls;     // "open FOLDER", "save FOLDER", "export START"
     QString m_filters;
     QString m_preselected;
+    bool m_confirmAnswer = false;
 };
 
 void TestMenuBar::init()
@@ -74,6 +75,7 @@ void TestMenuBar::init()
     m_calls.clear();
     m_filters.clear();
     m_preselected.clear();
+    m_confirmAnswer = false;
 }
 
 std::unique_ptr<VaultrixWindow> TestMenuBar::openWindow()
@@ -96,7 +98,12 @@ std::unique_ptr<VaultrixWindow> TestMenuBar::openWindow()
                 *selected = filters.split(QStringLiteral(";;")).value(m_chosenFilter);
             return m_answer;
         });
-    window->setConfirmHook([](const QString &, const QString &) { return false; });
+    window->setConfirmHook([this](const QString &, const QString &title) {
+        m_calls.append(QStringLiteral("confirm ") + title);
+        return m_confirmAnswer;
+    });
+    // No printer here, whatever the machine has.
+    window->setPrinterCheckHook([] { return false; });
     window->show();
     return window;
 }
@@ -116,8 +123,10 @@ void TestMenuBar::menusInOrder()
 
     auto *file = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuFile"));
     QVERIFY(file);
-    QCOMPARE(entryTexts(file), (QStringList{"&New Meet", "&Open Meet...", "Save &As...", "-",
-                                            "&Print", "&Export Results...", "-", "&Quit"}));
+    QCOMPARE(entryTexts(file),
+             (QStringList{"&New Meet", "&Open Meet...", "Open &Recent", "&Import Entries...",
+                          "Save &As...", "-", "&Print", "Print S&heet", "&Export Results...", "-",
+                          "&Quit"}));
     auto *view = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
     QVERIFY(view);
     QCOMPARE(entryTexts(view), (QStringList{"&Standings", "Share &Live Results",
@@ -165,7 +174,7 @@ void TestMenuBar::entriesRunTheirCommands_data()
     QTest::addColumn<bool>("byKeys");
     const char *entries[] = {"actionNewMeet",      "actionOpenMeet", "actionSaveAs",
                              "actionPrint",        "actionQuit",     "actionStandings",
-                             "actionExportResults"};
+                             "actionExportResults", "actionPrintSheet"};
     for (const char *entry : entries) {
         QTest::newRow(QByteArray(entry).append(" from the menu").constData()) << entry << false;
         QTest::newRow(QByteArray(entry).append(" by its keys").constData()) << entry << true;
@@ -188,6 +197,11 @@ void TestMenuBar::entriesRunTheirCommands()
     m_answer = entry == QLatin1String("actionExportResults")
                    ? m_home->filePath(QStringLiteral("results.json"))
                    : m_home->filePath(QStringLiteral("saved.meet"));
+    if (entry == QLatin1String("actionPrint")) {
+        // Without a printer, Print offers the same results table as a PDF.
+        m_answer = m_home->filePath(QStringLiteral("printed results"));
+        m_confirmAnswer = true;
+    }
 
     if (byKeys)
         QTest::keySequence(window.get(), entryAction->shortcut());
@@ -202,6 +216,15 @@ void TestMenuBar::entriesRunTheirCommands()
         QCOMPARE(m_calls, QStringList{"save " + folder});
         QCOMPARE(readBytes(m_answer), TodaysMeet);
     } else if (entry == QLatin1String("actionPrint")) {
+        QCOMPARE(m_calls.size(), 2);
+        QCOMPARE(m_calls.first(), QStringLiteral("confirm No printer"));
+        QCOMPARE(m_filters.split(QStringLiteral(";;")).size(), 2);
+        const QString pdf = m_answer + QStringLiteral(".pdf");
+        QVERIFY(readBytes(pdf).startsWith("%PDF-"));
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("No printer: results saved as %1")
+                     .arg(QDir::toNativeSeparators(pdf)));
+    } else if (entry == QLatin1String("actionPrintSheet")) {
         const QString message = window->statusBar()->currentMessage();
         QVERIFY2(message.startsWith(QStringLiteral("No printer found; results saved as")) ||
                      message.startsWith(QStringLiteral("Results printed to")),
