@@ -570,7 +570,8 @@ int MeetSession::addEntries(const QList<ImportedEntry> &entries)
                    .arg(added)
                    .arg(entries.size()));
     } else {
-        report(tr("%n vaulter(s) added from the list of entries.", nullptr, added));
+        report(added == 1 ? tr("1 vaulter added from the list of entries.")
+                          : tr("%1 vaulters added from the list of entries.").arg(added));
     }
     // Told after the count, so that a failed save is what the status line shows.
     saveTodaysMeetAutomatically();

@@ -41,8 +41,8 @@ ImportEntriesDialog::ImportEntriesDialog(const EntryImport &import, const QStrin
                                 import.separator == QLatin1Char('\t')
                                     ? tr("tabs")
                                     : QStringLiteral("\"%1\"").arg(import.separator),
-                                tr("%n vaulter(s)", nullptr, added),
-                                tr("%n line(s)", nullptr, refused)));
+                                added == 1 ? tr("1 vaulter") : tr("%1 vaulters").arg(added),
+                                refused == 1 ? tr("1 line") : tr("%1 lines").arg(refused)));
 
     // Every line in file order, the refused ones in red with their reason.
     std::map<int, std::pair<const ImportedEntry *, const RefusedEntry *>> lines;
@@ -78,7 +78,7 @@ ImportEntriesDialog::ImportEntriesDialog(const EntryImport &import, const QStrin
     m_table->resizeColumnsToContents();
 
     auto *buttons = new QDialogButtonBox(this);
-    m_add = buttons->addButton(tr("&Add %n Vaulter(s)", nullptr, added),
+    m_add = buttons->addButton(added == 1 ? tr("&Add 1 Vaulter") : tr("&Add %1 Vaulters").arg(added),
                                QDialogButtonBox::AcceptRole);
     m_add->setObjectName(QStringLiteral("importAdd"));
     m_add->setEnabled(added > 0);
