@@ -45,12 +45,23 @@ th, td { padding: 0.35rem 0.25rem; text-align: left; vertical-align: top;
          border-bottom: 1px solid #ccc; }
 thead th { font-size: 0.75rem; color: #333; border-bottom: 2px solid #555; }
 th.place, td.place { text-align: right; width: 2.4em; font-weight: 700; }
-/* A name breaks only between its words, never inside one. */
+/* A name breaks only between its words, never inside one, not even at a hyphen. */
 td.name { font-weight: 600; overflow-wrap: normal; word-break: normal; hyphens: manual; }
+td.name .w { white-space: nowrap; }
 td.age { width: 3em; }
 td.graded { font-size: 1.25rem; font-weight: 800; white-space: nowrap; }
 td.cleared { white-space: nowrap; }
-.cm { display: block; font-size: 0.7rem; font-weight: 400; color: #444; }
+.cm { display: block; font-size: 0.7rem; font-weight: 400; color: #444; white-space: normal; }
+/* A phone held upright: a long name keeps its words whole, so the rest makes room. */
+@media (max-width: 26em) {
+  html { font-size: 14px; }
+  th, td { padding: 0.3rem 0.12rem; }
+  th.place, td.place { width: 1.8em; }
+  thead th { font-size: 0.7rem; }
+  td.name { font-size: 0.95rem; }
+  td.graded { font-size: 1rem; }
+}
+@media (max-width: 23em) { html { font-size: 13px; } }
 .number { text-align: right; }
 /* The record in a face whose zero is marked, so that a make (O) never reads as 0. */
 td.record { font-family: "DejaVu Sans Mono", "Noto Sans Mono", Consolas, ui-monospace, monospace;
@@ -69,17 +80,19 @@ footer a { color: #0645ad; }
 /* The announcer's board: a projector at 1920 x 1080, read across the stand. */
 body.board { background: #000; color: #fff; font-size: 2.6vh; }
 body.board main { padding: 0 1.5vw; }
-body.board h1 { font-size: 4vh; margin: 1vh 0 0.5vh; display: flex; gap: 2vw; align-items: baseline; }
+body.board h1 { font-size: 3.4vh; margin: 0.8vh 0 0.4vh; display: flex; gap: 2vw; align-items: baseline; }
 body.board h1 .day { display: inline; color: #ccc; font-size: 0.7em; }
-body.board .upnext { display: flex; gap: 3vw; margin: 0 1.5vw 1vh; font-size: 3.6vh;
+body.board .upnext { display: flex; gap: 3vw; margin: 0.6vh 1.5vw 0.6vh; font-size: 3.4vh;
                      font-weight: 700; }
 body.board .upnext .label { color: #ffd54f; margin-right: 0.6vw; }
 body.board .upnext .who { white-space: nowrap; }
-body.board table { font-size: 4.2vh; }
-body.board th, body.board td { border-bottom: 1px solid #444; padding: 0.6vh 0.6vw; }
+body.board table { font-size: 3.4vh; }
+body.board th, body.board td { border-bottom: 1px solid #444; padding: 0.5vh 0.6vw;
+                               white-space: nowrap; }
+body.board td.name { max-width: 42vw; overflow: hidden; text-overflow: ellipsis; }
 body.board thead th { color: #ccc; font-size: 2.4vh; border-bottom: 2px solid #888; }
 body.board tbody tr:nth-child(even) { background: #161616; }
-body.board td.graded { font-size: 4.6vh; }
+body.board td.graded { font-size: 3.8vh; }
 body.board .cm { color: #bbb; font-size: 2vh; display: inline; margin-left: 0.5vw; }
 body.board tr.unplaced td { color: #aaa; }
 body.board tr.later { display: none; }
@@ -277,10 +290,29 @@ void appendAbout(QString &out, const ResultsDocument &document)
     out += QLatin1String("</p>\n");
 }
 
+// Each word of the name kept whole, so that a line breaks only between words.
+QString wordsKeptWhole(const QString &name)
+{
+    const QStringList words = name.split(QLatin1Char(' '));
+    if (words.size() == 1 && !name.contains(QLatin1Char('-')))
+        return escaped(name);
+    QString out;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(' ');
+        if (words.at(i).isEmpty())
+            continue;
+        out += QLatin1String("<span class=\"w\">");
+        out += escaped(words.at(i));
+        out += QLatin1String("</span>");
+    }
+    return out;
+}
+
 QString nameContent(const StandingRow &row)
 {
-    return row.readsPlainly() ? escaped(row.name)
-                              : escaped(row.name) + QLatin1String("<span class=\"unread\">") +
+    return row.readsPlainly() ? wordsKeptWhole(row.name)
+                              : wordsKeptWhole(row.name) + QLatin1String("<span class=\"unread\">") +
                                     escaped(UnreadTextMark::noteText(row)) +
                                     QLatin1String("</span>");
 }
