@@ -290,18 +290,29 @@ void appendAbout(QString &out, const ResultsDocument &document)
     out += QLatin1String("</p>\n");
 }
 
-// Each word of the name kept whole, so that a line breaks only between words.
+// A double-barrelled name (Oberhofer-Lindqvist), which a browser would break at its
+// hyphen, is kept whole, so that a line breaks only between words.
+bool mayBreakInside(const QString &word)
+{
+    for (QChar c : word) {
+        if (c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x2013) ||
+            c == QChar(0x2014))
+            return true;
+    }
+    return false;
+}
+
 QString wordsKeptWhole(const QString &name)
 {
-    const QStringList words = name.split(QLatin1Char(' '));
-    if (words.size() == 1 && !name.contains(QLatin1Char('-')))
-        return escaped(name);
     QString out;
+    const QStringList words = name.split(QLatin1Char(' '));
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (i > 0)
             out += QLatin1Char(' ');
-        if (words.at(i).isEmpty())
+        if (!mayBreakInside(words.at(i))) {
+            out += escaped(words.at(i));
             continue;
+        }
         out += QLatin1String("<span class=\"w\">");
         out += escaped(words.at(i));
         out += QLatin1String("</span>");
