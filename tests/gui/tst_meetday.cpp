@@ -58,6 +58,7 @@ private slots:
     void printThroughTheDialog_data();
     void printThroughTheDialog();
     void printCancelledPrintsNothing();
+    void printTheChosenPages();
     void noPrinterOffersThePdf();
 
 private:
@@ -285,6 +286,30 @@ void TestMeetDay::printThroughTheDialog()
     QVERIFY2(text.contains(QStringLiteral("Page 1 of 1")), qPrintable(text));
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Results printed to %1").arg(QDir::toNativeSeparators(m_printTo)));
+}
+
+// Pages 2 to 3 of the dialog are pages 2 and 3 of the results, numbered as such.
+void TestMeetDay::printTheChosenPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QByteArray meet;
+    for (int i = 0; i < 200; ++i)
+        meet += "Vaulter " + QByteArray::number(i) + ">M40>10-0>304.8> 10-9>329>10-0O\r\n";
+    QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), meet));
+    m_printTo = m_home->filePath(QStringLiteral("printer.pdf"));
+    m_fromPage = 2;
+    m_toPage = 3;
+    auto window = openWindow();
+    window->menuBar()->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
+    QStringList pages = pdfText(m_printTo).split(QLatin1Char('\f'));
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QCOMPARE(pages.size(), 2);
+    QVERIFY2(pages.at(0).contains(QRegularExpression(QStringLiteral("Page 2 of [4-9]"))),
+             qPrintable(pages.at(0)));
+    QVERIFY2(pages.at(1).contains(QRegularExpression(QStringLiteral("Page 3 of [4-9]"))),
+             qPrintable(pages.at(1)));
 }
 
 void TestMeetDay::printCancelledPrintsNothing()
