@@ -100,6 +100,7 @@ private slots:
     void textSizeKeys();
     void isAWindowOfItsOwn();
     void exportButtonRunsExportResults();
+    void divisionPlacesFollowTheClicks();
 
 private:
     std::unique_ptr<VaultrixWindow> openWindow();
@@ -400,6 +401,40 @@ void TestStandingsWindow::exportButtonRunsExportResults()
     QVERIFY2(
         window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(m_dialogAnswer)),
         qPrintable(window->statusBar()->currentMessage()));
+}
+
+// Ann (M37) and a new M39 vaulter in one division: clicked as an official clicks,
+// a miss and an undo included, the division place follows the bar, not the grade.
+void TestStandingsWindow::divisionPlacesFollowTheClicks()
+{
+    auto window = openWindow();
+    StandingsModel *model = window->showStandings()->model();
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtName")), QStringLiteral("Eve Fox"));
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtAge")), QStringLiteral("M39"));
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtHeight")), QStringLiteral("12-6"));
+    clickButton(*window, "cmdAdd");
+    auto divisionOf = [model](const QString &name) {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, StandingsModel::Name).data().toString() == name)
+                return model->index(r, StandingsModel::Group).data().toString() + QLatin1Char(' ') +
+                       model->index(r, StandingsModel::DivisionPlace).data().toString();
+        }
+        return QString();
+    };
+    QTRY_VERIFY(!model->isStale());
+    QCOMPARE(divisionOf(QStringLiteral("Eve Fox")), QStringLiteral("M35 NH"));
+
+    // A miss by mistake on Eve, undone, then her make at 12-6 on the first try:
+    // fewer misses than Ann at the same bar, so first in M35.
+    clickRow(*window, MeetSheet::lstMiss, 3);
+    clickRow(*window, MeetSheet::lstUndo, 3);
+    clickRow(*window, MeetSheet::lstMake, 3);
+    QTRY_COMPARE(divisionOf(QStringLiteral("Eve Fox")), QStringLiteral("M35 1"));
+    QCOMPARE(divisionOf(QStringLiteral("Ann Lee")), QStringLiteral("M35 2"));
+    QCOMPARE(divisionOf(QStringLiteral("Cy Dee")), QStringLiteral("W70 1"));
+    QCOMPARE(divisionOf(QStringLiteral("Bob Hart")), QStringLiteral("M30 NH"));
+    // Cy still leads overall on her grade; Eve's place there is her grade's.
+    QCOMPARE(model->index(0, StandingsModel::Name).data().toString(), QStringLiteral("Cy Dee"));
 }
 
 QTEST_MAIN(TestStandingsWindow)
