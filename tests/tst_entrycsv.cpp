@@ -10,8 +10,9 @@ QStringList outcome(const EntryImport &import)
 {
     QStringList lines;
     for (const ImportedEntry &entry : import.entries)
-        lines << QStringLiteral("%1 %2|%3|%4").arg(entry.line).arg(entry.name, entry.age,
-                                                                  entry.height);
+        lines << QStringLiteral("%1 %2|%3|%4")
+                     .arg(entry.line)
+                     .arg(entry.name, entry.age, entry.height);
     for (const RefusedEntry &refused : import.refused)
         lines << QStringLiteral("%1: %2").arg(refused.line).arg(refused.reason);
     return lines;
@@ -50,11 +51,13 @@ void TestEntryCsv::read_data()
         << QByteArray("First name\tLast name\tCategory\tOpening height\n"
                       "Mia\tRossi\tG12\t8-0\n  Tom \t Berg \tB15\t10-0\n")
         << QStringList{"2 Mia Rossi|G12|8-0", "3 Tom Berg|B15|10-0"} << "UTF-8";
-    QTest::newRow("Windows-1252")
-        << QByteArray("Name;Age;Height\r\nRen\xE9\x20M\xFCller;M45;12-0\r\n"
-                      "\x93" "Flash\x94 Gordon;M50;11-6\r\n")
-        << QStringList{"2 Ren\u00e9 M\u00fcller|M45|12-0", "3 \u201cFlash\u201d Gordon|M50|11-6"}
-        << "Windows-1252";
+    QTest::newRow("Windows-1252") << QByteArray(
+                                         "Name;Age;Height\r\nRen\xE9\x20M\xFCller;M45;12-0\r\n"
+                                         "\x93"
+                                         "Flash\x94 Gordon;M50;11-6\r\n")
+                                  << QStringList{"2 Ren\u00e9 M\u00fcller|M45|12-0",
+                                                 "3 \u201cFlash\u201d Gordon|M50|11-6"}
+                                  << "Windows-1252";
     // Quoted fields keep their separators, doubled quotes and blanks inside.
     QTest::newRow("quoted names with commas")
         << QByteArray("Name,Age code,Height\n\"Rossi, Mia\",W40,\"10-0\"\n"
@@ -81,9 +84,8 @@ void TestEntryCsv::read_data()
                        "6: The name holds a line break, which a meet file cannot keep."}
         << "UTF-8";
     QTest::newRow("short lines, lone CR, no last line end")
-        << QByteArray("Name,Age,Height\rLee,M40\rMo,M41,12-0") << QStringList{"3 Mo|M41|12-0",
-                                                                            "2: No height."}
-        << "UTF-8";
+        << QByteArray("Name,Age,Height\rLee,M40\rMo,M41,12-0")
+        << QStringList{"3 Mo|M41|12-0", "2: No height."} << "UTF-8";
     QTest::newRow("header only") << QByteArray("name,age code,height\r\n") << QStringList{}
                                  << "UTF-8";
 }
@@ -105,8 +107,8 @@ void TestEntryCsv::headerMustNameTheColumns_data()
     QTest::addColumn<QString>("missing");
     QTest::newRow("empty") << QByteArray() << "no lines";
     QTest::newRow("no height") << QByteArray("Name,Age\nAnn,M37\n") << "the height";
-    QTest::newRow("first name alone") << QByteArray("First name,Age,Height\nAnn,M37,12-6\n")
-                                      << "the name";
+    QTest::newRow("first name alone")
+        << QByteArray("First name,Age,Height\nAnn,M37,12-6\n") << "the name";
     QTest::newRow("data, no header") << QByteArray("Ann Lee,M37,12-6\n") << "the name";
 }
 

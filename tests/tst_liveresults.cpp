@@ -128,8 +128,7 @@ void TestLiveResults::routes_data()
     const ResultsDocument document = sampleDocument();
     QTest::newRow("page") << QByteArray("/") << 200 << QByteArray("text/html; charset=utf-8")
                           << LivePage::encode(document);
-    QTest::newRow("board") << QByteArray("/board") << 200
-                           << QByteArray("text/html; charset=utf-8")
+    QTest::newRow("board") << QByteArray("/board") << 200 << QByteArray("text/html; charset=utf-8")
                            << LivePage::encodeBoard(document);
     QTest::newRow("page with query")
         << QByteArray("/?x=1") << 200 << QByteArray("text/html; charset=utf-8")

@@ -229,9 +229,13 @@ void TestResultsFormats::jsonParses()
 
     const QJsonArray standings = top.value("standings").toArray();
     QCOMPARE(standings.size(), 3);
-    const QStringList rowKeys{
-        "age",  "attemptsAtCleared", "cleared", "division", "divisionPlace", "graded", "group",
-        "misses", "name", "place", "readingNote", "record", "toLead"};
+    const QStringList rowKeys{"age",           "attemptsAtCleared",
+                              "cleared",       "division",
+                              "divisionPlace", "graded",
+                              "group",         "misses",
+                              "name",          "place",
+                              "readingNote",   "record",
+                              "toLead"};
     for (const QJsonValue &value : standings)
         QCOMPARE(keysOf(value.toObject()), rowKeys);
 
@@ -464,8 +468,8 @@ void TestResultsFormats::htmlByDivision()
     const qsizetype m35 = html.indexOf(QLatin1String("<h2 id=\"division-M35\">M35</h2>"));
     const qsizetype w40 = html.indexOf(QLatin1String("<h2 id=\"division-W40\">W40</h2>"));
     QVERIFY(m30 > 0 && m30 < m35 && m35 < w40);
-    for (const char *link : {"href=\"#division-M30\"", "href=\"#division-M35\"",
-                             "href=\"#division-W40\""})
+    for (const char *link :
+         {"href=\"#division-M30\"", "href=\"#division-M35\"", "href=\"#division-W40\""})
         QVERIFY2(html.indexOf(QLatin1String(link)) < m30, link);
     // A division's table leads with its own place, the overall one beside it.
     QVERIFY(html.contains(QLatin1String("<th class=\"number\">Place</th>"

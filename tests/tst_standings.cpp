@@ -575,8 +575,8 @@ void TestStandings::divisionsInGroupOrder()
     MeetSheet sheet;
     fillSheet(sheet, {"Gia|G12|300|9-0O", "Wes|W50|350|9-0O", "Max|M35|390|12-6XO",
                       "Mo|M35|400|12-6O", "Nix|Q1|0|9-0", "Bea|B10|300|9-0X", "Ola|M30|380|12-0O"});
-    const QList<ResultsDivision> divisions = divideStandings(computeStandings(sheet,
-                                                                              defaultFactors()));
+    const QList<ResultsDivision> divisions =
+        divideStandings(computeStandings(sheet, defaultFactors()));
     QStringList shown;
     for (const ResultsDivision &division : divisions) {
         QStringList names;

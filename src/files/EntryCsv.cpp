@@ -90,7 +90,8 @@ QList<Record> splitRecords(const QString &text, QChar separator)
         } else if (c == separator) {
             endField();
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             endRecord();
             record.line = ++line;
@@ -173,7 +174,8 @@ void readRecord(const Record &record, const Columns &columns, QChar separator, E
     else if (height.isEmpty())
         reason = QStringLiteral("No height.");
     else if (!readHeightText(height).plain)
-        reason = QStringLiteral("The height %1 does not read as feet and inches (12-6).").arg(height);
+        reason =
+            QStringLiteral("The height %1 does not read as feet and inches (12-6).").arg(height);
 
     if (!reason.isEmpty()) {
         out.refused.append({record.line, describeLine(record, separator), reason});
@@ -190,9 +192,9 @@ EntryImport read(const QByteArray &bytes)
 {
     EntryImport result;
     QString text = MeetFile::decodeText(bytes);
-    result.encoding =
-        bytes.startsWith("\xEF\xBB\xBF") || text.toUtf8() == bytes ? QStringLiteral("UTF-8")
-                                                                    : QStringLiteral("Windows-1252");
+    result.encoding = bytes.startsWith("\xEF\xBB\xBF") || text.toUtf8() == bytes
+                          ? QStringLiteral("UTF-8")
+                          : QStringLiteral("Windows-1252");
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
@@ -217,8 +219,8 @@ EntryImport read(const QByteArray &bytes)
     columns.first = findColumn(keys, {"firstname", "first", "givenname", "forename"});
     columns.last = findColumn(keys, {"lastname", "last", "surname", "familyname"});
     columns.age = findColumn(keys, {"agecode", "age", "category", "agegroup", "division"});
-    columns.height = findColumn(keys, {"height", "openingheight", "startingheight",
-                                       "startheight", "opening", "entryheight"});
+    columns.height = findColumn(keys, {"height", "openingheight", "startingheight", "startheight",
+                                       "opening", "entryheight"});
     QStringList missing;
     if (columns.name < 0 && (columns.first < 0 || columns.last < 0))
         missing << QStringLiteral("the name (Name, or First name and Last name)");

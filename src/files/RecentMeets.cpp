@@ -59,7 +59,8 @@ FileResult remember(const QString &file)
     while (files.size() > Count)
         files.removeLast();
     QDir().mkpath(QFileInfo(path()).absolutePath());
-    return writeFileAtomically(path(), (files.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return writeFileAtomically(path(),
+                               (files.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace RecentMeets

@@ -295,8 +295,7 @@ void appendAbout(QString &out, const ResultsDocument &document)
 bool mayBreakInside(const QString &word)
 {
     for (QChar c : word) {
-        if (c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x2013) ||
-            c == QChar(0x2014))
+        if (c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x2013) || c == QChar(0x2014))
             return true;
     }
     return false;
@@ -322,21 +321,21 @@ QString wordsKeptWhole(const QString &name)
 
 QString nameContent(const StandingRow &row)
 {
-    return row.readsPlainly() ? wordsKeptWhole(row.name)
-                              : wordsKeptWhole(row.name) + QLatin1String("<span class=\"unread\">") +
-                                    escaped(UnreadTextMark::noteText(row)) +
-                                    QLatin1String("</span>");
+    return row.readsPlainly()
+               ? wordsKeptWhole(row.name)
+               : wordsKeptWhole(row.name) + QLatin1String("<span class=\"unread\">") +
+                     escaped(UnreadTextMark::noteText(row)) + QLatin1String("</span>");
 }
 
 void appendOverall(QString &out, const QList<StandingRow> &standings)
 {
-    out += QLatin1String(
-        "<table id=\"overall\">\n<thead><tr><th class=\"place\">Place</th>"
-        "<th class=\"more number\">Div.</th><th>Name</th><th>Age</th>"
-        "<th>Cleared</th><th>Graded</th><th class=\"more\">Group</th>"
-        "<th class=\"more number\">Attempts</th><th class=\"more number\">Misses</th>"
-        "<th class=\"wide\">To lead</th><th class=\"wide\">Record</th></tr></thead>\n"
-        "<tbody>\n");
+    out +=
+        QLatin1String("<table id=\"overall\">\n<thead><tr><th class=\"place\">Place</th>"
+                      "<th class=\"more number\">Div.</th><th>Name</th><th>Age</th>"
+                      "<th>Cleared</th><th>Graded</th><th class=\"more\">Group</th>"
+                      "<th class=\"more number\">Attempts</th><th class=\"more number\">Misses</th>"
+                      "<th class=\"wide\">To lead</th><th class=\"wide\">Record</th></tr></thead>\n"
+                      "<tbody>\n");
     for (const StandingRow &row : standings) {
         out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
         appendCell(out, "place", escaped(row.placeText()));

@@ -147,11 +147,10 @@ void divisionPlaceCell(TextOutput::Utf8Text &out, const StandingRow &row)
 void appendTable(TextOutput::Utf8Text &out, const QList<StandingRow> &rows, TableKind kind)
 {
     out += QLatin1String("<div class=\"table\">\n<table>\n<thead><tr>");
-    out += kind == TableKind::Overall
-               ? QLatin1String("<th class=\"number\">Place</th>"
-                               "<th class=\"number\">Division place</th>")
-               : QLatin1String("<th class=\"number\">Place</th>"
-                               "<th class=\"number\">Overall</th>");
+    out += kind == TableKind::Overall ? QLatin1String("<th class=\"number\">Place</th>"
+                                                      "<th class=\"number\">Division place</th>")
+                                      : QLatin1String("<th class=\"number\">Place</th>"
+                                                      "<th class=\"number\">Overall</th>");
     out += QLatin1String(
         "<th>Name</th><th>Age</th><th>Cleared</th>"
         "<th>Graded</th><th>Group</th><th class=\"number\">Attempts at cleared</th>"

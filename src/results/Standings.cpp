@@ -116,10 +116,10 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.cleared = countBack.groupCentimetres;
         if (countBack.placed()) {
             // A clearance at the opening height is measured by the text typed.
-            line.bar = line.fromGroup ? line.cleared
-                                      : HeightTextToCentimetres(
-                                            readCountBack(cell(records, r)).openingText)
-                                            .value_or(0);
+            line.bar = line.fromGroup
+                           ? line.cleared
+                           : HeightTextToCentimetres(readCountBack(cell(records, r)).openingText)
+                                 .value_or(0);
         }
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(cell(ages, r));

@@ -50,10 +50,7 @@ public:
     int sheetRow(int position) const { return m_lines.at(size_t(position)).sheetRow; }
     int place(int position) const { return m_lines.at(size_t(position)).place; }
     // The place within the vaulter's age group; 0 when unplaced or without a group.
-    int divisionPlace(int position) const
-    {
-        return m_lines.at(size_t(position)).divisionPlace;
-    }
+    int divisionPlace(int position) const { return m_lines.at(size_t(position)).divisionPlace; }
     // The position of a sheet row's line, or -1.
     int positionOfSheetRow(int sheetRow) const;
     // True when the line at position holds the same numbers as other's line at
@@ -78,8 +75,8 @@ private:
         bool fromGroup = false; // the bar last cleared is a "(H)" group, not the opening text
         double cleared = 0;     // H of that group
         double graded = 0;
-        double bar = 0;         // the bar last cleared in centimetres, for the division
-        int divisionPlace = 0;  // 0 when unplaced or without a group
+        double bar = 0;        // the bar last cleared in centimetres, for the division
+        int divisionPlace = 0; // 0 when unplaced or without a group
 
         bool operator==(const Line &) const = default;
     };

@@ -70,8 +70,7 @@ public:
     PageDrawer(const ResultsDocument &document, QPagedPaintDevice &writer, QPainter &painter,
                int firstPage = 0, int lastPage = 0)
         : m_document(document), m_writer(writer), m_painter(painter), m_firstPage(firstPage),
-          m_lastPage(lastPage),
-          m_titleFont(makeFont(14, true)), m_textFont(makeFont(8)),
+          m_lastPage(lastPage), m_titleFont(makeFont(14, true)), m_textFont(makeFont(8)),
           m_headingFont(makeFont(7.5, true)), m_footFont(makeFont(8)),
           m_sectionFont(makeFont(11, true)), m_width(writer.width()), m_height(writer.height()),
           m_sections(sectionsOf(document)),

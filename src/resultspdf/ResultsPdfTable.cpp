@@ -23,9 +23,9 @@ struct ColumnTitle
 // counts have short headings (their digits need little room), which the legend
 // under the page heading spells out.
 constexpr ColumnTitle Titles[ResultsPdfTable::ColumnCount] = {
-    {"Place", true},    {"Div.", true},    {"Name", false},   {"Age", false},    {"Group", false}, {"Cleared", false},
-    {"cm", true},       {"Graded", false}, {"cm", true},      {"Att.", true},   {"Miss.", true},
-    {"To lead", false}, {"cm", true},      {"Record", false},
+    {"Place", true},    {"Div.", true},     {"Name", false},   {"Age", false},    {"Group", false},
+    {"Cleared", false}, {"cm", true},       {"Graded", false}, {"cm", true},      {"Att.", true},
+    {"Miss.", true},    {"To lead", false}, {"cm", true},      {"Record", false},
 };
 constexpr int NameColumn = 2;
 constexpr int SecondPlaceColumn = 1;
@@ -37,7 +37,7 @@ QString centimetres(const std::optional<ResultHeight> &height)
 }
 
 std::array<QString, ResultsPdfTable::ColumnCount> cellTexts(const StandingRow &row,
-                                                           ResultsPdfTable::Kind kind)
+                                                            ResultsPdfTable::Kind kind)
 {
     const bool overall = kind == ResultsPdfTable::Kind::Overall;
     return {
@@ -137,10 +137,11 @@ fitWidths(const std::array<qreal, ResultsPdfTable::ColumnCount> &natural,
 
 QString ResultsPdfTable::legend()
 {
-    return QStringLiteral("Div.: place within the age group, by the bar cleared and the same "
-                          "count-back. Att.: attempts at the height last cleared. Miss.: misses up "
-                          "to the last clearance. To lead: the lowest bar whose clearance would grade "
-                          "above the leader.");
+    return QStringLiteral(
+        "Div.: place within the age group, by the bar cleared and the same "
+        "count-back. Att.: attempts at the height last cleared. Miss.: misses up "
+        "to the last clearance. To lead: the lowest bar whose clearance would grade "
+        "above the leader.");
 }
 
 QStringList ResultsPdfTable::wrap(const QString &text, const QFont &font, QPaintDevice *device,
@@ -276,11 +277,11 @@ QList<ResultsPdfTable::Page> ResultsPdfTable::pages(qreal bodyHeight) const
 }
 
 QList<ResultsPdfTable::Page> ResultsPdfTable::pagesInSections(qreal bodyHeight,
-                                                           const QList<int> &sectionStarts,
-                                                           qreal sectionHeadingHeight) const
+                                                              const QList<int> &sectionStarts,
+                                                              qreal sectionHeadingHeight) const
 {
-    const int linesPerPage = std::max(
-        1, int((bodyHeight - sectionHeadingHeight - 2 * m_rowPadding) / m_lineHeight));
+    const int linesPerPage =
+        std::max(1, int((bodyHeight - sectionHeadingHeight - 2 * m_rowPadding) / m_lineHeight));
     QList<Page> pages(1);
     qreal used = 0;
     auto newPage = [&pages, &used, sectionHeadingHeight] {

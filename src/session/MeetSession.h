@@ -4,8 +4,8 @@
 #include "files/EntryCsv.h"
 #include "files/SheetOrigins.h"
 #include "grading/FactorTable.h"
-#include "session/EntryPreview.h"
 #include "grading/GradeFactors.h"
+#include "session/EntryPreview.h"
 #include "sheet/MeetSheet.h"
 
 #include <QDate>

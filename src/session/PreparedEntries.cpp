@@ -38,11 +38,10 @@ int vaultersBeforeAnyClearance(const QString &path)
 QString PreparedEntries::question() const
 {
     const QString name = QFileInfo(path).fileName();
-    return vaulters == 1
-               ? QStringLiteral("Continue with the 1 vaulter entered in %1?").arg(name)
-               : QStringLiteral("Continue with the %1 vaulters entered in %2?")
-                     .arg(vaulters)
-                     .arg(name);
+    return vaulters == 1 ? QStringLiteral("Continue with the 1 vaulter entered in %1?").arg(name)
+                         : QStringLiteral("Continue with the %1 vaulters entered in %2?")
+                               .arg(vaulters)
+                               .arg(name);
 }
 
 PreparedEntries PreparedEntries::find(const QString &folder, const QDate &today)

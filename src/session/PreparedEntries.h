@@ -9,7 +9,7 @@
 // there is no meet file for today.
 struct PreparedEntries
 {
-    QString path;     // empty when there is none
+    QString path; // empty when there is none
     int vaulters = 0;
 
     bool found() const { return !path.isEmpty(); }

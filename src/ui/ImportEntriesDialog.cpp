@@ -78,8 +78,9 @@ ImportEntriesDialog::ImportEntriesDialog(const EntryImport &import, const QStrin
     m_table->resizeColumnsToContents();
 
     auto *buttons = new QDialogButtonBox(this);
-    m_add = buttons->addButton(added == 1 ? tr("&Add 1 Vaulter") : tr("&Add %1 Vaulters").arg(added),
-                               QDialogButtonBox::AcceptRole);
+    m_add =
+        buttons->addButton(added == 1 ? tr("&Add 1 Vaulter") : tr("&Add %1 Vaulters").arg(added),
+                           QDialogButtonBox::AcceptRole);
     m_add->setObjectName(QStringLiteral("importAdd"));
     m_add->setEnabled(added > 0);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);

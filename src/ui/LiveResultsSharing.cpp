@@ -103,13 +103,12 @@ void LiveResultsSharing::rebuild()
     // after a day is today's meet, wherever its entries were typed.
     const QString todays = DataLocation::datedMeetPath(m_session.today());
     const QString source = m_session.sheetFile();
-    const bool named = !source.isEmpty() &&
-                       !QDate::fromString(QFileInfo(source).completeBaseName(),
-                                          QStringLiteral("yyyy-MM-dd"))
-                            .isValid();
-    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
-                                                   named ? source : todays,
-                                                   QDateTime::currentDateTime());
+    const bool named = !source.isEmpty() && !QDate::fromString(QFileInfo(source).completeBaseName(),
+                                                               QStringLiteral("yyyy-MM-dd"))
+                                                 .isValid();
+    ResultsDocument document =
+        makeResultsDocument(m_session.sheet(), m_session.factors(), named ? source : todays,
+                            QDateTime::currentDateTime());
     document.date = m_session.today();
     m_encoder.submit(std::move(document));
 }

@@ -4,14 +4,14 @@
 #include "files/DataLocation.h"
 #include "files/EntryCsv.h"
 #include "files/RecentMeets.h"
-#include "resultspdf/ResultsPdf.h"
-#include "session/PreparedEntries.h"
-#include "results/ResultsDocument.h"
-#include "results/ResultsExport.h"
-#include "resultspdf/ResultsFile.h"
 #include "grading/AgeGroups.h"
 #include "grading/FactorSeries.h"
 #include "grading/TextReading.h"
+#include "results/ResultsDocument.h"
+#include "results/ResultsExport.h"
+#include "resultspdf/ResultsFile.h"
+#include "resultspdf/ResultsPdf.h"
+#include "session/PreparedEntries.h"
 #include "text/TextConventions.h"
 #include "ui/AppIcon.h"
 #include "ui/ClientScrollArea.h"
@@ -45,12 +45,12 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -806,8 +806,8 @@ void VaultrixWindow::exportResults()
         return;
     const QString path = withExportExtension(chosen, selectedFilter);
 
-    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
-                                                   meetPath, QDateTime::currentDateTime());
+    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(), meetPath,
+                                                   QDateTime::currentDateTime());
     document.byDivision = exportsByDivision(path, selectedFilter);
     const FileResult written = ResultsFile::write(document, path);
     if (!written.ok) {
@@ -1013,10 +1013,9 @@ void VaultrixWindow::importEntries()
 
 void VaultrixWindow::printResultsTable()
 {
-    ResultsDocument document =
-        makeResultsDocument(m_session.sheet(), m_session.factors(),
-                            DataLocation::datedMeetPath(m_session.today()),
-                            QDateTime::currentDateTime());
+    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
+                                                   DataLocation::datedMeetPath(m_session.today()),
+                                                   QDateTime::currentDateTime());
     if (m_printerCheck && !m_printerCheck()) {
         // No printer: the same table as a PDF, where the official chooses.
         if (!m_confirm ||
@@ -1026,13 +1025,12 @@ void VaultrixWindow::printResultsTable()
             return;
         const QString folder = DataLocation::dataDirectory();
         QDir().mkpath(folder);
-        const QString suggested = folder + QLatin1Char('/') +
-                                  QFileInfo(DataLocation::datedMeetPath(m_session.today()))
-                                      .completeBaseName() +
-                                  QStringLiteral(" results.pdf");
-        const QString filters =
-            QStringLiteral("%1;;%2").arg(QString::fromLatin1(ExportTypes[0].filter),
-                                         QString::fromLatin1(ExportTypes[4].filter));
+        const QString suggested =
+            folder + QLatin1Char('/') +
+            QFileInfo(DataLocation::datedMeetPath(m_session.today())).completeBaseName() +
+            QStringLiteral(" results.pdf");
+        const QString filters = QStringLiteral("%1;;%2").arg(
+            QString::fromLatin1(ExportTypes[0].filter), QString::fromLatin1(ExportTypes[4].filter));
         QString selectedFilter = QString::fromLatin1(ExportTypes[0].filter);
         QString chosen =
             m_exportDialog ? m_exportDialog(this, suggested, filters, &selectedFilter) : QString();
@@ -1042,9 +1040,9 @@ void VaultrixWindow::printResultsTable()
             chosen += QStringLiteral(".pdf");
         document.byDivision = exportsByDivision(chosen, selectedFilter);
         const FileResult written = ResultsFile::write(document, chosen);
-        showStatus(written.ok ? tr("No printer: results saved as %1")
-                                    .arg(QDir::toNativeSeparators(chosen))
-                              : written.error);
+        showStatus(written.ok
+                       ? tr("No printer: results saved as %1").arg(QDir::toNativeSeparators(chosen))
+                       : written.error);
         return;
     }
 

@@ -52,8 +52,8 @@ public:
 
     // File > Import Entries...: shows the entries read from fileName and returns true
     // when the official chooses to add them.
-    using ImportPreviewHook = std::function<bool(QWidget *parent, const EntryImport &import,
-                                                 const QString &fileName)>;
+    using ImportPreviewHook =
+        std::function<bool(QWidget *parent, const EntryImport &import, const QString &fileName)>;
     // Print: the platform's print dialog on printer; true when the official chose
     // to print, with byDivision set for the results by division.
     using PrintDialogHook =

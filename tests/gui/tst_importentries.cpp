@@ -112,14 +112,13 @@ void TestImportEntries::previewThenAdd()
     QTest::keyClicks(name, QStringLiteral("Half typ"));
     window->menuBar()->findChild<QAction *>(QStringLiteral("actionImportEntries"))->trigger();
 
-    QCOMPARE(m_previewRows,
-             (QStringList{
-                 "2|Ann Lee|M37|12-6|Added",
-                 "3|Mia Rossi; jr|W42|9-6|Added",
-                 "4|Berg;Tom;X9;10-0|||Refused: The age code X9 matches no age group.",
-                 "5|Kid;Bo;B12;eleven|||Refused: The height eleven does not read as feet and "
-                 "inches (12-6).",
-                 "6|Dot Gee|G15|8-6|Added"}));
+    QCOMPARE(
+        m_previewRows,
+        (QStringList{"2|Ann Lee|M37|12-6|Added", "3|Mia Rossi; jr|W42|9-6|Added",
+                     "4|Berg;Tom;X9;10-0|||Refused: The age code X9 matches no age group.",
+                     "5|Kid;Bo;B12;eleven|||Refused: The height eleven does not read as feet and "
+                     "inches (12-6).",
+                     "6|Dot Gee|G15|8-6|Added"}));
     QVERIFY2(m_summary.contains(QStringLiteral("3 vaulters to add, 2 lines refused")),
              qPrintable(m_summary));
 

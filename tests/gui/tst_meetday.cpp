@@ -37,7 +37,8 @@ QString dataFile(const QString &name)
 QString pdfText(const QString &pdf)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -190,9 +191,10 @@ void TestMeetDay::preparedEntriesTakenThenTheFirstClickSavesToday()
     // A make on Bob saves the meet into today's file; the prepared file stays.
     SheetColumnView *make = window->columnView(MeetSheet::lstMake);
     QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(1).center());
-    QCOMPARE(readBytes(DataLocation::datedMeetPath(MeetDay)),
-             Prepared.left(Prepared.indexOf("Bob")) +
-                 "Bob Hart>M30>12-6>381> 12-6>381>12-6O\r\nCy Dee>W72>9-6>289.56> 14-1.29>430>9-6\r\n");
+    QCOMPARE(
+        readBytes(DataLocation::datedMeetPath(MeetDay)),
+        Prepared.left(Prepared.indexOf("Bob")) +
+            "Bob Hart>M30>12-6>381> 12-6>381>12-6O\r\nCy Dee>W72>9-6>289.56> 14-1.29>430>9-6\r\n");
     QCOMPARE(readBytes(dataFile(QStringLiteral("2010-12-04.meet"))), Prepared);
     // And the prepared file is one to come back to.
     QVERIFY(window->recentMenu()->isEnabled());
@@ -220,8 +222,8 @@ void TestMeetDay::openRecentListsTheLastFive()
     QStringList names;
     for (int i = 1; i <= 6; ++i) {
         const QString name = QStringLiteral("meet %1.meet").arg(i);
-        QVERIFY(writeBytes(m_home->filePath(name),
-                           "Vaulter " + QByteArray::number(i) + ">M40>10-0>304.8> 10-0>305>10-0\r\n"));
+        QVERIFY(writeBytes(m_home->filePath(name), "Vaulter " + QByteArray::number(i) +
+                                                       ">M40>10-0>304.8> 10-0>305>10-0\r\n"));
         m_opened = m_home->filePath(name);
         window->menuBar()->findChild<QAction *>(QStringLiteral("actionOpenMeet"))->trigger();
         names.prepend(name);
@@ -327,12 +329,12 @@ void TestMeetDay::noPrinterOffersThePdf()
     auto window = openWindow();
     window->setPrinterCheckHook([] { return false; });
     QString offered;
-    window->setExportDialogHook([&](QWidget *, const QString &start, const QString &filters,
-                                    QString *) {
-        offered = filters;
-        m_calls << QStringLiteral("save ") + QFileInfo(start).fileName();
-        return QString();
-    });
+    window->setExportDialogHook(
+        [&](QWidget *, const QString &start, const QString &filters, QString *) {
+            offered = filters;
+            m_calls << QStringLiteral("save ") + QFileInfo(start).fileName();
+            return QString();
+        });
     // Declined: nothing more is asked.
     window->menuBar()->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     QCOMPARE(m_calls, QStringList{"confirm No printer"});

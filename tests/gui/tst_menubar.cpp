@@ -123,10 +123,9 @@ void TestMenuBar::menusInOrder()
 
     auto *file = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuFile"));
     QVERIFY(file);
-    QCOMPARE(entryTexts(file),
-             (QStringList{"&New Meet", "&Open Meet...", "Open &Recent", "&Import Entries...",
-                          "Save &As...", "-", "&Print", "Print S&heet", "&Export Results...", "-",
-                          "&Quit"}));
+    QCOMPARE(entryTexts(file), (QStringList{"&New Meet", "&Open Meet...", "Open &Recent",
+                                            "&Import Entries...", "Save &As...", "-", "&Print",
+                                            "Print S&heet", "&Export Results...", "-", "&Quit"}));
     auto *view = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
     QVERIFY(view);
     QCOMPARE(entryTexts(view), (QStringList{"&Standings", "Share &Live Results",
@@ -172,8 +171,8 @@ void TestMenuBar::entriesRunTheirCommands_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("byKeys");
-    const char *entries[] = {"actionNewMeet",      "actionOpenMeet", "actionSaveAs",
-                             "actionPrint",        "actionQuit",     "actionStandings",
+    const char *entries[] = {"actionNewMeet",       "actionOpenMeet",  "actionSaveAs",
+                             "actionPrint",         "actionQuit",      "actionStandings",
                              "actionExportResults", "actionPrintSheet"};
     for (const char *entry : entries) {
         QTest::newRow(QByteArray(entry).append(" from the menu").constData()) << entry << false;
@@ -221,9 +220,9 @@ void TestMenuBar::entriesRunTheirCommands()
         QCOMPARE(m_filters.split(QStringLiteral(";;")).size(), 2);
         const QString pdf = m_answer + QStringLiteral(".pdf");
         QVERIFY(readBytes(pdf).startsWith("%PDF-"));
-        QCOMPARE(window->statusBar()->currentMessage(),
-                 QStringLiteral("No printer: results saved as %1")
-                     .arg(QDir::toNativeSeparators(pdf)));
+        QCOMPARE(
+            window->statusBar()->currentMessage(),
+            QStringLiteral("No printer: results saved as %1").arg(QDir::toNativeSeparators(pdf)));
     } else if (entry == QLatin1String("actionPrintSheet")) {
         const QString message = window->statusBar()->currentMessage();
         QVERIFY2(message.startsWith(QStringLiteral("No printer found; results saved as")) ||

@@ -88,8 +88,8 @@ QRegularExpression lineStart(const QStringList &tokens)
     QStringList escaped;
     for (const QString &token : tokens)
         escaped.append(QRegularExpression::escape(token));
-    return QRegularExpression(QStringLiteral("(^|\\n)\\s*") +
-                              escaped.join(QStringLiteral("\\s+")) + QStringLiteral("\\s"));
+    return QRegularExpression(QStringLiteral("(^|\\n)\\s*") + escaped.join(QStringLiteral("\\s+")) +
+                              QStringLiteral("\\s"));
 }
 
 QString runPdfToText(const QStringList &arguments)
@@ -217,11 +217,11 @@ void TestResultsPdf::everyVaulterOnItsLine()
     QVERIFY2(text.contains(QStringLiteral("5 December 2010")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("2010-12-05 14:30")), qPrintable(text));
     QVERIFY2(text.contains(linePattern({"Factors:", "issued"})), qPrintable(text));
-    QVERIFY2(text.contains(linePattern({"1", "1", "Ann", "Lee", "M37", "M35", "12-6", "381", "13-0.3",
-                                        "397", "2", "1", "12-6XO"})),
+    QVERIFY2(text.contains(linePattern({"1", "1", "Ann", "Lee", "M37", "M35", "12-6", "381",
+                                        "13-0.3", "397", "2", "1", "12-6XO"})),
              qPrintable(text));
-    QVERIFY2(text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6",
-                                        "381", "1", "0", "13-0.3", "397", "12-6"})),
+    QVERIFY2(text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381",
+                                        "12-6", "381", "1", "0", "13-0.3", "397", "12-6"})),
              qPrintable(text));
     QVERIFY2(text.contains(linePattern({"NH", "NH", "Cy", "Dee", "M50", "M50", "3", "10-0XXX"})),
              qPrintable(text));
@@ -350,8 +350,8 @@ void TestResultsPdf::unreadTextIsMarked()
     const QString pdf = writePdf(document, QPageSize::A4);
     QVERIFY(!pdf.isEmpty());
     const QString text = runPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY2(text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6*",
-                                        "381", "1", "0", "13-0.3", "397", "12-6"})),
+    QVERIFY2(text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381",
+                                        "12-6*", "381", "1", "0", "13-0.3", "397", "12-6"})),
              qPrintable(text));
     QVERIFY2(withoutBlanks(text).contains(QStringLiteral("*NoagegroupmatchesX9:notgraded")),
              qPrintable(text));
@@ -426,8 +426,9 @@ void TestResultsPdf::byDivisionOneTableEach()
 {
     ResultsDocument document = sampleDocument();
     for (int i = 0; i < 120; ++i) {
-        StandingRow row = placedRow(10 + i, QStringLiteral("Mvaulter%1").arg(i, 3, 10, QLatin1Char('0')),
-                                    "M36", "M35", "11-0", 335.28, "11-6", 350, 1, 0, "11-0O");
+        StandingRow row =
+            placedRow(10 + i, QStringLiteral("Mvaulter%1").arg(i, 3, 10, QLatin1Char('0')), "M36",
+                      "M35", "11-0", 335.28, "11-6", 350, 1, 0, "11-0O");
         row.divisionPlace = 2 + i;
         document.standings.append(row);
     }
@@ -442,16 +443,16 @@ void TestResultsPdf::byDivisionOneTableEach()
              qPrintable(text));
     // Titles in the order of the groups: men, women, girls, then no group at all.
     QStringList titles;
-    const QRegularExpression title(QStringLiteral(R"(^\s*(M30|M35|M50|W40|G10)( \(continued\))?\s*$)"),
-                                   QRegularExpression::MultilineOption);
+    const QRegularExpression title(
+        QStringLiteral(R"(^\s*(M30|M35|M50|W40|G10)( \(continued\))?\s*$)"),
+        QRegularExpression::MultilineOption);
     for (auto it = title.globalMatch(text); it.hasNext();)
         titles << it.next().captured(0).trimmed();
     QVERIFY2(titles.size() >= 6, qPrintable(titles.join(QLatin1Char('|'))));
     QCOMPARE(titles.first(), QStringLiteral("M30"));
     QCOMPARE(titles.at(1), QStringLiteral("M35"));
     QVERIFY(titles.contains(QStringLiteral("M35 (continued)")));
-    QCOMPARE(titles.mid(titles.size() - 3),
-             (QStringList{"M50", "W40", "G10"}));
+    QCOMPARE(titles.mid(titles.size() - 3), (QStringList{"M50", "W40", "G10"}));
     // Ann leads M35 and is first overall; the unplaced Cy has NH in both.
     QVERIFY2(text.contains(lineStart({"1", "1", "Ann", "Lee", "M37", "M35"})), qPrintable(text));
     QVERIFY2(text.contains(lineStart({"121", "129", "Mvaulter119"})), qPrintable(text));
