@@ -130,10 +130,7 @@ enum class TableKind { Overall, Division };
 void placeCell(TextOutput::Utf8Text &out, const StandingRow &row)
 {
     openCell(out, "number");
-    if (row.placed())
-        TextOutput::appendNumber(out, row.place);
-    else
-        out += QLatin1String("NH");
+    out += row.placeText();
     out += QLatin1String("</td>");
 }
 
