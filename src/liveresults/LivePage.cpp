@@ -73,7 +73,8 @@ p.legend { margin: 0.5rem 0 0; color: #333; font-size: 0.8rem; }
 tr.unplaced td.graded { font-weight: 600; }
 tbody tr:nth-child(even) { background: #f3f3f3; }
 .more, .wide { display: none; }
-@media (min-width: 36em) { .more { display: table-cell; } }
+.divplace { display: block; font-size: 0.7rem; font-weight: 400; color: #444; white-space: nowrap; }
+@media (min-width: 36em) { .more { display: table-cell; } .divplace { display: none; } }
 @media (min-width: 60em) { .wide { display: table-cell; } }
 footer { color: #555; font-size: 0.75rem; margin: 0.8rem 0 1rem; }
 footer a { color: #0645ad; }
@@ -341,7 +342,14 @@ void appendOverall(QString &out, const QList<StandingRow> &standings)
         appendCell(out, "place", escaped(row.placeText()));
         appendCell(out, "more number", escaped(row.divisionPlaceText()));
         appendCell(out, "name", nameContent(row));
-        appendCell(out, "age", escaped(row.age));
+        // On a phone, where the division's column has no room, its place stands
+        // under the age code.
+        const QString division = row.divisionPlaceText();
+        appendCell(out, "age",
+                   division.isEmpty() ? escaped(row.age)
+                                      : escaped(row.age) + QLatin1String("<span class=\"divplace\">") +
+                                            escaped(row.group) + QLatin1String("&nbsp;#") +
+                                            escaped(division) + QLatin1String("</span>"));
         appendCell(out, "cleared", heightText(row.cleared));
         appendCell(
             out, "graded",
