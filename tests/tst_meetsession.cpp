@@ -61,6 +61,8 @@ private slots:
     void firstStartOfTheDay();
     void startLoadsTodaysMeet();
     void startReadsPartOfAFactorFile();
+    void factorFileFaultIsToldWithItsOwnText_data();
+    void factorFileFaultIsToldWithItsOwnText();
     void startReportsAnUnreadableMeet();
     void meetNotReadWholeIsNeverOverwritten();
 
@@ -159,6 +161,28 @@ void TestMeetSession::startReadsPartOfAFactorFile()
     QCOMPARE(session->factors().at(10), 2.0938);
     // Reading the file at start-up does not write it.
     QCOMPARE(readFile(DataLocation::gradeFactorsPath()), ten);
+}
+
+void TestMeetSession::factorFileFaultIsToldWithItsOwnText_data()
+{
+    QTest::addColumn<QByteArray>("token");
+    QTest::newRow("%1x") << QByteArray("%1x");
+    QTest::newRow("%2%3") << QByteArray("%2%3");
+    QTest::newRow("plain") << QByteArray("abc");
+}
+
+// A "%1" in the file once came back as pieces of the message put in its place.
+void TestMeetSession::factorFileFaultIsToldWithItsOwnText()
+{
+    QFETCH(QByteArray, token);
+    writeFile(DataLocation::gradeFactorsPath(), " 1 \r\n 1.1 \r\n" + token + " \r\n");
+    auto session = startSession();
+    const QString expected = QStringLiteral("\"%1\" on line 3 is not a number; only 2 of the 41 "
+                                            "factors were read")
+                                 .arg(QString::fromLatin1(token));
+    QVERIFY2(session->lastStatus().startsWith("Could not read line 3 of ") &&
+                 session->lastStatus().contains(expected),
+             qPrintable(session->lastStatus()));
 }
 
 void TestMeetSession::startReportsAnUnreadableMeet()

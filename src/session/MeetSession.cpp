@@ -134,7 +134,8 @@ void MeetSession::txtAgeValue_Change(int index)
         return;
     // Only a number above 0 is a factor: a name typed into the wrong box, or a box
     // emptied to type afresh, leaves the factor in force and the file as they are.
-    if (!isFactorText(m_factorBoxTexts.at(index))) {
+    // The hidden box past G25 is never typed into; a table may hold 0 for it.
+    if (index < GradeFactors::GroupCount && !isFactorText(m_factorBoxTexts.at(index))) {
         if (!Text::trimBlanks(m_factorBoxTexts.at(index)).isEmpty())
             report(refusedFactorMessage(index));
         return;
@@ -579,7 +580,7 @@ QString MeetSession::refusedFactorMessage(int index) const
 
 void MeetSession::confirmFactorBox(int index)
 {
-    if (!m_formReady || index < 0 || index >= FactorBoxCount ||
+    if (!m_formReady || index < 0 || index >= GradeFactors::GroupCount ||
         isFactorText(m_factorBoxTexts.at(index)))
         return;
     // Left empty or refused: the box shows the factor in force again.

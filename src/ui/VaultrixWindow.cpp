@@ -291,8 +291,15 @@ void VaultrixWindow::updateTitle()
 
 void VaultrixWindow::markFactorBoxes()
 {
-    // Read from the boxes, as the factors will be once the change is stored.
-    const auto outOfOrder = FactorSeries::notes(m_session.factors());
+    // Read from the boxes, as the factors will be once the change is stored; a box
+    // whose text is not taken counts with the factor in force.
+    GradeFactors shown;
+    for (int i = 0; i < MeetSession::FactorBoxCount; ++i) {
+        const QString text = m_session.factorBoxText(i);
+        shown.set(i, MeetSession::isFactorText(text) ? Text::textToNumber(text)
+                                                     : m_session.factors().at(i));
+    }
+    const auto outOfOrder = FactorSeries::notes(shown);
     for (int i = 0; i < GradeFactors::GroupCount; ++i) {
         const QString text = m_session.factorBoxText(i);
         QString note = outOfOrder[size_t(i)];
@@ -344,9 +351,9 @@ void VaultrixWindow::buildControls()
 
     // The sort buttons head their columns; the two centimetre columns have a heading
     // of their own in the gaps between the buttons, none covering another.
-    makeLabel(m_client, "lblMetricHeading", tr("cm"), Twips::rect(5400, 120, 735, 375))
+    makeLabel(m_client, "lblMetricHeading", tr("cm"), Twips::rect(5400, 120, 735, 360))
         ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    makeLabel(m_client, "lblGMetricHeading", tr("Graded cm"), Twips::rect(7320, 120, 1035, 375))
+    makeLabel(m_client, "lblGMetricHeading", tr("Graded cm"), Twips::rect(7320, 120, 1035, 360))
         ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 
     m_txtName = makeTextBox(m_client, "txtName", Twips::rect(2400, 480, 1575, 375));

@@ -96,7 +96,8 @@ std::unique_ptr<VaultrixWindow> TestMenuBar::openWindow()
                 *selected = filters.split(QStringLiteral(";;")).value(m_chosenFilter);
             return m_answer;
         });
-    window->setConfirmHook([](const QString &, const QString &) { return false; });
+    // New Meet asks before it empties a sheet of vaulters: the answer is Yes.
+    window->setConfirmHook([](const QString &, const QString &) { return true; });
     window->show();
     return window;
 }

@@ -380,12 +380,14 @@ void TestOfficialMistakes::saveAsOverAFileAsksAndKeepsIt()
 
     bool asked = false;
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
-        whenShown<QMessageBox>([&, dialog](QMessageBox *question) {
+        whenShown<QMessageBox>([&](QMessageBox *question) {
             asked = true;
             QTest::mouseClick(question->button(replace ? QMessageBox::Yes : QMessageBox::No),
                               Qt::LeftButton);
+            // Answered No, the dialog stays for another name: it is cancelled
+            // once it is back in front.
             if (!replace)
-                QTimer::singleShot(0, dialog, &QDialog::reject);
+                whenShown<QFileDialog>([](QFileDialog *again) { again->reject(); });
         });
         dialog->selectFile(club);
         auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");

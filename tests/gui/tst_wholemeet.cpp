@@ -247,15 +247,12 @@ void TestWholeMeet::editAHeightThenJumpOn()
 
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_1);
-    QCOMPARE(sheet().item(MeetSheet::lstFeet, 4), QStringLiteral("1"));
-    QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("30.48"));
-    QCOMPARE(readFile(todaysPath()),
-             meetBytes({before[0],
-                        before[1],
-                        before[2],
-                        before[3],
-                        {"Max Old", "M45", "1", "30.48", " 11-5.8", "350", "10-0"}}));
+    // Nothing changes while the height is typed: not the row, not the file.
+    QCOMPARE(sheet().item(MeetSheet::lstFeet, 4), QStringLiteral("10-0"));
+    QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("304.8"));
+    QCOMPARE(readFile(todaysPath()), meetBytes(before));
     QTest::keyClick(editor, Qt::Key_1);
+    QTest::keyClick(editor, Qt::Key_Return);
     // The edit changes feet and metric only; the grade waits for the next make.
     QCOMPARE(sheet().items(MeetSheet::lstFeet).at(4), QStringLiteral("11"));
     QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("335.28"));
@@ -342,7 +339,12 @@ void TestWholeMeet::newMeetEmptiesTheSheet()
 {
     const QByteArray dated = readFile(todaysPath());
     const QByteArray saved = readFile(m_savedPath);
+    // New Meet asks first, naming the file that keeps the vaulters.
+    m_prompts.clear();
+    m_confirmAnswers = {true};
     clickButton("cmdNew");
+    QCOMPARE(m_prompts, QStringList{"Start a new meet? The 4 vaulters stay in " +
+                                    QFileInfo(m_savedPath).fileName() + "."});
     verifySheet({}, {});
     // New Meet writes nothing by itself.
     QCOMPARE(readFile(todaysPath()), dated);
