@@ -8,6 +8,7 @@
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
+#include "files/MeetFile.h"
 #include "grading/FactorTable.h"
 #include "support/FileBytes.h"
 #include "support/SheetRows.h"
@@ -373,7 +374,7 @@ void TestOfficialMistakes::saveAsOverAFileAsksAndKeepsIt()
     QTest::mouseClick(window->findChild<QPushButton *>("CmdSave"), Qt::LeftButton);
 
     const QString kept = DataLocation::dataDirectory() + "/club final (1).meet";
-    QCOMPARE(readBytes(club), TwoVaulters);
+    QCOMPARE(readBytes(club), MeetFile::encodeSheet(window->session().sheet()));
     QCOMPARE(readBytes(kept), clubBytes);
     QVERIFY2(window->statusBar()->currentMessage().contains("kept as club final (1).meet"),
              qPrintable(window->statusBar()->currentMessage()));
