@@ -44,7 +44,10 @@ MeetSession::MeetSession(Clock clock, QObject *parent)
     for (int i = 0; i < FactorBoxCount; ++i)
         m_factorBoxTexts.append(QString());
     // Any change to the rows, whatever made it, is due for the automatic save.
-    auto changed = [this] { m_sheetChanged = true; };
+    auto changed = [this] {
+        m_sheetChanged = true;
+        m_rowsSavedIn.clear();
+    };
     connect(&m_sheet, &MeetSheet::itemChanged, this, changed);
     connect(&m_sheet, &MeetSheet::rowsChanged, this, changed);
     connect(&m_sheet, &MeetSheet::sheetReset, this, changed);
@@ -96,6 +99,7 @@ void MeetSession::startUp()
     const int regraded = regradeAfterLoad(meetPath);
     if (loaded.ok) {
         m_origins.onlyFrom(meetPath, stamp);
+        m_rowsSavedIn = meetPath;
     } else {
         // Whatever was read stays; an unopened file leaves the empty sheet, sized.
         if (m_sheet.vaulterCount() == 0)
@@ -140,6 +144,14 @@ void MeetSession::txtAgeValue_Change(int index)
         return;
     if (index < 0 || index >= FactorBoxCount)
         return;
+    // Only a number above 0 is a factor: a name typed into the wrong box, or a box
+    // emptied to type afresh, leaves the factor in force and the file as they are.
+    // The hidden box past G25 is never typed into; a table may hold 0 for it.
+    if (index < GradeFactors::GroupCount && !isFactorText(m_factorBoxTexts.at(index))) {
+        if (!Text::trimBlanks(m_factorBoxTexts.at(index)).isEmpty())
+            report(refusedFactorMessage(index));
+        return;
+    }
     m_factors.set(index, Text::textToNumber(m_factorBoxTexts.at(index)));
     if (m_holdFactorSave)
         return;
@@ -170,8 +182,8 @@ void MeetSession::LoadGradeFactors()
         report(tr("Could not read line %1 of %2, so the factors from there on keep their "
                   "defaults (%3). The first factor edit keeps the file as it is under a "
                   "numbered name before it saves.")
-                   .arg(read.stoppedAtLine)
-                   .arg(shownPath(path), read.result.error));
+                   .arg(QString::number(read.stoppedAtLine), shownPath(path),
+                        read.result.error));
     }
 }
 
@@ -245,6 +257,14 @@ void MeetSession::clickColumn(MeetSheet::Column column, int row)
 
 void MeetSession::editHeight(const QString &text)
 {
+    // A confirmed text that is no height would be graded and saved as some other
+    // height: it is refused, and the row keeps the one it has.
+    if (!readHeightText(text).plain) {
+        report(tr("Height %1 not taken: type feet and inches, such as 10-6. %2 keeps %3.")
+                   .arg(text, m_sheet.item(MeetSheet::lstName, m_sheet.currentRow()),
+                        m_sheet.editorText()));
+        return;
+    }
     m_sheet.setEditorText(text);
     regradeCurrentRow();
     saveTodaysMeetAutomatically();
@@ -383,6 +403,7 @@ void MeetSession::cmdNew_Click()
     // An empty sheet has nothing to save; the first row added saves.
     m_origins.forgetAll();
     m_sheetChanged = false;
+    m_rowsSavedIn.clear();
     setSheetFile(QString());
 }
 
@@ -391,7 +412,9 @@ void MeetSession::openMeet(const QString &name)
     if (name.isEmpty())
         return;
     // Checked before the sheet is touched: a refused file leaves it as it is.
-    const FileResult text = checkHoldsText(name);
+    FileResult text = checkHoldsText(name);
+    if (text.ok)
+        text = checkMeetLines(name);
     if (!text.ok) {
         report(text.error + tr(". It was not opened: the sheet is as it was."));
         return;
@@ -419,6 +442,7 @@ void MeetSession::openMeet(const QString &name)
         return;
     }
     setSheetFile(name);
+    m_rowsSavedIn = name;
     QString status = tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name);
     if (regraded > 0)
         status += QLatin1Char(' ') + regradedNote(regraded, name);
@@ -429,6 +453,17 @@ void MeetSession::saveMeetAs(const QString &name)
 {
     if (name.isEmpty())
         return;
+    // The file dialog asked before an existing file is replaced; a meet in it that
+    // the sheet does not come from is kept all the same, as the automatic save does.
+    QString kept;
+    if (m_origins.mustKeepBeforeReplacing(name, FileStamp::of(name))) {
+        const KeptCopy::Outcome copy = KeptCopy::keepUnderFreeName(name);
+        if (!copy.result.ok) {
+            report(tr("Not saved: %1. %2 stays as it is.").arg(copy.result.error, shownPath(name)));
+            return;
+        }
+        kept = copy.keptPath;
+    }
     const FileResult saved = SaveMeet(m_sheet, name, today());
     if (!saved.ok) {
         report(saved.error);
@@ -436,7 +471,12 @@ void MeetSession::saveMeetAs(const QString &name)
     }
     m_origins.add(name, FileStamp::of(name));
     setSheetFile(name);
-    report(tr("Saved the meet as %1.").arg(name));
+    m_rowsSavedIn = name;
+    if (kept.isEmpty())
+        report(tr("Saved the meet as %1.").arg(name));
+    else
+        report(tr("Saved the meet as %1. The file it replaced is kept as %2.")
+                   .arg(name, QFileInfo(kept).fileName()));
 }
 
 void MeetSession::chooseFactorTable(const FactorTable &table)
@@ -450,12 +490,18 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
     }
     QStringList changed;
     QStringList kept;
+    // The question names age groups only: the factor past G25 changes the grades of
+    // G25, so it counts as G25's.
+    const auto groupName = [](int i) {
+        return FactorTable::factorName(qMin(i, GradeFactors::GroupCount - 1));
+    };
     for (int i = 0; i < FactorBoxCount; ++i) {
-        if (table.changes(m_factors, i))
-            changed << FactorTable::factorName(i);
-        else if (!table.hasValue(i))
-            kept << FactorTable::factorName(i);
+        QStringList &list = table.changes(m_factors, i) ? changed : kept;
+        if ((table.changes(m_factors, i) || !table.hasValue(i)) && !list.contains(groupName(i)))
+            list << groupName(i);
     }
+    for (const QString &name : std::as_const(changed))
+        kept.removeAll(name);
     if (changed.isEmpty()) {
         report(tr("%1: already in force, no factor changed.").arg(table.title()));
         return;
@@ -538,8 +584,40 @@ void MeetSession::saveTodaysMeetAutomatically()
         return;
     }
     m_sheetChanged = false;
+    m_rowsSavedIn = path;
     if (!keptMessage.isEmpty())
         report(keptMessage);
+}
+
+bool MeetSession::isFactorText(const QString &text)
+{
+    return isWholeNumber(text) && Text::textToNumber(text) > 0;
+}
+
+QString MeetSession::refusedFactorMessage(int index) const
+{
+    const QString text = Text::trimBlanks(m_factorBoxTexts.at(index));
+    if (text.isEmpty()) {
+        return tr("%1 left empty: it keeps %2.")
+            .arg(FactorTable::factorName(index), Text::numberToText(m_factors.at(index)));
+    }
+    return tr("Factor %1 not taken for %2: a factor is a number above 0, such as 1.05. %2 "
+              "keeps %3.")
+        .arg(text, FactorTable::factorName(index), Text::numberToText(m_factors.at(index)));
+}
+
+void MeetSession::confirmFactorBox(int index)
+{
+    if (!m_formReady || index < 0 || index >= GradeFactors::GroupCount ||
+        isFactorText(m_factorBoxTexts.at(index)))
+        return;
+    // Left empty or refused: the box shows the factor in force again.
+    // The factor itself stays as it is, so the file is not written again.
+    const QString message = refusedFactorMessage(index);
+    m_holdFactorSave = true;
+    setFactorBoxText(index, Text::numberToText(m_factors.at(index)));
+    m_holdFactorSave = false;
+    report(message);
 }
 
 QString MeetSession::autoSavePath() const

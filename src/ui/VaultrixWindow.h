@@ -137,6 +137,11 @@ private:
     void markFactorBoxes();
     void runCommand(const std::function<void()> &command);
 
+    bool filterEditorEvent(QEvent *event);
+    void confirmHeightEdit(bool leaving);
+    bool filterFactorBoxEvent(int index, QEvent *event);
+    bool mayReplaceSheet(const QString &action, bool askWhenSaved);
+
     void addVaulter();
     void stepColumn(MeetSheet::Column column, int row);
     void activateColumn(MeetSheet::Column column, int row);
@@ -163,6 +168,7 @@ private:
     QLabel *m_lblHeight = nullptr;
     QLabel *m_lblAgeMeters = nullptr;
     QLabel *m_lblFactorTable = nullptr;
+    QLabel *m_lblFactorsHeading = nullptr;
     QList<QAction *> m_factorTableActions;
     FileDialogHook m_openDialog;
     FileDialogHook m_saveDialog;

@@ -50,6 +50,15 @@ Run runProgram(const QStringList &arguments)
     return run;
 }
 
+// The program with its window, offscreen.
+void startWindowed(QProcess &process)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VAULTRIX_PROGRAM), QStringList());
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -72,6 +81,7 @@ private slots:
     void exportReadsTodaysMeetByDefault();
     void exportFailures_data();
     void exportFailures();
+    void secondCopyOnTheSameDataEnds();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -432,6 +442,39 @@ void TestCommandLine::exportFailures()
     const QRegularExpression expected(QStringLiteral("^vaultrix: ") + message);
     QVERIFY2(expected.match(run.err.trimmed()).hasMatch(), qPrintable(run.err));
     QVERIFY(!QFileInfo(m_home->filePath(out)).isFile());
+}
+
+// Two copies on one data directory once saved into the same day's file in turn,
+// each keeping the other's meet aside, until neither file held the meet.
+void TestCommandLine::secondCopyOnTheSameDataEnds()
+{
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    const QString lock = DataLocation::dataDirectory() + "/.vaultrix.lock";
+    QProcess first;
+    startWindowed(first);
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 20000);
+
+    QProcess second;
+    startWindowed(second);
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    const QString err = QString::fromLocal8Bit(second.readAllStandardError());
+    QVERIFY2(err.contains("Vaultrix is already running on " +
+                          QDir::toNativeSeparators(DataLocation::dataDirectory()) +
+                          ": its window is brought to the front"),
+             qPrintable(err));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // A copy that was killed leaves its lock behind; the next copy takes it over.
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    QProcess third;
+    startWindowed(third);
+    QVERIFY(third.waitForStarted());
+    QVERIFY2(!third.waitForFinished(2000), third.readAllStandardError().constData());
+    third.kill();
+    QVERIFY(third.waitForFinished());
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -201,6 +201,9 @@ void TestMenuBar::entriesRunTheirCommands()
         m_answer = m_home->filePath(QStringLiteral("printed results"));
         m_confirmAnswer = true;
     }
+    // New Meet asks before it empties a sheet of vaulters.
+    if (entry == QLatin1String("actionNewMeet"))
+        m_confirmAnswer = true;
 
     if (byKeys)
         QTest::keySequence(window.get(), entryAction->shortcut());

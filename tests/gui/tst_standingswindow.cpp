@@ -191,8 +191,9 @@ void TestStandingsWindow::followsEveryCommand()
         clickRow(*window, MeetSheet::lstUndo, 0);
     } else if (command == QLatin1String("height")) {
         clickRow(*window, MeetSheet::lstFeet, 2);
-        typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight")),
-                 QStringLiteral("14"));
+        auto *editor = window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight"));
+        typeOver(editor, QStringLiteral("14"));
+        QTest::keyClick(editor, Qt::Key_Return);
         clickRow(*window, MeetSheet::lstMake, 2);
     } else if (command == QLatin1String("remove")) {
         clickRow(*window, MeetSheet::lstDelete, 0);
