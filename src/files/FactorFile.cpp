@@ -102,8 +102,7 @@ ReadResult read(const QString &path)
                      QString::number(GradeFactors::Count)));
     } else if (read.values.size() < GradeFactors::Count) {
         read.result = FileResult::failure(QStringLiteral("%1 holds only %2 of the %3 factors")
-                                              .arg(shown,
-                                                   QString::number(read.values.size()),
+                                              .arg(shown, QString::number(read.values.size()),
                                                    QString::number(GradeFactors::Count)));
     }
     return read;

@@ -5,8 +5,8 @@
 #include "files/EntryCsv.h"
 #include "files/RecentMeets.h"
 #include "grading/AgeGroups.h"
-#include "grading/FactorTable.h"
 #include "grading/FactorSeries.h"
+#include "grading/FactorTable.h"
 #include "grading/TextReading.h"
 #include "results/ResultsDocument.h"
 #include "results/ResultsExport.h"
@@ -977,8 +977,7 @@ void VaultrixWindow::stepColumn(MeetSheet::Column column, int row)
     // without running its command.
     m_keepColumnFocus = true;
     runCommand([this, column, row] {
-        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::lstName : column,
-                              row);
+        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::lstName : column, row);
     });
     m_keepColumnFocus = false;
     const QRect cell = view->rowRect(row);

@@ -53,8 +53,7 @@ void press(Qt::Key key)
 
 // Runs answer on the first modal window of the given kind to show up, while the
 // code that shows it waits in its own event loop.
-template <typename Modal>
-void whenShown(const std::function<void(Modal *)> &answer)
+template <typename Modal> void whenShown(const std::function<void(Modal *)> &answer)
 {
     auto *timer = new QTimer;
     timer->setInterval(20);
@@ -259,13 +258,18 @@ void TestOfficialMistakes::heightEditWaitsForConfirmation_data()
     QTest::addColumn<int>("ending"); // the key that ends the edit; 0: a click on Ann's name
     QTest::addColumn<QString>("feet");
     QTest::addColumn<QString>("metric");
-    QTest::newRow("13-6 and Enter") << "13-6" << int(Qt::Key_Return) << "13-6" << "411.48";
-    QTest::newRow("13-6 and Escape") << "13-6" << int(Qt::Key_Escape) << "11-0" << "335.28";
-    QTest::newRow("12 and a click away") << "12" << 0 << "12" << "365.76";
+    QTest::newRow("13-6 and Enter") << "13-6" << int(Qt::Key_Return) << "13-6"
+                                    << "411.48";
+    QTest::newRow("13-6 and Escape") << "13-6" << int(Qt::Key_Escape) << "11-0"
+                                     << "335.28";
+    QTest::newRow("12 and a click away") << "12" << 0 << "12"
+                                         << "365.76";
     QTest::newRow("file name and Enter") << "lts.json" << int(Qt::Key_Return) << "11-0"
                                          << "335.28";
-    QTest::newRow("file name and a click away") << "lts.json" << 0 << "11-0" << "335.28";
-    QTest::newRow("emptied and Enter") << "" << int(Qt::Key_Return) << "11-0" << "335.28";
+    QTest::newRow("file name and a click away") << "lts.json" << 0 << "11-0"
+                                                << "335.28";
+    QTest::newRow("emptied and Enter") << "" << int(Qt::Key_Return) << "11-0"
+                                       << "335.28";
 }
 
 // Typing 13-6 once made the vaulter 1 ft tall for a moment, graded and saved.
@@ -326,7 +330,8 @@ void TestOfficialMistakes::editorLiesExactlyOverItsRow()
     auto *editor = window->findChild<QLineEdit *>("txtChangeHeight");
     for (int row : {0, 1, 5}) {
         QTest::mouseClick(feet, Qt::LeftButton, {}, feet->rowRect(row).center());
-        const QRect cell(feet->mapToParent(feet->rowRect(row).topLeft()), feet->rowRect(row).size());
+        const QRect cell(feet->mapToParent(feet->rowRect(row).topLeft()),
+                         feet->rowRect(row).size());
         QCOMPARE(editor->geometry(), cell);
     }
 }

@@ -188,10 +188,10 @@ void TestWindow::tabOrder()
     // Name, age, height, Add and on to the sheet; the centimetres and the factor
     // boxes are reached with the mouse.
     const QStringList expected = {
-        "txtName",   "txtAge",     "txtHeight", "cmdAdd",    "lstName",    "lstAge",
-        "lstFeet",   "lstMetric",  "lstGFeet",  "lstGMetric", "lstNumbers", "lstDelete",
-        "lstMake",   "lstMiss",    "lstUndo",   "lstRecord", "txtChangeHeight", "cmdName",
-        "cmdAge",    "cmdFeet",    "cmdGFeet",  "file",      "cmdPrint",   "CmdSave",
+        "txtName", "txtAge",    "txtHeight", "cmdAdd",     "lstName",         "lstAge",
+        "lstFeet", "lstMetric", "lstGFeet",  "lstGMetric", "lstNumbers",      "lstDelete",
+        "lstMake", "lstMiss",   "lstUndo",   "lstRecord",  "txtChangeHeight", "cmdName",
+        "cmdAge",  "cmdFeet",   "cmdGFeet",  "file",       "cmdPrint",        "CmdSave",
         "cmdNew"};
     QWidget *widget = window->findChild<QWidget *>("txtName");
     for (const QString &name : expected) {

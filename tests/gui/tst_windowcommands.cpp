@@ -485,8 +485,8 @@ void TestWindowCommands::recordingAttempts()
     const QByteArray beforeEdit = readFile(todaysPath());
     QLineEdit *edit = editor(*window);
     edit->selectAll();
-    for (Qt::Key key : {Qt::Key_1, Qt::Key_3, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_1,
-                        Qt::Key_3}) {
+    for (Qt::Key key :
+         {Qt::Key_1, Qt::Key_3, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_1, Qt::Key_3}) {
         QTest::keyClick(edit, key);
         QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("12-6"));
         QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("381"));

@@ -393,8 +393,8 @@ void TestWindowFit::columnHeadingsCoverNoOther()
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QWidget *client = window->clientArea();
-    const char *headings[] = {"cmdName", "cmdAge", "cmdFeet", "lblMetricHeading", "cmdGFeet",
-                              "lblGMetricHeading"};
+    const char *headings[] = {"cmdName",          "cmdAge",   "cmdFeet",
+                              "lblMetricHeading", "cmdGFeet", "lblGMetricHeading"};
     for (const char *name : headings) {
         auto *heading = client->findChild<QWidget *>(QString::fromLatin1(name));
         QVERIFY2(heading && heading->isVisible(), name);
