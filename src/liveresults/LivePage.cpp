@@ -40,6 +40,12 @@ td.cleared { white-space: nowrap; }
 td.record { font-family: ui-monospace, "DejaVu Sans Mono", monospace; overflow-wrap: anywhere; }
 tr.unplaced td { color: #555; }
 .unread { display: block; font-size: 0.75rem; font-weight: 400; color: #a00; }
+span.out { font-weight: 400; color: #a00; }
+ol.up { list-style: none; margin: 0 0 0.5rem; padding: 0; }
+ol.up li { margin: 0.1rem 0; }
+ol.up .call { display: inline-block; min-width: 6.5em; font-weight: 800; }
+ol.up .who { font-weight: 600; }
+ol.up .bar { white-space: nowrap; color: #333; }
 p.legend { margin: 0.5rem 0 0; color: #333; font-size: 0.8rem; }
 tr.unplaced td.graded { font-weight: 600; }
 tbody tr:nth-child(even) { background: #f3f3f3; }
@@ -140,6 +146,24 @@ QString heightText(const std::optional<ResultHeight> &height)
     return text;
 }
 
+// Up, on deck and in the hole, above the standings, for whoever waits to jump.
+void appendUpNext(QString &out, const QList<UpNext> &upNext)
+{
+    if (upNext.isEmpty())
+        return;
+    out += QLatin1String("<ol class=\"up\" id=\"up\">\n");
+    for (const UpNext &up : upNext) {
+        out += QLatin1String("<li><span class=\"call\">");
+        out += escaped(up.call);
+        out += QLatin1String("</span> <span class=\"who\">");
+        out += escaped(up.name);
+        out += QLatin1String("</span> <span class=\"bar\">");
+        out += escaped(up.barAndAttempt());
+        out += QLatin1String("</span></li>\n");
+    }
+    out += QLatin1String("</ol>\n");
+}
+
 } // namespace
 
 namespace LivePage {
@@ -180,6 +204,7 @@ QByteArray encode(const ResultsDocument &document)
     }
     out += QLatin1String("</p>\n");
 
+    appendUpNext(out, document.upNext);
     if (document.standings.isEmpty()) {
         out += QLatin1String("<p>No vaulters yet.</p>\n");
     } else {
@@ -193,10 +218,13 @@ QByteArray encode(const ResultsDocument &document)
             out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
             appendCell(out, "place", escaped(row.placeText()));
             appendCell(out, "name",
-                       row.readsPlainly()
-                           ? escaped(row.name)
-                           : escaped(row.name) + QLatin1String("<span class=\"unread\">") +
-                                 escaped(UnreadTextMark::noteText(row)) + QLatin1String("</span>"));
+                       (row.out ? escaped(row.name) + QLatin1String(" <span class=\"out\">out</span>")
+                                : escaped(row.name)) +
+                           (row.readsPlainly()
+                                ? QString()
+                                : QLatin1String("<span class=\"unread\">") +
+                                      escaped(UnreadTextMark::noteText(row)) +
+                                      QLatin1String("</span>")));
             appendCell(out, "age", escaped(row.age));
             appendCell(out, "cleared", heightText(row.cleared));
             appendCell(

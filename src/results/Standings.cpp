@@ -7,6 +7,7 @@
 #include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/RecordReading.h"
 #include "sheet/RowReading.h"
 #include "text/TextConventions.h"
 
@@ -112,6 +113,7 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.misses = countBack.misses;
         line.fromGroup = countBack.part == RecordCountBack::Part::HeightGroup;
         line.cleared = countBack.groupCentimetres;
+        line.out = RecordReading::isOut(QStringView(cell(records, r)));
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(cell(ages, r));
         if (countBack.placed()) {
@@ -184,7 +186,9 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     row.name = cell(sheet.items(MeetSheet::lstName), r);
     row.age = cell(sheet.items(MeetSheet::lstAge), r);
     row.group = groupName(line.group);
-    row.record = cell(sheet.items(MeetSheet::lstRecord), r);
+    const QString &record = cell(sheet.items(MeetSheet::lstRecord), r);
+    row.record = RecordReading::shownText(record);
+    row.out = line.out;
     row.graded.text = Text::trimBlanks(cell(sheet.items(MeetSheet::lstGFeet), r));
     row.graded.centimetres = Results::readNumber(cell(sheet.items(MeetSheet::lstGMetric), r));
     row.attemptsAtCleared = line.attempts;
@@ -193,7 +197,7 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
         if (line.fromGroup)
             row.cleared = ResultHeight{feetAndInches(line.cleared), line.cleared};
         else
-            row.cleared = readCountBack(row.record).cleared();
+            row.cleared = readCountBack(record).cleared();
     }
     if (line.toLead >= 0)
         row.toLead = ResultHeight{feetAndInches(double(line.toLead)), double(line.toLead)};

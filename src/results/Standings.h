@@ -67,6 +67,7 @@ private:
         int group = -1;         // the deciding age group, -1 when none matches
         int toLead = -1;        // the bar in centimetres, -1 when there is none
         bool fromGroup = false; // the bar last cleared is a "(H)" group, not the opening text
+        bool out = false;
         double cleared = 0;     // H of that group
         double graded = 0;
 

@@ -39,8 +39,8 @@ std::array<QString, ResultsPdfTable::ColumnCount> cellTexts(const StandingRow &r
 {
     return {
         row.placeText(),
-        row.readsPlainly() ? row.name
-                           : row.name + QLatin1Char('\n') + UnreadTextMark::noteText(row),
+        (row.out ? row.name + QStringLiteral(" (out)") : row.name) +
+            (row.readsPlainly() ? QString() : QLatin1Char('\n') + UnreadTextMark::noteText(row)),
         row.age,
         row.group,
         row.cleared ? row.cleared->text : QString(),

@@ -22,7 +22,7 @@ QString afterMark(const QString &storedRecord, QChar mark, const QString &metric
 {
     // Blanks only counts as empty: trimming leaves nothing.
     const QString record = Text::trimBlanks(storedRecord);
-    if (record.isEmpty() || record.endsWith(MakeMark))
+    if (record.isEmpty() || record.endsWith(MakeMark) || record.endsWith(PassMark))
         return record + groupHeader(metricText) + QLatin1Char(' ') + mark;
     return record + mark;
 }

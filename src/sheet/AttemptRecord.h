@@ -12,14 +12,20 @@ namespace AttemptRecord {
 // The mark a make appends, and the one a miss appends.
 inline constexpr QChar MakeMark = QLatin1Char('O');
 inline constexpr QChar MissMark = QLatin1Char('X');
+// A pass and a retirement are stored as letters that no height text holds, so that
+// an opening height such as "12-6" followed by a pass reads back unchanged; the
+// window and the results show them as the field card does, "-" and "r".
+inline constexpr QChar PassMark = QLatin1Char('P');
+inline constexpr QChar RetireMark = QLatin1Char('R');
 
 // " (H)": the row's centimetre text read as a number and rounded half to even,
 // so 335.5 gives " (336)", 336.5 gives " (336)" and an empty text " (0)".
 QString groupHeader(const QString &metricText);
 
-// The record after a make (MakeMark) or a miss (MissMark). The stored record is
-// trimmed first; an empty record, or one whose last part is closed by an "O",
-// opens a new height group at metricText, anything else takes the mark directly.
+// The record after a make (MakeMark), a miss (MissMark), a pass (PassMark) or a
+// retirement (RetireMark). The stored record is trimmed first; an empty record, or
+// one whose last part is closed by an "O" or a pass, opens a new height group at
+// metricText, anything else takes the mark directly.
 QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText);
 
 // The record after an undo: the trimmed record loses its last character, or its

@@ -10,11 +10,13 @@
 #include "grading/TextReading.h"
 #include "text/TextConventions.h"
 #include "ui/AppIcon.h"
+#include "ui/CellEditor.h"
 #include "ui/ClientScrollArea.h"
 #include "ui/FittingLabel.h"
 #include "ui/GroupNamesLabel.h"
 #include "ui/LiveResultsAddressesDialog.h"
 #include "ui/LiveResultsSharing.h"
+#include "ui/MarkColumnView.h"
 #include "ui/ResultPrinting.h"
 #include "ui/SeparatorFreeValidator.h"
 #include "ui/SheetColumnView.h"
@@ -48,6 +50,8 @@ const QColor Red(255, 0, 0);
 const QColor Green(0, 255, 0);
 const QColor Yellow(255, 255, 0);
 const QColor Teal(0, 192, 192);
+const QColor Grey(200, 200, 200);
+const QColor Orange(255, 165, 0);
 
 // The file types Export Results... offers, the first preselected.
 struct ExportType
@@ -191,9 +195,11 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
     setFont(defaultFont);
 
     buildControls();
+    buildFieldCardControls();
     buildMenus();
     m_liveResults = new LiveResultsSharing(m_session, this);
     buildLiveResultsMenu();
+    buildJumpOrderMenu();
     connectSession();
 
     m_confirm = [this](const QString &prompt, const QString &title) {
@@ -798,6 +804,105 @@ void VaultrixWindow::connectSession()
     });
     connect(&m_session, &MeetSession::factorsChanged, this, &VaultrixWindow::syncFactorTable);
     connect(&m_session, &MeetSession::statusMessage, this, &VaultrixWindow::showStatus);
+}
+
+// The field card's other marks, a pass and a retirement, in two columns beside "~",
+// the record moved right to make room; the "Jump order" button; the box that
+// corrects a name or an age code in place.
+void VaultrixWindow::buildFieldCardControls()
+{
+    MeetSheet &sheet = m_session.sheet();
+    constexpr int PassLeft = 8880;
+    constexpr int RetireLeft = 9120;
+    constexpr int MarkWidth = 255;
+    constexpr int RecordLeft = 9480;
+    auto place = [this, &sheet](QWidget *view, int left, int width) {
+        const int x = Twips::toPixels(left - SheetLeftTwips);
+        view->setGeometry(x, 0, Twips::toPixels(left - SheetLeftTwips + width) - x,
+                          Twips::toPixels(sheet.columnHeight(MeetSheet::lstMake)));
+    };
+    m_passColumn = new MarkColumnView(sheet, QStringLiteral("-"), Grey, m_sheetCanvas);
+    m_passColumn->setObjectName(QStringLiteral("lstPass"));
+    place(m_passColumn, PassLeft, MarkWidth);
+    m_retireColumn = new MarkColumnView(sheet, QStringLiteral("r"), Orange, m_sheetCanvas);
+    m_retireColumn->setObjectName(QStringLiteral("lstRetire"));
+    place(m_retireColumn, RetireLeft, MarkWidth);
+    place(m_columns[MeetSheet::lstRecord], RecordLeft, SheetRightTwips - RecordLeft);
+    m_columns[MeetSheet::lstRecord]->resize(m_columns[MeetSheet::lstRecord]->width(),
+                                            Twips::toPixels(sheet.columnHeight(MeetSheet::lstRecord)));
+    connect(m_passColumn, &MarkColumnView::markRequested, this, [this](int row) {
+        runCommand([this, row] { m_session.RecordPass(row); });
+        m_passColumn->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_retireColumn, &MarkColumnView::markRequested, this, [this](int row) {
+        runCommand([this, row] { m_session.RecordRetirement(row); });
+        m_retireColumn->setFocus(Qt::OtherFocusReason);
+    });
+    const QString keys = tr("From the keyboard: the arrow keys choose the row, Space or Enter "
+                            "runs it.");
+    m_passColumn->setToolTip(tr("-: a pass. The vaulter passes the bar; a pass is neither an "
+                                "attempt nor a miss.") +
+                             QLatin1Char('\n') + keys);
+    m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
+                                  "the place earned so far.") +
+                               QLatin1Char('\n') + keys);
+    setTabOrder(m_columns[MeetSheet::lstUndo], m_passColumn);
+    setTabOrder(m_passColumn, m_retireColumn);
+    setTabOrder(m_retireColumn, m_columns[MeetSheet::lstRecord]);
+
+    makeLabel(m_client, "LabelPass", tr("Pass  -"), Twips::rect(8910, 600, 480, 255), Grey, true);
+    makeLabel(m_client, "LabelRetire", tr("Retired  r"), Twips::rect(9405, 600, 615, 255), Orange,
+              true);
+
+    auto *cmdJump = makeButton(m_client, "cmdJump", tr("Jump order"),
+                               Twips::rect(1680, 120, 735, 375));
+    cmdJump->setToolTip(tr("Put the sheet back in jump order: the order the vaulters were "
+                           "added in, or last arranged as the jump order."));
+    connect(cmdJump, &QPushButton::clicked, this,
+            [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
+
+    m_cellEditor = new CellEditor(m_sheetCanvas);
+    for (MeetSheet::Column column : {MeetSheet::lstName, MeetSheet::lstAge}) {
+        connect(m_columns[column], &SheetColumnView::rowEditRequested, this,
+                &VaultrixWindow::editCell);
+        m_columns[column]->setToolTip(
+            tr("Double click or F2 to correct it: Enter keeps the change, Escape leaves it."));
+    }
+    connect(m_cellEditor, &CellEditor::textOffered, this,
+            [this](MeetSheet::Column column, int row, const QString &text) {
+                runCommand([this, column, row, text] {
+                    if (column == MeetSheet::lstName)
+                        m_session.editName(row, text);
+                    else
+                        m_session.editAgeCode(row, text);
+                });
+            });
+}
+
+void VaultrixWindow::editCell(MeetSheet::Column column, int row)
+{
+    SheetColumnView *view = m_columns[column];
+    const QRect cell = view->rowRect(row).translated(view->pos());
+    m_cellEditor->open(column, row, m_session.sheet().item(column, row), cell);
+}
+
+// View > Jump Order puts the sheet back in jump order; View > Keep This Order as
+// Jump Order makes the order on screen the jump order.
+void VaultrixWindow::buildJumpOrderMenu()
+{
+    auto *view = menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
+    if (!view)
+        return;
+    view->addSeparator();
+    QAction *sort = view->addAction(tr("&Jump Order"));
+    sort->setObjectName(QStringLiteral("actionJumpOrder"));
+    sort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    connect(sort, &QAction::triggered, this,
+            [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
+    QAction *keep = view->addAction(tr("&Keep This Order as Jump Order"));
+    keep->setObjectName(QStringLiteral("actionKeepJumpOrder"));
+    connect(keep, &QAction::triggered, this,
+            [this] { runCommand([this] { m_session.arrangeJumpOrder(); }); });
 }
 
 void VaultrixWindow::syncEntry()

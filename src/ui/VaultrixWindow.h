@@ -13,7 +13,9 @@
 #include <array>
 #include <functional>
 
+class CellEditor;
 class LiveResultsAddressesDialog;
+class MarkColumnView;
 class LiveResultsSharing;
 class QAction;
 class QLabel;
@@ -52,6 +54,11 @@ public:
     MeetSession &session() { return m_session; }
     QWidget *clientArea() const { return m_client; }
     SheetColumnView *columnView(MeetSheet::Column column) const { return m_columns[column]; }
+    // The pass ("-") and retirement ("r") columns beside "~".
+    MarkColumnView *passColumn() const { return m_passColumn; }
+    MarkColumnView *retireColumn() const { return m_retireColumn; }
+    // The box that corrects a name or an age code in place.
+    CellEditor *cellEditor() const { return m_cellEditor; }
     QLineEdit *factorBox(int index) const { return m_factorBoxes.at(index); }
     QScrollArea *sheetArea() const { return m_sheetArea; }
     // The area in which the client area scrolls on a screen smaller than the window.
@@ -94,6 +101,9 @@ private:
     void buildMenus();
     void buildFactorsMenu();
     void buildLiveResultsMenu();
+    void buildFieldCardControls();
+    void buildJumpOrderMenu();
+    void editCell(MeetSheet::Column column, int row);
     void connectSession();
     void syncFactorTable();
     void syncEntry();
@@ -145,4 +155,7 @@ private:
     QAction *m_shareLiveResults = nullptr;
     QAction *m_liveResultsAddresses = nullptr;
     QPointer<LiveResultsAddressesDialog> m_addressesDialog;
+    MarkColumnView *m_passColumn = nullptr;
+    MarkColumnView *m_retireColumn = nullptr;
+    CellEditor *m_cellEditor = nullptr;
 };
