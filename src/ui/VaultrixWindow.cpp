@@ -828,8 +828,6 @@ void VaultrixWindow::buildFieldCardControls()
     m_retireColumn->setObjectName(QStringLiteral("lstRetire"));
     place(m_retireColumn, RetireLeft, MarkWidth);
     place(m_columns[MeetSheet::lstRecord], RecordLeft, SheetRightTwips - RecordLeft);
-    m_columns[MeetSheet::lstRecord]->resize(m_columns[MeetSheet::lstRecord]->width(),
-                                            Twips::toPixels(sheet.columnHeight(MeetSheet::lstRecord)));
     connect(m_passColumn, &MarkColumnView::markRequested, this, [this](int row) {
         runCommand([this, row] { m_session.RecordPass(row); });
         m_passColumn->setFocus(Qt::OtherFocusReason);
@@ -851,13 +849,16 @@ void VaultrixWindow::buildFieldCardControls()
     setTabOrder(m_retireColumn, m_columns[MeetSheet::lstRecord]);
 
     makeLabel(m_client, "LabelPass", tr("Pass  -"), Twips::rect(8910, 600, 480, 255), Grey, true);
-    makeLabel(m_client, "LabelRetire", tr("Retired  r"), Twips::rect(9405, 600, 615, 255), Orange,
+    makeLabel(m_client, "LabelRetire", tr("Retired  r"), Twips::rect(9405, 600, 735, 255), Orange,
               true);
 
+    // In the free place right of Print: the sort buttons' row has no room left.
     auto *cmdJump = makeButton(m_client, "cmdJump", tr("Jump order"),
-                               Twips::rect(1680, 120, 735, 375));
+                               Twips::rect(13560, 120, 1215, 375));
     cmdJump->setToolTip(tr("Put the sheet back in jump order: the order the vaulters were "
                            "added in, or last arranged as the jump order."));
+    if (auto *cmdNew = m_client->findChild<QPushButton *>(QStringLiteral("cmdNew")))
+        setTabOrder(cmdNew, cmdJump);
     connect(cmdJump, &QPushButton::clicked, this,
             [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
 

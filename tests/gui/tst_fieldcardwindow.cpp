@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -177,7 +178,8 @@ void TestFieldCardWindow::passAndRetirementByKeys()
     QCOMPARE(focused(), m_window->retireColumn());
     QTest::keyClick(focused(), Qt::Key_End);
     QTest::keyClick(focused(), Qt::Key_Enter);
-    QCOMPARE(record(1), QStringLiteral("11PR"));
+    // A pass closed the bar: the retirement comes at the next one.
+    QCOMPARE(record(1), QStringLiteral("11P (335) R"));
 }
 
 void TestFieldCardWindow::markAfterOutIsAskedInTheWindow()

@@ -121,7 +121,8 @@ void TestMenuBar::menusInOrder()
     auto *view = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
     QVERIFY(view);
     QCOMPARE(entryTexts(view), (QStringList{"&Standings", "Share &Live Results",
-                                            "Live Results &Addresses..."}));
+                                            "Live Results &Addresses...", "-", "&Jump Order",
+                                            "&Keep This Order as Jump Order"}));
 }
 
 void TestMenuBar::standardShortcuts_data()

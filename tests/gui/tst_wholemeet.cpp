@@ -12,6 +12,7 @@
 #include "ui/ResultPrinting.h"
 #include "ui/SheetColumnView.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -311,6 +312,14 @@ void TestWholeMeet::sortByGradedHeight()
     clickButton("cmdGFeet");
     const Rows sorted = {withRecord(Bo, "11-0X"), withRecord(Ann, "12-6XO"),
                          maxAt11("10-0O (335) X"), withRecord(Dot, "8-6O")};
+    verifySheet(sorted, {"1", "2", "3", "4"});
+    // The file keeps the jump order, the order of adding ...
+    const Rows added = {sorted[1], sorted[0], sorted[3], sorted[2]};
+    QCOMPARE(readFile(todaysPath()), meetBytes(added));
+    // ... until the official makes the ranking the jump order for the next round.
+    auto *keep = m_window->findChild<QAction *>(QStringLiteral("actionKeepJumpOrder"));
+    QVERIFY(keep);
+    keep->trigger();
     verifySheet(sorted, {"1", "2", "3", "4"});
     QCOMPARE(readFile(todaysPath()), meetBytes(sorted));
     // Sorting again changes nothing.
