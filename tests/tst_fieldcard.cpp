@@ -4,6 +4,9 @@
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "results/RecordCountBack.h"
+#include "results/ResultsDocument.h"
+#include "results/ResultsHtml.h"
+#include "results/ResultsJson.h"
 #include "results/Standings.h"
 #include "results/WhoIsUp.h"
 #include "session/MeetSession.h"
@@ -49,6 +52,7 @@ private slots:
     void markAfterOutIsAsked_data();
     void markAfterOutIsAsked();
     void standingsSayOutAndKeepThePlace();
+    void resultsFilesSayOut();
     void whoIsUpAfterEachMark();
     void undoGivesTheTurnBack();
 
@@ -287,6 +291,25 @@ void TestFieldCard::standingsSayOutAndKeepThePlace()
     QCOMPARE(rows.at(0).record, QStringLiteral("12-6O (381) r"));
     QCOMPARE(rows.at(1).place, 2);
     QVERIFY(rows.at(1).out);
+}
+
+void TestFieldCard::resultsFilesSayOut()
+{
+    add(QStringLiteral("Ann"), QStringLiteral("M30"), QStringLiteral("12-6"));
+    add(QStringLiteral("Bob"), QStringLiteral("M30"), QStringLiteral("12"));
+    session().RecordMake(0);
+    session().RecordPass(0);
+    session().RecordRetirement(1);
+    const ResultsDocument document = makeResultsDocument(
+        sheet(), session().factors(), DataLocation::datedMeetPath(MeetDay), QDateTime());
+    const QByteArray html = ResultsHtml::encode(document);
+    QVERIFY(html.contains("Bob <span class=\"out\">out</span>"));
+    QVERIFY(!html.contains("Ann <span class=\"out\">"));
+    QVERIFY(html.contains(">12-6O (381) -<"));
+    QVERIFY(html.contains(">12r<"));
+    const QByteArray json = ResultsJson::encode(document);
+    QVERIFY(json.contains("\"record\": \"12-6O (381) -\", \"out\": false"));
+    QVERIFY(json.contains("\"record\": \"12r\", \"out\": true"));
 }
 
 void TestFieldCard::whoIsUpAfterEachMark()

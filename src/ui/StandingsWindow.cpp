@@ -117,6 +117,10 @@ void StandingsWindow::setTextSize(int points)
     font.setPointSize(m_textSize);
     m_table->setFont(font);
     m_table->horizontalHeader()->setFont(font);
+    // Who is up is read out across the field: as large as the table, and bold.
+    QFont upFont = font;
+    upFont.setBold(true);
+    m_upNext->setFont(upFont);
     // Rows take the height of their text; setting one default height is much
     // cheaper than measuring 32,767 rows.
     m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
