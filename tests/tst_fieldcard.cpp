@@ -196,15 +196,23 @@ void TestFieldCard::nextAttemptAtTheBar_data()
     QTest::addColumn<QString>("metric");
     QTest::addColumn<int>("attempt");
 
-    QTest::newRow("fresh") << "12-6" << "381" << 1;
-    QTest::newRow("one miss at the opening bar") << "12-6X" << "381" << 2;
-    QTest::newRow("two misses") << "12-6XX" << "381" << 3;
-    QTest::newRow("cleared: the next bar") << "12-6XO" << "396.24" << 1;
-    QTest::newRow("passed: the next bar") << "12-6XP" << "396.24" << 1;
-    QTest::newRow("a miss in a group") << "12-6O (396) X" << "396.24" << 2;
+    QTest::newRow("fresh") << "12-6"
+                           << "381" << 1;
+    QTest::newRow("one miss at the opening bar") << "12-6X"
+                                                 << "381" << 2;
+    QTest::newRow("two misses") << "12-6XX"
+                                << "381" << 3;
+    QTest::newRow("cleared: the next bar") << "12-6XO"
+                                           << "396.24" << 1;
+    QTest::newRow("passed: the next bar") << "12-6XP"
+                                          << "396.24" << 1;
+    QTest::newRow("a miss in a group") << "12-6O (396) X"
+                                       << "396.24" << 2;
     // The bar was raised after a miss: a first attempt at the new bar.
-    QTest::newRow("raised after a miss") << "12-6X" << "396.24" << 1;
-    QTest::newRow("header left by an undo") << "12-6O (396)" << "396.24" << 1;
+    QTest::newRow("raised after a miss") << "12-6X"
+                                         << "396.24" << 1;
+    QTest::newRow("header left by an undo") << "12-6O (396)"
+                                            << "396.24" << 1;
 }
 
 void TestFieldCard::nextAttemptAtTheBar()
@@ -269,8 +277,7 @@ void TestFieldCard::markAfterOutIsAsked()
     session().RecordRetirement(1);
     m_prompts.clear();
     session().RecordMiss(1);
-    QCOMPARE(m_prompts,
-             QStringList{QStringLiteral("Ned Obi has retired. Record a miss anyway?")});
+    QCOMPARE(m_prompts, QStringList{QStringLiteral("Ned Obi has retired. Record a miss anyway?")});
     QCOMPARE(record(1), answer ? QStringLiteral("11RX") : QStringLiteral("11R"));
 }
 
@@ -318,16 +325,18 @@ void TestFieldCard::whoIsUpAfterEachMark()
     add(QStringLiteral("Bob"), QStringLiteral("M35"), QStringLiteral("12-6"));
     add(QStringLiteral("Cy"), QStringLiteral("M40"), QStringLiteral("12-6"));
     add(QStringLiteral("Dee"), QStringLiteral("W40"), QStringLiteral("11"));
-    QCOMPARE(upLines(), (QStringList{"Up: Ann, 12-6, 1st attempt", "On deck: Bob, 12-6, 1st attempt",
-                                     "In the hole: Cy, 12-6, 1st attempt"}));
+    QCOMPARE(upLines(),
+             (QStringList{"Up: Ann, 12-6, 1st attempt", "On deck: Bob, 12-6, 1st attempt",
+                          "In the hole: Cy, 12-6, 1st attempt"}));
     session().RecordMiss(0);
     QCOMPARE(upLines(), (QStringList{"Up: Bob, 12-6, 1st attempt", "On deck: Cy, 12-6, 1st attempt",
                                      "In the hole: Dee, 11, 1st attempt"}));
     session().RecordMake(1);
     session().RecordMiss(2);
     session().RecordMiss(3);
-    QCOMPARE(upLines(), (QStringList{"Up: Ann, 12-6, 2nd attempt", "On deck: Bob, 12-6, 1st attempt",
-                                     "In the hole: Cy, 12-6, 2nd attempt"}));
+    QCOMPARE(upLines(),
+             (QStringList{"Up: Ann, 12-6, 2nd attempt", "On deck: Bob, 12-6, 1st attempt",
+                          "In the hole: Cy, 12-6, 2nd attempt"}));
     // Ann misses twice more and is out: nobody calls her again.
     session().RecordMiss(0);
     session().RecordMiss(0);

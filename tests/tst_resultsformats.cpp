@@ -227,8 +227,8 @@ void TestResultsFormats::jsonParses()
     const QJsonArray standings = top.value("standings").toArray();
     QCOMPARE(standings.size(), 3);
     const QStringList rowKeys{
-        "age",   "attemptsAtCleared", "cleared", "graded", "group", "misses", "name",
-        "out",   "place",             "readingNote", "record", "toLead"};
+        "age",   "attemptsAtCleared", "cleared", "graded", "group", "misses", "name", "out",
+        "place", "readingNote",       "record",  "toLead"};
     for (const QJsonValue &value : standings)
         QCOMPARE(keysOf(value.toObject()), rowKeys);
 

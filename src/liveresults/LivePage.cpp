@@ -218,13 +218,13 @@ QByteArray encode(const ResultsDocument &document)
             out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
             appendCell(out, "place", escaped(row.placeText()));
             appendCell(out, "name",
-                       (row.out ? escaped(row.name) + QLatin1String(" <span class=\"out\">out</span>")
-                                : escaped(row.name)) +
-                           (row.readsPlainly()
-                                ? QString()
-                                : QLatin1String("<span class=\"unread\">") +
-                                      escaped(UnreadTextMark::noteText(row)) +
-                                      QLatin1String("</span>")));
+                       (row.out
+                            ? escaped(row.name) + QLatin1String(" <span class=\"out\">out</span>")
+                            : escaped(row.name)) +
+                           (row.readsPlainly() ? QString()
+                                               : QLatin1String("<span class=\"unread\">") +
+                                                     escaped(UnreadTextMark::noteText(row)) +
+                                                     QLatin1String("</span>")));
             appendCell(out, "age", escaped(row.age));
             appendCell(out, "cleared", heightText(row.cleared));
             appendCell(

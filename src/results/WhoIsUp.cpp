@@ -22,8 +22,8 @@ QString UpNext::line() const
 QList<UpNext> whoIsUp(const MeetSheet &sheet)
 {
     static const char *const Calls[] = {"Up", "On deck", "In the hole"};
-    const int rows = std::min({sheet.vaulterCount(), sheet.count(MeetSheet::lstName),
-                               sheet.count(MeetSheet::lstRecord)});
+    const int rows = std::min(
+        {sheet.vaulterCount(), sheet.count(MeetSheet::lstName), sheet.count(MeetSheet::lstRecord)});
     const std::vector<int> order = sheet.jumpOrder().rowsInOrder(rows);
     QList<UpNext> calls;
     if (order.empty())

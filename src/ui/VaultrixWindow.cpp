@@ -853,8 +853,8 @@ void VaultrixWindow::buildFieldCardControls()
               true);
 
     // In the free place right of Print: the sort buttons' row has no room left.
-    auto *cmdJump = makeButton(m_client, "cmdJump", tr("Jump order"),
-                               Twips::rect(13560, 120, 1215, 375));
+    auto *cmdJump =
+        makeButton(m_client, "cmdJump", tr("Jump order"), Twips::rect(13560, 120, 1215, 375));
     cmdJump->setToolTip(tr("Put the sheet back in jump order: the order the vaulters were "
                            "added in, or last arranged as the jump order."));
     if (auto *cmdNew = m_client->findChild<QPushButton *>(QStringLiteral("cmdNew")))

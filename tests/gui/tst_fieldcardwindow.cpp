@@ -100,8 +100,7 @@ void TestFieldCardWindow::openWindow()
 }
 
 // Typed into the entry row as an official types it, Enter adds.
-void TestFieldCardWindow::addVaulter(const QString &name, const QString &age,
-                                     const QString &height)
+void TestFieldCardWindow::addVaulter(const QString &name, const QString &age, const QString &height)
 {
     auto *txtName = m_window->findChild<QLineEdit *>("txtName");
     txtName->setFocus();

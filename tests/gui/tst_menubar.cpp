@@ -120,9 +120,9 @@ void TestMenuBar::menusInOrder()
                                             "&Print", "&Export Results...", "-", "&Quit"}));
     auto *view = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
     QVERIFY(view);
-    QCOMPARE(entryTexts(view), (QStringList{"&Standings", "Share &Live Results",
-                                            "Live Results &Addresses...", "-", "&Jump Order",
-                                            "&Keep This Order as Jump Order"}));
+    QCOMPARE(entryTexts(view),
+             (QStringList{"&Standings", "Share &Live Results", "Live Results &Addresses...", "-",
+                          "&Jump Order", "&Keep This Order as Jump Order"}));
 }
 
 void TestMenuBar::standardShortcuts_data()

@@ -200,13 +200,12 @@ void TestWindow::tabOrder()
         widget = nextTabStop(widget);
     }
     widget = window->findChild<QWidget *>("txtAgeValue_40");
-    const QStringList tail = {"txtAgeValue_40", "lstName",  "lstAge",    "lstFeet",
-                              "lstMetric",      "lstGFeet", "lstGMetric", "cmdAdd",
-                              "cmdName",        "cmdAge",   "cmdFeet",   "cmdGFeet",
-                              "lstNumbers",     "lstDelete", "lstMake",  "lstMiss",
-                              "lstUndo",        "lstPass",  "lstRetire", "lstRecord",
-                              "txtChangeHeight", "file",    "cmdPrint",  "CmdSave",
-                              "cmdNew",         "cmdJump"};
+    const QStringList tail = {
+        "txtAgeValue_40", "lstName",   "lstAge",          "lstFeet", "lstMetric", "lstGFeet",
+        "lstGMetric",     "cmdAdd",    "cmdName",         "cmdAge",  "cmdFeet",   "cmdGFeet",
+        "lstNumbers",     "lstDelete", "lstMake",         "lstMiss", "lstUndo",   "lstPass",
+        "lstRetire",      "lstRecord", "txtChangeHeight", "file",    "cmdPrint",  "CmdSave",
+        "cmdNew",         "cmdJump"};
     for (const QString &name : tail) {
         QCOMPARE(widget->objectName(), name);
         widget = nextTabStop(widget);

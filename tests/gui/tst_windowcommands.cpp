@@ -640,10 +640,7 @@ void TestWindowCommands::sortButtons()
     // So does a make on the top row.
     clickRow(*window, MeetSheet::lstMake, 0);
     QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
-    QVERIFY(readFile(todaysPath())
-                .split('\n')
-                .at(jumpOrder.indexOf(names.at(0)))
-                .endsWith("O\r"));
+    QVERIFY(readFile(todaysPath()).split('\n').at(jumpOrder.indexOf(names.at(0))).endsWith("O\r"));
 }
 
 QTEST_MAIN(TestWindowCommands)
