@@ -222,7 +222,10 @@ bool TestSoak::fileMatches(const QString &path, const Rows &expected, QString *w
         return false;
     }
     const Rows rows = SheetRows::rowsOf(loaded);
-    Rows stored = expected;
+    // The file's lines are the jump order, whatever order the sheet shows.
+    Rows stored;
+    for (int row : m_window->session().sheet().jumpOrder().rowsInOrder(int(expected.size())))
+        stored.append(expected.at(row));
     for (QStringList &row : stored)
         row[6] = storedRecord(row[6]);
     if (rows != stored) {
