@@ -78,6 +78,9 @@ std::vector<int> JumpOrder::rowsInOrder(int rows) const
     const std::vector<int> rank = ranks(rows);
     std::vector<int> order(rank.size());
     std::iota(order.begin(), order.end(), 0);
+    // Unsorted, the sheet is in jump order already: nothing to sort.
+    if (std::is_sorted(rank.begin(), rank.end()))
+        return order;
     std::stable_sort(order.begin(), order.end(),
                      [&rank](int a, int b) { return rank[size_t(a)] < rank[size_t(b)]; });
     return order;

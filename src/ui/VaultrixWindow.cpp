@@ -844,6 +844,8 @@ void VaultrixWindow::buildFieldCardControls()
     m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
                                   "the place earned so far.") +
                                QLatin1Char('\n') + keys);
+    for (MeetSheet::Column column : {MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
+        m_columns[column]->installEventFilter(this);
     setTabOrder(m_columns[MeetSheet::lstUndo], m_passColumn);
     setTabOrder(m_passColumn, m_retireColumn);
     setTabOrder(m_retireColumn, m_columns[MeetSheet::lstRecord]);
@@ -878,6 +880,33 @@ void VaultrixWindow::buildFieldCardControls()
                         m_session.editAgeCode(row, text);
                 });
             });
+}
+
+// In the "O", "X" and "~" columns the keys "-" and "r" record a pass and a
+// retirement for the column's current row, as the field card writes them.
+bool VaultrixWindow::markKeyPressed(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *view = qobject_cast<SheetColumnView *>(watched);
+    if (!view || (view->column() != MeetSheet::lstMake && view->column() != MeetSheet::lstMiss &&
+                  view->column() != MeetSheet::lstUndo))
+        return false;
+    const QString text = static_cast<QKeyEvent *>(event)->text();
+    const bool pass = text == QLatin1String("-");
+    const bool retire = text.compare(QLatin1String("r"), Qt::CaseInsensitive) == 0;
+    const int row = m_session.sheet().currentItem(view->column());
+    if ((!pass && !retire) || row < 0)
+        return false;
+    m_keepColumnFocus = true;
+    runCommand([this, pass, row] {
+        if (pass)
+            m_session.RecordPass(row);
+        else
+            m_session.RecordRetirement(row);
+    });
+    m_keepColumnFocus = false;
+    return true;
 }
 
 void VaultrixWindow::editCell(MeetSheet::Column column, int row)
@@ -992,6 +1021,8 @@ void VaultrixWindow::activateColumn(MeetSheet::Column column, int row)
 
 bool VaultrixWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (markKeyPressed(watched, event))
+        return true;
     // Escape leaves the height editor for the feet column; the row keeps its height.
     if (watched == m_txtChangeHeight && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {

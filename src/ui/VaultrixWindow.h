@@ -104,6 +104,7 @@ private:
     void buildFieldCardControls();
     void buildJumpOrderMenu();
     void editCell(MeetSheet::Column column, int row);
+    bool markKeyPressed(QObject *watched, QEvent *event);
     void connectSession();
     void syncFactorTable();
     void syncEntry();

@@ -169,6 +169,19 @@ void TestFieldCardWindow::passAndRetirementByKeys()
     QTest::keyClick(pass, Qt::Key_Return);
     QCOMPARE(record(0), QStringLiteral("12-6P"));
 
+    // In the "X" column, "-" and "r" record a pass and a retirement for its row.
+    SheetColumnView *misses = view(MeetSheet::lstMiss);
+    clickColumn(MeetSheet::lstMiss, 0);
+    QCOMPARE(record(0), QStringLiteral("12-6P (381) X"));
+    misses->setFocus();
+    QTest::keyClick(misses, Qt::Key_Minus);
+    QCOMPARE(record(0), QStringLiteral("12-6P (381) XP"));
+    QCOMPARE(focused(), misses);
+    QTest::keyClick(misses, Qt::Key_Backspace); // no key of the field card: nothing
+    QCOMPARE(record(0), QStringLiteral("12-6P (381) XP"));
+    QTest::keyClick(misses, Qt::Key_R);
+    QCOMPARE(record(0), QStringLiteral("12-6P (381) XP (381) R"));
+
     // Tab goes on from "~" to "-", "r" and the record.
     view(MeetSheet::lstUndo)->setFocus();
     QTest::keyClick(focused(), Qt::Key_Tab);
