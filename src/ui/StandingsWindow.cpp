@@ -150,5 +150,9 @@ void StandingsWindow::showUpNext()
     QStringList lines;
     for (const UpNext &up : whoIsUp(m_session.sheet()))
         lines.append(up.line());
-    m_upNext->setText(lines.isEmpty() ? tr("Nobody is still in.") : lines.join(QLatin1Char('\n')));
+    if (m_session.sheet().vaulterCount() == 0)
+        m_upNext->clear();
+    else
+        m_upNext->setText(lines.isEmpty() ? tr("Nobody is still in.")
+                                          : lines.join(QLatin1Char('\n')));
 }

@@ -871,6 +871,10 @@ void VaultrixWindow::buildFieldCardControls()
         m_columns[column]->setToolTip(
             tr("Double click or F2 to correct it: Enter keeps the change, Escape leaves it."));
     }
+    // Rows that move or go while a cell is being corrected (a sort from the menu,
+    // New Meet) leave the text typed without a row to go to.
+    connect(&sheet, &MeetSheet::sheetReset, m_cellEditor, &CellEditor::cancel);
+    connect(&sheet, &MeetSheet::rowsChanged, m_cellEditor, &CellEditor::cancel);
     connect(m_cellEditor, &CellEditor::textOffered, this,
             [this](MeetSheet::Column column, int row, const QString &text) {
                 runCommand([this, column, row, text] {

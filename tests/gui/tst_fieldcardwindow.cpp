@@ -54,6 +54,7 @@ private slots:
     void upOnDeckInTheHole();
     void jumpOrderButtonPutsTheSheetBack();
     void nameCorrectedByDoubleClick();
+    void sortWhileCorrecting();
     void ageCodeCorrectedWithF2();
 
 private:
@@ -210,6 +211,7 @@ void TestFieldCardWindow::markAfterOutIsAskedInTheWindow()
     QCOMPARE(m_prompts, QStringList{"Mia Rossi is out after three misses. Record a make anyway?"});
     QCOMPARE(record(0), QStringLiteral("12-6XXP (381) X"));
     QCOMPARE(todaysFile(), before);
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString());
     // Asked and accepted.
     m_answer = true;
     clickColumn(MeetSheet::lstMake, 0);
@@ -299,6 +301,29 @@ void TestFieldCardWindow::nameCorrectedByDoubleClick()
     QCOMPARE(record(0), QStringLiteral("12-6O"));
     QVERIFY(todaysFile().startsWith("Mia Rossi>W42>12-6>381>"));
     QVERIFY(todaysFile().endsWith(">12-6O\r\n"));
+}
+
+// A sort from the keyboard while a name is being corrected moves the rows under the
+// box: it closes, and no other vaulter takes the text.
+void TestFieldCardWindow::sortWhileCorrecting()
+{
+    addVaulter("Zoe Li", "W40", "10");
+    addVaulter("Ann Lee", "M37", "12-6");
+    clickColumn(MeetSheet::lstName, 0);
+    view(MeetSheet::lstName)->setFocus();
+    QTest::keyClick(view(MeetSheet::lstName), Qt::Key_F2);
+    CellEditor *editor = m_window->cellEditor();
+    QCOMPARE(focused(), editor);
+    QTest::keyClicks(editor, "Zoe Lim");
+    QTest::mouseClick(m_window->findChild<QPushButton *>("cmdName"), Qt::LeftButton);
+    // Leaving the box for the button kept the text first, on Zoe's row.
+    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann Lee", "Zoe Lim"}));
+    QTest::keyClick(view(MeetSheet::lstName), Qt::Key_F2);
+    QTest::keyClicks(editor, "Ann X");
+    QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
+    QVERIFY(!editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe Lim", "Ann Lee"}));
 }
 
 void TestFieldCardWindow::ageCodeCorrectedWithF2()
