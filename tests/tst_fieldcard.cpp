@@ -60,6 +60,7 @@ private slots:
     void jumpOrderSurvivesSortAndFile();
     void keepThisOrderAsJumpOrder();
     void removalKeepsTheJumpOrder();
+    void sortingChangesNoStandings();
 
     void nameAndAgeEditsRegradeAndSave();
     void ageCodeMatchingNoGroupIsRefused();
@@ -123,12 +124,12 @@ void TestFieldCard::countBackWithPassesAndRetirements_data()
 
     // A pass before the first attempt at a height is no attempt there.
     QTest::newRow("pass before the first attempt")
-        << "12-6O (396) P (411) XO" << true << "13-5.81" << 2 << 1;
-    QTest::newRow("pass as the opening mark") << "12-6P (396) O" << true << "12-11.91" << 1 << 0;
+        << "12-6O (396) P (411) XO" << true << "13-6" << 2 << 1;
+    QTest::newRow("pass as the opening mark") << "12-6P (396) O" << true << "13-0" << 1 << 0;
     // A miss, then a pass to the next bar: the miss counts, the pass does not.
-    QTest::newRow("pass after a miss") << "12-6XP (396) O" << true << "12-11.91" << 1 << 1;
+    QTest::newRow("pass after a miss") << "12-6XP (396) O" << true << "13-0" << 1 << 1;
     QTest::newRow("pass after a miss, cleared later")
-        << "12-6O (396) XP (411) XXO" << true << "13-5.81" << 3 << 3;
+        << "12-6O (396) XP (411) XXO" << true << "13-6" << 3 << 3;
     // Retired after a clearance keeps that clearance and its count-back.
     QTest::newRow("retired after a clearance") << "12-6XO (396) XR" << true << "12-6" << 2 << 1;
     QTest::newRow("retired at once") << "12-6XO (396) R" << true << "12-6" << 2 << 1;
@@ -450,6 +451,34 @@ void TestFieldCard::removalKeepsTheJumpOrder()
     add(QStringLiteral("Bea"), QStringLiteral("W35"), QStringLiteral("9"));
     session().sortSheet(QStringLiteral("jump"));
     QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Bea"}));
+}
+
+// Tied vaulters and those with no clearance keep the jump order, whatever order the
+// sheet is sorted in to look at; the file's standings are the window's.
+void TestFieldCard::sortingChangesNoStandings()
+{
+    add(QStringLiteral("Zoe"), QStringLiteral("M30"), QStringLiteral("12-6"));
+    add(QStringLiteral("Ann"), QStringLiteral("M30"), QStringLiteral("12-6"));
+    add(QStringLiteral("Max"), QStringLiteral("M30"), QStringLiteral("11"));
+    add(QStringLiteral("Bea"), QStringLiteral("M30"), QStringLiteral("11"));
+    session().RecordMake(0);
+    session().RecordMake(1);
+    auto names = [this] {
+        QStringList list;
+        for (const StandingRow &row : computeStandings(sheet(), session().factors()))
+            list << row.name + QLatin1Char(' ') + row.placeText();
+        return list;
+    };
+    const QStringList expected = {"Zoe 1", "Ann 1", "Max NH", "Bea NH"};
+    QCOMPARE(names(), expected);
+    for (const char *key : {"name", "age", "height", "graded"}) {
+        session().sortSheet(QString::fromLatin1(key));
+        QCOMPARE(names(), expected);
+    }
+    MeetSheet loaded;
+    QVERIFY(LoadMeet(loaded, DataLocation::datedMeetPath(MeetDay)).ok);
+    QCOMPARE(computeStandings(loaded, session().factors()).size(), 4);
+    QCOMPARE(computeStandings(loaded, session().factors()).at(1).name, QStringLiteral("Ann"));
 }
 
 void TestFieldCard::nameAndAgeEditsRegradeAndSave()

@@ -8,6 +8,7 @@
 #include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
 #include "sheet/RecordReading.h"
+#include "grading/TextReading.h"
 #include "sheet/RowReading.h"
 #include "text/TextConventions.h"
 
@@ -88,9 +89,14 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     const QStringList &records = sheet.items(MeetSheet::lstRecord);
 
     // First the rows in sheet order, then their order: graded height, higher
-    // first, then the count-back figures and last the sheet row, packed into one
-    // number so that a plain sort keeps equal rows in sheet order.
+    // first, then the count-back figures and last the row's place in the jump
+    // order, packed into one number so that a plain sort keeps equal rows in jump
+    // order. Sorting the sheet to look at it changes no line of the standings.
     std::vector<Line> byRow(static_cast<size_t>(count));
+    const std::vector<int> jumpOrder = sheet.jumpOrder().rowsInOrder(count);
+    std::vector<int> jumpPosition(static_cast<size_t>(count));
+    for (size_t k = 0; k < jumpOrder.size(); ++k)
+        jumpPosition[size_t(jumpOrder[k])] = int(k);
     // The graded height's bits turned so that unsigned order is descending height.
     auto descending = [](double graded) {
         const quint64 bits = std::bit_cast<quint64>(graded + 0.0); // -0 is 0
@@ -101,6 +107,9 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     std::vector<Key> keys;
     keys.reserve(size_t(count));
     CodeGradings gradings(factors);
+    // Whether a height text reads plainly; a meet repeats a few dozen of them.
+    QHash<QString, bool> heightReads;
+    const QStringList &heights = sheet.items(MeetSheet::lstFeet);
     // A million attempts or misses is more than any record holds; 16 million rows
     // more than any sheet.
     constexpr quint64 Widest = (quint64(1) << 20) - 1;
@@ -116,12 +125,20 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.out = RecordReading::isOut(QStringView(cell(records, r)));
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(cell(ages, r));
-        if (countBack.placed()) {
+        const QString &height = cell(heights, r);
+        auto reads = heightReads.constFind(height);
+        if (reads == heightReads.cend())
+            reads = heightReads.insert(height, !height.isEmpty() && readHeightText(height).plain);
+        // A text that does not read places nobody: the number behind it means nothing.
+        line.unread = !*reads || gradings.gradings()[size_t(line.group)].group < 0;
+        line.ranked = countBack.placed() && !line.unread;
+        if (line.ranked) {
             line.graded = Results::readNumber(cell(gradedMetric, r));
             const quint64 attempts = std::min<quint64>(quint64(line.attempts), Widest);
             const quint64 misses = std::min<quint64>(quint64(line.misses), Widest);
             keys.emplace_back(descending(line.graded),
-                              attempts << 44 | misses << 24 | (quint64(r) & RowMask));
+                              attempts << 44 | misses << 24 |
+                                  (quint64(jumpPosition[size_t(r)]) & RowMask));
         }
     }
     std::sort(keys.begin(), keys.end());
@@ -130,7 +147,8 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     std::vector<Line> &lines = standings.m_lines;
     lines.reserve(size_t(count));
     for (size_t i = 0; i < keys.size(); ++i) {
-        Line &line = lines.emplace_back(byRow[size_t(keys[i].second & RowMask)]);
+        Line &line =
+            lines.emplace_back(byRow[size_t(jumpOrder[size_t(keys[i].second & RowMask)])]);
         const bool tied = i > 0 && keys[i - 1].first == keys[i].first &&
                           (keys[i - 1].second >> 24) == (keys[i].second >> 24);
         line.place = tied ? lines[i - 1].place : int(i) + 1;
@@ -146,15 +164,19 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
                 grading.toLead = barToLead(grading.factor, leader).value_or(-1);
         }
     }
-    // Only a placed row has attempts at a bar cleared.
-    for (const Line &line : byRow) {
-        if (line.attempts == 0)
-            lines.push_back(line);
+    // Then the vaulters with no clearance, and last those whose texts do not read.
+    for (int r : jumpOrder) {
+        if (!byRow[size_t(r)].ranked && !byRow[size_t(r)].unread)
+            lines.push_back(byRow[size_t(r)]);
+    }
+    for (int r : jumpOrder) {
+        if (byRow[size_t(r)].unread)
+            lines.push_back(byRow[size_t(r)]);
     }
     for (Line &line : lines) {
         const CodeGrading &grading = byCode[size_t(line.group)];
         line.group = grading.group;
-        line.toLead = line.place == 1 ? -1 : grading.toLead;
+        line.toLead = line.place == 1 || line.unread ? -1 : grading.toLead;
     }
     return standings;
 }
@@ -189,13 +211,16 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     const QString &record = cell(sheet.items(MeetSheet::lstRecord), r);
     row.record = RecordReading::shownText(record);
     row.out = line.out;
-    row.graded.text = Text::trimBlanks(cell(sheet.items(MeetSheet::lstGFeet), r));
-    row.graded.centimetres = Results::readNumber(cell(sheet.items(MeetSheet::lstGMetric), r));
+    // A graded height belongs to a cleared bar: none before the first clearance.
+    if (line.place > 0) {
+        row.graded.text = Text::trimBlanks(cell(sheet.items(MeetSheet::lstGFeet), r));
+        row.graded.centimetres = Results::readNumber(cell(sheet.items(MeetSheet::lstGMetric), r));
+    }
     row.attemptsAtCleared = line.attempts;
     row.misses = line.misses;
     if (line.place > 0) {
         if (line.fromGroup)
-            row.cleared = ResultHeight{feetAndInches(line.cleared), line.cleared};
+            row.cleared = ResultHeight{barHeightText(line.cleared), line.cleared};
         else
             row.cleared = readCountBack(record).cleared();
     }
