@@ -147,8 +147,7 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     std::vector<Line> &lines = standings.m_lines;
     lines.reserve(size_t(count));
     for (size_t i = 0; i < keys.size(); ++i) {
-        Line &line =
-            lines.emplace_back(byRow[size_t(jumpOrder[size_t(keys[i].second & RowMask)])]);
+        Line &line = lines.emplace_back(byRow[size_t(jumpOrder[size_t(keys[i].second & RowMask)])]);
         const bool tied = i > 0 && keys[i - 1].first == keys[i].first &&
                           (keys[i - 1].second >> 24) == (keys[i].second >> 24);
         line.place = tied ? lines[i - 1].place : int(i) + 1;
