@@ -30,6 +30,9 @@ struct ResultsDocument
     QList<StandingRow> standings;
     // Up, on deck and in the hole: the next vaulters still in, in jump order.
     QList<UpNext> upNext;
+    // The results "by division": one table per age group with its places, where
+    // the format has tables (HTML, PDF); the other formats are the same either way.
+    bool byDivision = false;
 };
 
 // The results of the sheet as it stands, graded with the factors in force. The

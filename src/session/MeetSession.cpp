@@ -210,22 +210,7 @@ void MeetSession::cmdAdd_Click()
         emit entryRefused(refusal.field);
         return;
     }
-    const int count = m_sheet.vaulterCount() + 1;
-    m_sheet.setVaulterCount(count);
-    m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    m_sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    m_sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    m_sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-    m_sheet.SizeColumns();
-    m_sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(count));
-    m_sheet.appendItem(MeetSheet::lstName, m_entry.nameText());
-    m_sheet.appendItem(MeetSheet::lstAge, m_entry.ageText());
-    m_sheet.appendItem(MeetSheet::lstFeet, m_entry.heightText());
-    m_sheet.appendItem(MeetSheet::lstMetric, m_entry.metersText());
-    m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
-    m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
-    m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
-    regradeSheetRow(m_sheet, m_factors, count - 1);
+    appendEntryRow();
     saveTodaysMeetAutomatically();
     emit nameFocusRequested();
 }
@@ -692,4 +677,66 @@ MeetSession::ReportsTogether::ReportsTogether(MeetSession &session) : m_session(
 MeetSession::ReportsTogether::~ReportsTogether()
 {
     --m_session.m_reportsTogether;
+}
+
+// The row Add makes from the entry row, without its save.
+void MeetSession::appendEntryRow()
+{
+    const int count = m_sheet.vaulterCount() + 1;
+    m_sheet.setVaulterCount(count);
+    m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
+    m_sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
+    m_sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
+    m_sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
+    m_sheet.SizeColumns();
+    m_sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(count));
+    m_sheet.appendItem(MeetSheet::lstName, m_entry.nameText());
+    m_sheet.appendItem(MeetSheet::lstAge, m_entry.ageText());
+    m_sheet.appendItem(MeetSheet::lstFeet, m_entry.heightText());
+    m_sheet.appendItem(MeetSheet::lstMetric, m_entry.metersText());
+    m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
+    m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
+    m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
+    regradeSheetRow(m_sheet, m_factors, count - 1);
+}
+
+int MeetSession::addEntries(const QList<ImportedEntry> &entries)
+{
+    // The entry row is borrowed for each vaulter, so that each is added exactly as
+    // Add adds it, and given back as it was.
+    const QString name = m_entry.nameText();
+    const QString age = m_entry.ageText();
+    const QString height = m_entry.heightText();
+    const QString meters = m_entry.metersText();
+    int added = 0;
+    for (const ImportedEntry &entry : entries) {
+        if (m_sheet.vaulterCount() >= MeetSheet::MaxRows)
+            break;
+        m_entry.setHeightText(QString());
+        m_entry.setAgeText(QString());
+        m_entry.setNameText(entry.name);
+        m_entry.setHeightText(entry.height);
+        m_entry.setAgeText(entry.age);
+        // The list's lines were checked as read; what Add would refuse stays out too.
+        if (m_entry.refusal().field != EntryPreview::Field::None)
+            continue;
+        appendEntryRow();
+        ++added;
+    }
+    m_entry.setNameText(name);
+    m_entry.setHeightText(height);
+    m_entry.setAgeText(age);
+    m_entry.setMetersText(meters);
+    if (m_sheet.vaulterCount() >= MeetSheet::MaxRows && added < entries.size()) {
+        report(tr("The sheet is full: it holds at most %1 vaulters, so %2 of %3 were added.")
+                   .arg(MeetSheet::MaxRows)
+                   .arg(added)
+                   .arg(entries.size()));
+    } else {
+        report(added == 1 ? tr("1 vaulter added from the list of entries.")
+                          : tr("%1 vaulters added from the list of entries.").arg(added));
+    }
+    // Told after the count, so that a failed save is what the status line shows.
+    saveTodaysMeetAutomatically();
+    return added;
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/EntryCsv.h"
 #include "files/SheetOrigins.h"
 #include "grading/FactorTable.h"
-#include "session/EntryPreview.h"
 #include "grading/GradeFactors.h"
+#include "session/EntryPreview.h"
 #include "sheet/MeetSheet.h"
 
 #include <QDate>
@@ -64,6 +65,10 @@ public:
 
     // Adding a vaulter from the entry row.
     void cmdAdd_Click();
+    // Adds each entry as Add adds a vaulter typed into the entry row, then saves
+    // once; the entry row keeps what it held. Stops when the sheet is full, and
+    // says so. Returns how many were added.
+    int addEntries(const QList<ImportedEntry> &entries);
 
     // A click on row `row` of a sheet column, as the window reports it.
     void clickColumn(MeetSheet::Column column, int row);
@@ -141,6 +146,7 @@ private:
     bool selectForMark(MeetSheet::Column column, int row);
     // True when the current row is still in, or the official says to mark anyway.
     bool markAllowedWhenOut(const QString &markName);
+    void appendEntryRow();
     void setSheetFile(const QString &path);
 
     Clock m_clock;

@@ -399,7 +399,9 @@ void TestWholeMeet::printTheResults()
     QCOMPARE(QFileInfo(pdf).absolutePath(), DataLocation::dataDirectory());
     const QByteArray dated = readFile(todaysPath());
 
-    clickButton("cmdPrint");
+    // The sheet's own printout is File > Print Sheet; the Print button prints the
+    // results table.
+    m_window->findChild<QAction *>(QStringLiteral("actionPrintSheet"))->trigger();
     QVERIFY2(readFile(pdf).startsWith("%PDF-"),
              qPrintable(m_window->statusBar()->currentMessage()));
     QVERIFY(m_window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(pdf)));
