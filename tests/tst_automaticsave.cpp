@@ -167,7 +167,8 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce_data()
     QTest::newRow("removal confirmed") << Input::RemoveYes << true;
     QTest::newRow("removal refused") << Input::RemoveNo << false;
     QTest::newRow("height edited in place") << Input::HeightEdit << true;
-    QTest::newRow("sort") << Input::Sort << true;
+    // The lines of the file are the jump order, which sorting to look does not change.
+    QTest::newRow("sort") << Input::Sort << false;
     QTest::newRow("selecting derives the centimetres") << Input::SelectRederivingHeight << true;
     QTest::newRow("selecting alone") << Input::SelectOnly << false;
 }

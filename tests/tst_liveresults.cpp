@@ -90,6 +90,7 @@ private slots:
     void badRequests();
     void hostileNameIsText();
     void unreadTextIsMarked();
+    void upNextAndOutOnThePage();
     void silentClientIsDropped();
     void connectionsBeyondTheCapAreTurnedAway();
     void stopClosesEveryConnection();
@@ -382,6 +383,38 @@ void TestLiveResults::unreadTextIsMarked()
     const QString plain = QString::fromUtf8(LivePage::encode(sampleDocument()));
     QVERIFY(!plain.contains(QLatin1String("class=\"unread\"")));
     QVERIFY(!plain.contains(QLatin1String("<p class=\"legend\">")));
+}
+
+// Who is up heads the page; a vaulter out is said to be, a pass and a retirement
+// show as the field card shows them.
+void TestLiveResults::upNextAndOutOnThePage()
+{
+    MeetSheet sheet;
+    appendVaulter(sheet, QStringLiteral("Ann Able"), QStringLiteral("M37"), QStringLiteral("381"),
+                  QStringLiteral("12-6XO (396) X"), QStringLiteral("13"));
+    appendVaulter(sheet, QStringLiteral("Bea Baker"), QStringLiteral("W45"), QStringLiteral("402"),
+                  QStringLiteral("11-0O (345) R"));
+    appendVaulter(sheet, QStringLiteral("Cy Cole"), QStringLiteral("M60"), QString(),
+                  QStringLiteral("10-0XXP (335) X"));
+    appendVaulter(sheet, QStringLiteral("Di <b>Dee</b>"), QStringLiteral("W50"), QString(),
+                  QStringLiteral("10-0"), QStringLiteral("10"));
+    sheet.jumpOrder().noteMark(0);
+    GradeFactors factors;
+    factors.fillDefaults();
+    const ResultsDocument document =
+        makeResultsDocument(sheet, factors, QStringLiteral("2010-12-05.meet"), QDateTime());
+    const QString page = QString::fromUtf8(LivePage::encode(document));
+    QVERIFY2(page.contains(QLatin1String(
+                 "<li><span class=\"call\">Up</span> <span class=\"who\">Di &lt;b&gt;Dee&lt;/b&gt;"
+                 "</span> <span class=\"bar\">10, 1st attempt</span></li>\n"
+                 "<li><span class=\"call\">On deck</span> <span class=\"who\">Ann Able</span> "
+                 "<span class=\"bar\">13, 2nd attempt</span></li>\n</ol>")),
+             qPrintable(page));
+    QVERIFY(page.contains(QLatin1String("Bea Baker <span class=\"out\">out</span>")));
+    QVERIFY(page.contains(QLatin1String("Cy Cole <span class=\"out\">out</span>")));
+    QVERIFY(!page.contains(QLatin1String("Ann Able <span class=\"out\">")));
+    QVERIFY(page.contains(QLatin1String(">11-0O (345) r<")));
+    QVERIFY(page.contains(QLatin1String(">10-0XX- (335) X<")));
 }
 
 void TestLiveResults::silentClientIsDropped()

@@ -68,9 +68,11 @@ const QByteArray ExampleBytes = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
 // What a save must write, worked out afresh from the items.
 QByteArray freshBytes(const MeetSheet &sheet)
 {
+    // The lines go in jump order, which rows swapped to look at do not change.
+    const Rows rows = SheetRows::rowsOf(sheet);
     QString text;
-    for (const QStringList &fields : SheetRows::rowsOf(sheet))
-        text += fields.join(QLatin1Char('>')) + QStringLiteral("\r\n");
+    for (int row : sheet.jumpOrder().rowsInOrder(int(rows.size())))
+        text += rows.at(row).join(QLatin1Char('>')) + QStringLiteral("\r\n");
     return MeetFile::encodeText(text);
 }
 

@@ -234,9 +234,9 @@ void TestResultsFormats::jsonParses()
                               "cleared",       "division",
                               "divisionPlace", "graded",
                               "group",         "misses",
-                              "name",          "place",
-                              "readingNote",   "record",
-                              "toLead"};
+                              "name",          "out",
+                              "place",         "readingNote",
+                              "record",        "toLead"};
     for (const QJsonValue &value : standings)
         QCOMPARE(keysOf(value.toObject()), rowKeys);
 
@@ -245,6 +245,7 @@ void TestResultsFormats::jsonParses()
     QCOMPARE(ann.value("name").toString(), QStringLiteral("Ann Lee"));
     QCOMPARE(ann.value("age").toString(), QStringLiteral("M37"));
     QCOMPARE(ann.value("group").toString(), QStringLiteral("M35"));
+    QCOMPARE(ann.value("out").toBool(true), false);
     QCOMPARE(ann.value("cleared").toObject().value("text").toString(), QStringLiteral("12-6"));
     QCOMPARE(ann.value("cleared").toObject().value("cm").toDouble(), 381.0);
     QCOMPARE(ann.value("graded").toObject().value("text").toString(), QStringLiteral("13-0.3"));

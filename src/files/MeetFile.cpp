@@ -113,12 +113,12 @@ QStringView savedCell(const MeetSheet &sheet, MeetSheet::Column column, int row)
     return row < items.size() ? QStringView(items.at(row)) : QStringView();
 }
 
-// Every row as seven fields joined by ">" and ending in CR LF.
+// Every row as seven fields joined by ">" and ending in CR LF, in jump order.
 QString sheetText(const MeetSheet &sheet)
 {
     QString text;
     const int rows = sheet.vaulterCount();
-    for (int row = 0; row < rows; ++row) {
+    for (int row : sheet.jumpOrder().rowsInOrder(rows)) {
         bool first = true;
         for (MeetSheet::Column column : SavedColumns) {
             if (!first)
@@ -404,6 +404,10 @@ namespace MeetFile {
 QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet)
 {
     const int rows = sheet.vaulterCount();
+    // The lines go in jump order, so that the file keeps it whatever order the
+    // sheet shows. A sheet sorted to look at is written whole.
+    if (!sheet.jumpOrder().isSheetOrder(rows))
+        return {encodeText(sheetText(sheet))};
     const SavedFields fields(sheet, rows);
     constexpr int BlockRows = MeetSheet::MemoBlockRows;
     const int blocks = (rows + BlockRows - 1) / BlockRows;
@@ -693,6 +697,8 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
 
     sheet.setVaulterCount(n);
     sheet.SizeColumns();
+    // The lines are in jump order.
+    sheet.jumpOrder().reset(n);
 
     if (!read.ok) {
         return FileResult::failure(

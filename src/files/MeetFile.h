@@ -15,7 +15,8 @@ class MeetSheet;
 
 namespace MeetFile {
 
-// Every row as seven fields joined by ">", each line ending in CR LF.
+// Every row as seven fields joined by ">", each line ending in CR LF; the lines in
+// jump order (MeetSheet::jumpOrder), which is the sheet's order unless it was sorted.
 QByteArray encodeSheet(const MeetSheet &sheet);
 // The same bytes as parts to be written in order: the sheet's kept blocks of rows
 // as they are, without joining them.

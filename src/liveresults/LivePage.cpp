@@ -69,6 +69,12 @@ td.record { font-family: "DejaVu Sans Mono", "Noto Sans Mono", Consolas, ui-mono
             overflow-wrap: anywhere; }
 tr.unplaced td { color: #555; }
 .unread { display: block; font-size: 0.75rem; font-weight: 400; color: #a00; }
+span.out { font-weight: 400; color: #a00; }
+ol.up { list-style: none; margin: 0 0 0.5rem; padding: 0; }
+ol.up li { margin: 0.1rem 0; }
+ol.up .call { display: inline-block; min-width: 6.5em; font-weight: 800; }
+ol.up .who { font-weight: 600; }
+ol.up .bar { white-space: nowrap; color: #333; }
 p.legend { margin: 0.5rem 0 0; color: #333; font-size: 0.8rem; }
 tr.unplaced td.graded { font-weight: 600; }
 tbody tr:nth-child(even) { background: #f3f3f3; }
@@ -322,10 +328,14 @@ QString wordsKeptWhole(const QString &name)
 
 QString nameContent(const StandingRow &row)
 {
-    return row.readsPlainly()
-               ? wordsKeptWhole(row.name)
-               : wordsKeptWhole(row.name) + QLatin1String("<span class=\"unread\">") +
-                     escaped(UnreadTextMark::noteText(row)) + QLatin1String("</span>");
+    QString content = wordsKeptWhole(row.name);
+    if (row.out)
+        content += QLatin1String(" <span class=\"out\">out</span>");
+    if (!row.readsPlainly()) {
+        content += QLatin1String("<span class=\"unread\">") +
+                   escaped(UnreadTextMark::noteText(row)) + QLatin1String("</span>");
+    }
+    return content;
 }
 
 void appendOverall(QString &out, const QList<StandingRow> &standings)
@@ -406,6 +416,24 @@ void appendDivisionTables(QString &out, const QList<ResultsDivision> &divisions)
     }
 }
 
+// Up, on deck and in the hole, above the standings, for whoever waits to jump.
+void appendUpNext(QString &out, const QList<UpNext> &upNext)
+{
+    if (upNext.isEmpty())
+        return;
+    out += QLatin1String("<ol class=\"up\" id=\"up\">\n");
+    for (const UpNext &up : upNext) {
+        out += QLatin1String("<li><span class=\"call\">");
+        out += escaped(up.call);
+        out += QLatin1String("</span> <span class=\"who\">");
+        out += escaped(up.name);
+        out += QLatin1String("</span> <span class=\"bar\">");
+        out += escaped(up.barAndAttempt());
+        out += QLatin1String("</span></li>\n");
+    }
+    out += QLatin1String("</ol>\n");
+}
+
 void appendFooter(QString &out)
 {
     out += QLatin1String("<footer>Served by Vaultrix on this network: "
@@ -437,6 +465,7 @@ QByteArray encode(const ResultsDocument &document)
     out += QLatin1String("\">\n");
     appendHeading(out, document);
     appendAbout(out, document);
+    appendUpNext(out, document.upNext);
     if (document.standings.isEmpty()) {
         out += QLatin1String("<p>No vaulters yet.</p>\n");
     } else {
@@ -460,13 +489,22 @@ QByteArray encodeBoard(const ResultsDocument &document)
     QString out;
     out.reserve(300 * (document.standings.size() + 6));
     appendHead(out, document, "board");
-    // Up and on deck: the vaulters the announcer calls next. The names come with
-    // the jump order; until the document carries it the places stay empty.
+    // Up and on deck: the vaulters the announcer calls next, with their bar and
+    // attempt; a dash where nobody is left to call.
+    auto who = [&document](qsizetype index) {
+        if (index >= document.upNext.size())
+            return QStringLiteral("&mdash;");
+        const UpNext &up = document.upNext.at(index);
+        return escaped(up.name) + QLatin1String(" <span class=\"bar\">") +
+               escaped(up.barAndAttempt()) + QLatin1String("</span>");
+    };
     out += QLatin1String("<section class=\"upnext\" id=\"upnext\" aria-label=\"Up next\">"
-                         "<div class=\"up\"><span class=\"label\">Up</span>"
-                         "<span class=\"who\">&mdash;</span></div>"
-                         "<div class=\"deck\"><span class=\"label\">On deck</span>"
-                         "<span class=\"who\">&mdash;</span></div></section>\n<main id=\"");
+                         "<div class=\"up\"><span class=\"label\">Up</span><span class=\"who\">");
+    out += who(0);
+    out += QLatin1String("</span></div><div class=\"deck\"><span class=\"label\">On deck</span>"
+                         "<span class=\"who\">");
+    out += who(1);
+    out += QLatin1String("</span></div></section>\n<main id=\"");
     out += QLatin1String(LiveElementId);
     out += QLatin1String("\">\n");
     appendHeading(out, document);

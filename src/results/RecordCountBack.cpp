@@ -13,6 +13,9 @@ namespace {
 
 constexpr QChar Make = QLatin1Char('O');
 constexpr QChar Miss = QLatin1Char('X');
+// Neither an attempt nor a miss: a pass, and a retirement.
+constexpr QChar Pass = QLatin1Char('P');
+constexpr QChar Retire = QLatin1Char('R');
 
 // The text between the parentheses of a group header: the whole centimetres the
 // program writes there, possibly negative.
@@ -100,8 +103,8 @@ RecordCountBack readCountBack(QStringView record, bool withOpeningText)
     result.misses = countMisses(beforeMake);
 
     // The part of the last "O" starts after the last "(H)" header before it; with
-    // no header it is the opening text. Marks are only "X" and "O", so the last ")"
-    // before the "O" closes that header.
+    // no header it is the opening text. Marks are "X", "O", "P" and "R", so the last
+    // ")" before the "O" closes that header.
     const qsizetype close = beforeMake.lastIndexOf(QLatin1Char(')'));
     if (close >= 0) {
         const qsizetype open = beforeMake.first(close).lastIndexOf(QLatin1Char('('));
@@ -121,7 +124,8 @@ RecordCountBack readCountBack(QStringView record, bool withOpeningText)
         return result;
     // The opening text is what was typed before the first mark.
     QStringView opening = beforeMake;
-    while (!opening.isEmpty() && opening.back() == Miss)
+    while (!opening.isEmpty() &&
+           (opening.back() == Miss || opening.back() == Pass || opening.back() == Retire))
         opening.chop(1);
     result.openingText = trimmedView(opening).toString();
     return result;

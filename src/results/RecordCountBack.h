@@ -9,7 +9,8 @@
 #include <optional>
 
 // What the count-back reads out of an attempt record: the bar last cleared, the
-// attempts it took and the misses up to it.
+// attempts it took and the misses up to it. A pass ("P") and a retirement ("R") are
+// neither attempts nor misses.
 struct RecordCountBack
 {
     // Which part of the record holds its last "O".

@@ -4,6 +4,7 @@
 #include "files/DataLocation.h"
 #include "results/PrinterOps.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/RecordReading.h"
 
 #include <QDir>
 
@@ -28,7 +29,8 @@ QString headerLine()
 
 bool printRow(const MeetSheet &sheet, int row, PrinterOps &printer)
 {
-    const QString record = sheet.item(MeetSheet::lstRecord, row);
+    // Passes and retirements as the field card shows them; the same length.
+    const QString record = RecordReading::shownText(sheet.item(MeetSheet::lstRecord, row));
     return printer.printNumber(row) && printer.printText(QStringLiteral(". "), PrintEnding::None) &&
            printer.printText(sheet.item(MeetSheet::lstName, row), PrintEnding::NextZone) &&
            printer.printText(sheet.item(MeetSheet::lstAge, row), PrintEnding::NextZone) &&

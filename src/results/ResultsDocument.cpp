@@ -35,6 +35,7 @@ ResultsDocument makeResultsDocument(const MeetSheet &sheet, const GradeFactors &
     // Every results file tells which factor table graded it.
     document.factors = FactorTable::labelFor(factors);
     document.standings = computeStandings(sheet, factors);
+    document.upNext = whoIsUp(sheet);
     return document;
 }
 

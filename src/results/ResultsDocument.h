@@ -3,6 +3,7 @@
 
 #include "files/FileResult.h"
 #include "results/StandingRow.h"
+#include "results/WhoIsUp.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,6 +28,8 @@ struct ResultsDocument
     // empty text leaves the line out of every format.
     QString factors;
     QList<StandingRow> standings;
+    // Up, on deck and in the hole: the next vaulters still in, in jump order.
+    QList<UpNext> upNext;
     // The results "by division": one table per age group with its places, where
     // the format has tables (HTML, PDF); the other formats are the same either way.
     bool byDivision = false;

@@ -23,6 +23,7 @@ th, td { padding: 0.45em 0.7em; text-align: left; vertical-align: top;
 thead th { background: #eee; border-bottom: 2px solid #888; }
 .number { text-align: right; }
 td.name { font-weight: 600; white-space: normal; min-width: 8em; }
+span.out { font-weight: 400; color: #a00; }
 td.record { font-family: ui-monospace, "DejaVu Sans Mono", Consolas, monospace;
             white-space: pre-wrap; }
 .cm { display: block; font-size: 0.8em; color: #555; }
@@ -107,6 +108,8 @@ void nameCell(TextOutput::Utf8Text &out, const StandingRow &row)
 {
     openCell(out, "name");
     ResultsHtml::appendEscaped(out, row.name);
+    if (row.out)
+        out += QLatin1String(" <span class=\"out\">out</span>");
     if (!row.readsPlainly()) {
         out += QLatin1String("<span class=\"unread\">");
         ResultsHtml::appendEscaped(out, UnreadTextMark::noteText(row));

@@ -109,6 +109,9 @@ void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
     appendKey(out, "record");
     appendString(out, row.record);
     out += QLatin1String(", ");
+    appendKey(out, "out");
+    out += row.out ? QLatin1String("true") : QLatin1String("false");
+    out += QLatin1String(", ");
     appendKey(out, "toLead");
     appendHeight(out, row.toLead);
     out += QLatin1String(", ");

@@ -37,7 +37,10 @@ struct StandingRow
     // Misses up to the last "O" (those after it do not count); for an unplaced
     // vaulter every miss of the record.
     int misses = 0;
-    QString record; // lstRecord as it stands
+    // lstRecord as the field card shows it: a pass as "-", a retirement as "r".
+    QString record;
+    // Out of the competition: three misses in a row or retired (RecordReading).
+    bool out = false;
 
     // The lowest whole-centimetre bar whose clearance would grade strictly above the
     // leader. None for the leaders, when nobody is placed, for an age code that no

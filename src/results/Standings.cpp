@@ -8,6 +8,7 @@
 #include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/RecordReading.h"
 #include "grading/TextReading.h"
 #include "sheet/RowReading.h"
 #include "text/TextConventions.h"
@@ -90,9 +91,14 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     const QStringList &records = sheet.items(MeetSheet::lstRecord);
 
     // First the rows in sheet order, then their order: graded height, higher
-    // first, then the count-back figures and last the sheet row, packed into one
-    // number so that a plain sort keeps equal rows in sheet order.
+    // first, then the count-back figures and last the row's place in the jump
+    // order, packed into one number so that a plain sort keeps equal rows in jump
+    // order. Sorting the sheet to look at it changes no line of the standings.
     std::vector<Line> byRow(static_cast<size_t>(count));
+    const std::vector<int> jumpOrder = sheet.jumpOrder().rowsInOrder(count);
+    std::vector<int> jumpPosition(static_cast<size_t>(count));
+    for (size_t k = 0; k < jumpOrder.size(); ++k)
+        jumpPosition[size_t(jumpOrder[k])] = int(k);
     // The graded height's bits turned so that unsigned order is descending height.
     auto descending = [](double graded) {
         const quint64 bits = std::bit_cast<quint64>(graded + 0.0); // -0 is 0
@@ -118,6 +124,7 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.misses = countBack.misses;
         line.fromGroup = countBack.part == RecordCountBack::Part::HeightGroup;
         line.cleared = countBack.groupCentimetres;
+        line.out = RecordReading::isOut(QStringView(cell(records, r)));
         if (countBack.placed()) {
             // A clearance at the opening height is measured by the text typed.
             line.bar = line.fromGroup
@@ -139,7 +146,8 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
             const quint64 attempts = std::min<quint64>(quint64(line.attempts), Widest);
             const quint64 misses = std::min<quint64>(quint64(line.misses), Widest);
             keys.emplace_back(descending(line.graded),
-                              attempts << 44 | misses << 24 | (quint64(r) & RowMask));
+                              attempts << 44 | misses << 24 |
+                                  (quint64(jumpPosition[size_t(r)]) & RowMask));
         }
     }
     std::sort(keys.begin(), keys.end());
@@ -148,7 +156,7 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     std::vector<Line> &lines = standings.m_lines;
     lines.reserve(size_t(count));
     for (size_t i = 0; i < keys.size(); ++i) {
-        Line &line = lines.emplace_back(byRow[size_t(keys[i].second & RowMask)]);
+        Line &line = lines.emplace_back(byRow[size_t(jumpOrder[size_t(keys[i].second & RowMask)])]);
         const bool tied = i > 0 && keys[i - 1].first == keys[i].first &&
                           (keys[i - 1].second >> 24) == (keys[i].second >> 24);
         line.place = tied ? lines[i - 1].place : int(i) + 1;
@@ -165,13 +173,13 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         }
     }
     // Then the vaulters with no clearance, and last those whose texts do not read.
-    for (const Line &line : byRow) {
-        if (!line.ranked && !line.unread)
-            lines.push_back(line);
+    for (int r : jumpOrder) {
+        if (!byRow[size_t(r)].ranked && !byRow[size_t(r)].unread)
+            lines.push_back(byRow[size_t(r)]);
     }
-    for (const Line &line : byRow) {
-        if (line.unread)
-            lines.push_back(line);
+    for (int r : jumpOrder) {
+        if (byRow[size_t(r)].unread)
+            lines.push_back(byRow[size_t(r)]);
     }
     for (Line &line : lines) {
         const CodeGrading &grading = byCode[size_t(line.group)];
@@ -240,7 +248,9 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     row.age = cell(sheet.items(MeetSheet::lstAge), r);
     row.group = groupName(line.group);
     row.divisionPlace = line.divisionPlace;
-    row.record = cell(sheet.items(MeetSheet::lstRecord), r);
+    const QString &record = cell(sheet.items(MeetSheet::lstRecord), r);
+    row.record = RecordReading::shownText(record);
+    row.out = line.out;
     // A graded height belongs to a cleared bar: none before the first clearance.
     if (line.place > 0) {
         row.graded.text = Text::trimBlanks(cell(sheet.items(MeetSheet::lstGFeet), r));
@@ -252,7 +262,7 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
         if (line.fromGroup)
             row.cleared = ResultHeight{barHeightText(line.cleared), line.cleared};
         else
-            row.cleared = readCountBack(row.record).cleared();
+            row.cleared = readCountBack(record).cleared();
     }
     if (line.toLead >= 0)
         row.toLead = ResultHeight{feetAndInches(double(line.toLead)), double(line.toLead)};

@@ -43,8 +43,8 @@ std::array<QString, ResultsPdfTable::ColumnCount> cellTexts(const StandingRow &r
     return {
         overall ? row.placeText() : row.divisionPlaceText(),
         overall ? row.divisionPlaceText() : row.placeText(),
-        row.readsPlainly() ? row.name
-                           : row.name + QLatin1Char('\n') + UnreadTextMark::noteText(row),
+        (row.out ? row.name + QStringLiteral(" (out)") : row.name) +
+            (row.readsPlainly() ? QString() : QLatin1Char('\n') + UnreadTextMark::noteText(row)),
         row.age,
         row.group,
         row.cleared ? row.cleared->text : QString(),

@@ -11,6 +11,7 @@
 #include "grading/AgeGroups.h"
 #include "grading/TextReading.h"
 #include "sheet/AttemptRecord.h"
+#include "sheet/RecordReading.h"
 #include "sheet/RowGrading.h"
 #include "sheet/SheetSorter.h"
 #include "text/TextConventions.h"
@@ -309,6 +310,7 @@ void MeetSession::recordMark(QChar mark)
         AttemptRecord::afterMark(m_sheet.item(MeetSheet::lstRecord, current), mark,
                                  m_sheet.item(MeetSheet::lstMetric, current));
     m_sheet.setItem(MeetSheet::lstRecord, current, record);
+    m_sheet.jumpOrder().noteMark(current);
 }
 
 void MeetSession::RecordMake(int row)
@@ -317,6 +319,11 @@ void MeetSession::RecordMake(int row)
         return;
     m_sheet.setCurrentItem(MeetSheet::lstMake, row);
     m_sheet.SelectRow(MeetSheet::lstMake);
+    if (!markAllowedWhenOut(tr("make"))) {
+        regradeCurrentRow();
+        saveTodaysMeetAutomatically();
+        return;
+    }
     // The mark first, so that the grade is taken at the bar it was made at.
     recordMark(QLatin1Char('O'));
     GradeSelectedRow();
@@ -329,7 +336,8 @@ void MeetSession::RecordMiss(int row)
         return;
     m_sheet.setCurrentItem(MeetSheet::lstMiss, row);
     m_sheet.SelectRow(MeetSheet::lstMiss);
-    recordMark(QLatin1Char('X'));
+    if (markAllowedWhenOut(tr("miss")))
+        recordMark(QLatin1Char('X'));
     regradeCurrentRow();
     saveTodaysMeetAutomatically();
 }
@@ -344,6 +352,7 @@ void MeetSession::UndoMark(int row)
     if (current >= 0) {
         m_sheet.setItem(MeetSheet::lstRecord, current,
                         AttemptRecord::afterUndo(m_sheet.item(MeetSheet::lstRecord, current)));
+        m_sheet.jumpOrder().takeBackMark(current);
         // An undone make takes its grade with it.
         regradeCurrentRow();
     }
@@ -389,6 +398,99 @@ void MeetSession::RemoveVaulter(int row)
         m_sheet.SizeColumns();
     }
     saveTodaysMeetAutomatically();
+}
+
+bool MeetSession::selectForMark(MeetSheet::Column column, int row)
+{
+    if (row < 0 || row >= m_sheet.count(column))
+        return false;
+    m_sheet.setCurrentItem(column, row);
+    m_sheet.SelectRow(column);
+    return m_sheet.currentRow() >= 0;
+}
+
+bool MeetSession::markAllowedWhenOut(const QString &markName)
+{
+    const int current = m_sheet.currentRow();
+    if (current < 0)
+        return false;
+    const RecordReading::Status status =
+        RecordReading::status(m_sheet.item(MeetSheet::lstRecord, current));
+    if (status == RecordReading::Status::In)
+        return true;
+    const QString prompt =
+        RecordReading::outSentence(m_sheet.item(MeetSheet::lstName, current), status) +
+        tr(" Record a %1 anyway?").arg(markName);
+    return m_confirm && m_confirm(prompt, tr("Vaulter out"));
+}
+
+void MeetSession::RecordPass(int row)
+{
+    // The pass and retirement columns are the window's own; the row is selected as
+    // a click on its name selects it.
+    if (!selectForMark(MeetSheet::lstName, row))
+        return;
+    if (markAllowedWhenOut(tr("pass")))
+        recordMark(AttemptRecord::PassMark);
+    regradeCurrentRow();
+    saveTodaysMeetAutomatically();
+}
+
+void MeetSession::RecordRetirement(int row)
+{
+    if (!selectForMark(MeetSheet::lstName, row))
+        return;
+    if (markAllowedWhenOut(tr("retirement")))
+        recordMark(AttemptRecord::RetireMark);
+    regradeCurrentRow();
+    saveTodaysMeetAutomatically();
+}
+
+bool MeetSession::editName(int row, const QString &name)
+{
+    if (row < 0 || row >= m_sheet.count(MeetSheet::lstName))
+        return false;
+    if (name.contains(QLatin1Char('>')) || name.contains(QLatin1Char('\n')) ||
+        name.contains(QLatin1Char('\r'))) {
+        report(tr("A name cannot hold \">\" or a line break; the name stays %1.")
+                   .arg(m_sheet.item(MeetSheet::lstName, row)));
+        return false;
+    }
+    m_sheet.setItem(MeetSheet::lstName, row, name);
+    regradeSheetRow(m_sheet, m_factors, row);
+    saveTodaysMeetAutomatically();
+    return true;
+}
+
+bool MeetSession::editAgeCode(int row, const QString &code)
+{
+    if (row < 0 || row >= m_sheet.count(MeetSheet::lstAge))
+        return false;
+    const QString trimmed = Text::trimBlanks(code);
+    if (matchAgeCode(trimmed).isEmpty()) {
+        report(tr("%1 matches no age group, so %2 keeps the age code %3.")
+                   .arg(trimmed.isEmpty() ? tr("An empty age code") : trimmed,
+                        m_sheet.item(MeetSheet::lstName, row),
+                        m_sheet.item(MeetSheet::lstAge, row)));
+        return false;
+    }
+    m_sheet.setItem(MeetSheet::lstAge, row, trimmed);
+    regradeSheetRow(m_sheet, m_factors, row);
+    saveTodaysMeetAutomatically();
+    return true;
+}
+
+void MeetSession::arrangeJumpOrder()
+{
+    if (m_sheet.jumpOrder().isSheetOrder(m_sheet.vaulterCount()))
+        return;
+    {
+        // The batch tells every view, and the save, that the order changed.
+        MeetSheet::Batch batch(m_sheet);
+        m_sheet.jumpOrder().reset(m_sheet.vaulterCount());
+    }
+    saveTodaysMeetAutomatically();
+    report(tr("The sheet's order is now the jump order."));
 }
 
 void MeetSession::sortSheet(const QString &key)

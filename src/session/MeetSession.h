@@ -93,6 +93,19 @@ public:
     void RecordMiss(int row);
     void UndoMark(int row);
     void RemoveVaulter(int row);
+    // A pass and a retirement, from the "-" and "r" columns. A further mark for a
+    // vaulter who is out (three misses in a row, or retired) is asked about first.
+    void RecordPass(int row);
+    void RecordRetirement(int row);
+
+    // Corrections in place: the row is graded again and saved at once, its record
+    // stays. A name holding ">" or a line break, and an age code that matches no
+    // age group, are refused with a message; false then, and the row is as it was.
+    bool editName(int row, const QString &name);
+    bool editAgeCode(int row, const QString &code);
+
+    // The sheet's order as it stands becomes the jump order, and the saved order.
+    void arrangeJumpOrder();
 
     // The sort buttons.
     void sortSheet(const QString &key);
@@ -140,6 +153,10 @@ private:
     int regradeAfterLoad(const QString &path);
     QString regradedNote(int regraded, const QString &path) const;
     void recordMark(QChar mark);
+    // Selects row through column as a click on it does; false for no such row.
+    bool selectForMark(MeetSheet::Column column, int row);
+    // True when the current row is still in, or the official says to mark anyway.
+    bool markAllowedWhenOut(const QString &markName);
     void appendEntryRow();
     void setSheetFile(const QString &path);
     QString refusedFactorMessage(int index) const;

@@ -13,7 +13,7 @@ constexpr int HeaderTakeOff = 5;
 
 bool isMark(QChar c)
 {
-    return c == MakeMark || c == MissMark;
+    return c == MakeMark || c == MissMark || c == PassMark || c == RetireMark;
 }
 
 // The whole centimetres the program writes between a header's parentheses.
@@ -100,7 +100,7 @@ QString afterMark(const QString &storedRecord, QChar mark, const QString &metric
 {
     // Blanks only counts as empty: trimming leaves nothing.
     const QString record = Text::trimBlanks(storedRecord);
-    if (record.isEmpty() || record.endsWith(MakeMark))
+    if (record.isEmpty() || record.endsWith(MakeMark) || record.endsWith(PassMark))
         return record + groupHeader(metricText) + QLatin1Char(' ') + mark;
     // A mark belongs to the bar it was made at.
     const std::optional<double> bar = partEndingAt(record).centimetres();

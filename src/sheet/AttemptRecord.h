@@ -6,14 +6,20 @@
 
 #include <optional>
 
-// The text of a row's lstRecord: the opening text, then "X" and "O" marks, then
-// height groups " (H) " each followed by their marks. These functions give the
+// The text of a row's lstRecord: the opening text, then marks ("O", "X", "P" for a
+// pass, "R" for a retirement), then height groups " (H) " each followed by their
+// marks. These functions give the
 // record to store after a click; reading and writing the row is the caller's job.
 namespace AttemptRecord {
 
 // The mark a make appends, and the one a miss appends.
 inline constexpr QChar MakeMark = QLatin1Char('O');
 inline constexpr QChar MissMark = QLatin1Char('X');
+// A pass and a retirement are stored as letters that no height text holds, so that
+// an opening height such as "12-6" followed by a pass reads back unchanged; the
+// window and the results show them as the field card does, "-" and "r".
+inline constexpr QChar PassMark = QLatin1Char('P');
+inline constexpr QChar RetireMark = QLatin1Char('R');
 
 // " (H)": the row's centimetre text read as a number and rounded half to even,
 // so 335.5 gives " (336)", 336.5 gives " (336)" and an empty text " (0)".
@@ -42,12 +48,12 @@ RecordPart currentPart(const QString &storedRecord);
 // The part that holds the record's last "O"; Kind::None when there is no "O".
 RecordPart lastClearedPart(const QString &storedRecord);
 
-// The record after a make (MakeMark) or a miss (MissMark), made at the row's
-// height metricText. The stored record is trimmed first. The mark opens a new
-// height group at metricText when the record is empty, when its last part is
-// closed by an "O", or when the bar of its last part is not metricText in whole
-// centimetres (the bar was moved, or the vaulter moved up after a miss); anything
-// else takes the mark directly.
+// The record after a make (MakeMark), a miss (MissMark), a pass (PassMark) or a
+// retirement (RetireMark), made at the row's height metricText. The stored record
+// is trimmed first. The mark opens a new height group at metricText when the
+// record is empty, when its last part is closed by an "O" or a pass, or when the
+// bar of its last part is not metricText in whole centimetres (the bar was moved,
+// or the vaulter moved up after a miss); anything else takes the mark directly.
 QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText);
 
 // The record after an undo: the trimmed record loses its last character, or its

@@ -84,6 +84,8 @@ void MeetSheet::setItem(Column column, int row, const QString &text)
 void MeetSheet::appendItem(Column column, const QString &text)
 {
     m_items[column].append(text);
+    if (column == lstName)
+        m_jumpOrder.append();
     // The new row no longer saves this field empty.
     dropMemo(int(m_items[column].size()) - 1);
     if (m_batchDepth == 0)
@@ -96,6 +98,8 @@ void MeetSheet::removeItem(Column column, int row)
     if (row < 0 || row >= list.size())
         return;
     list.removeAt(row);
+    if (column == lstName)
+        m_jumpOrder.remove(row);
     dropMemosFrom(row);
     int &current = m_current[column];
     if (current == row)
@@ -113,6 +117,8 @@ void MeetSheet::removeItem(Column column, int row)
 void MeetSheet::clearColumn(Column column)
 {
     m_items[column].clear();
+    if (column == lstName)
+        m_jumpOrder.clear();
     dropMemosFrom(0);
     m_current[column] = -1;
     if (m_batchDepth == 0) {
@@ -236,6 +242,7 @@ void MeetSheet::SwapRows(int i, int j)
         setItem(column, i, item(column, j));
         setItem(column, j, kept);
     }
+    m_jumpOrder.swap(i, j);
 }
 
 void MeetSheet::beginBatch()

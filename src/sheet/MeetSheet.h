@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sheet/JumpOrder.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -89,6 +91,12 @@ public:
     // Exchanges items i and j of the seven columns that move with their row.
     void SwapRows(int i, int j);
 
+    // The order in which the vaulters jump, whatever order the sheet shows. It
+    // follows the rows as lstName gains, loses and swaps them; whoever moves rows by
+    // raw access (a sort, a load) tells it.
+    const JumpOrder &jumpOrder() const { return m_jumpOrder; }
+    JumpOrder &jumpOrder() { return m_jumpOrder; }
+
     // The height editor (txtChangeHeight).
     bool editorVisible() const { return m_editorVisible; }
     int editorTop() const { return m_editorTop; }
@@ -165,4 +173,5 @@ private:
     QString m_editorText = QStringLiteral("Text1");
     int m_batchDepth = 0;
     mutable std::vector<BlockMemo> m_memos;
+    JumpOrder m_jumpOrder;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Order { AscendingText, DescendingNumber };
+enum class Order { AscendingText, DescendingNumber, JumpOrder };
 
 struct SortKey
 {
@@ -28,6 +28,8 @@ bool keyFor(const QString &key, SortKey &result)
         result = {MeetSheet::lstMetric, Order::DescendingNumber};
     else if (key == QLatin1String("graded"))
         result = {MeetSheet::lstGMetric, Order::DescendingNumber};
+    else if (key == QLatin1String("jump"))
+        result = {MeetSheet::lstName, Order::JumpOrder};
     else
         return false;
     return true;
@@ -87,7 +89,13 @@ void SortSheet(MeetSheet &sheet, const QString &key)
     // index in the lower half, so that an exchange of two rows is an exchange of
     // two integers. An entry is below another's rank part (its lower half
     // cleared) exactly when its rank is lower.
-    const std::vector<quint32> ranks = ranksOf(sheet.items(sortKey.column), n, sortKey.order);
+    std::vector<quint32> ranks;
+    if (sortKey.order == Order::JumpOrder) {
+        for (int rank : sheet.jumpOrder().ranks(n))
+            ranks.push_back(quint32(rank));
+    } else {
+        ranks = ranksOf(sheet.items(sortKey.column), n, sortKey.order);
+    }
     std::vector<quint64> entries(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
         entries[size_t(r)] = quint64(ranks[size_t(r)]) << 32 | quint32(r);
@@ -156,6 +164,7 @@ void SortSheet(MeetSheet &sheet, const QString &key)
                 reordered.append(cells.at(k));
             cells = std::move(reordered);
         }
+        sheet.jumpOrder().reorder(rowAt);
     }
     // The editor stays at its place, now over another vaulter.
     sheet.followCurrentRowInEditor();

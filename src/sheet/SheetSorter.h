@@ -7,7 +7,8 @@ class MeetSheet;
 
 // Reorders the rows by one of the key words of the sort buttons: "name" and "age"
 // ascending as upper-cased text, "height" and "graded" descending as numbers read
-// from lstMetric and lstGMetric. Any other key leaves the sheet as it is. The row
+// from lstMetric and lstGMetric, "jump" back into the jump order (MeetSheet::
+// jumpOrder). Any other key leaves the sheet as it is. The row
 // numbers, the marker columns and every column's current item stay in place.
 //
 // The order is that of a plain exchange sort (for each position i, every later

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SheetColumnView.h"
 
+#include "sheet/RecordReading.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -114,7 +115,9 @@ void SheetColumnView::paintRows(QPainter &painter, const QRect &area)
             top + (rowTop(row + 1) - top - metrics.height()) / 2 + metrics.ascent();
         if (row == current)
             painter.setPen(highlighted);
-        painter.drawText(QPoint(TextLeft, baseline), items.at(row));
+        painter.drawText(QPoint(TextLeft, baseline), m_column == MeetSheet::lstRecord
+                                                         ? RecordReading::shownText(items.at(row))
+                                                         : items.at(row));
         if (row == current)
             painter.setPen(text);
     }
@@ -164,6 +167,11 @@ void SheetColumnView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         target = count - 1;
         break;
+    case Qt::Key_F2:
+        if (count > 0 && (m_column == MeetSheet::lstName || m_column == MeetSheet::lstAge))
+            emit rowEditRequested(m_column, cursorRow());
+        event->accept();
+        return;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -205,4 +213,18 @@ void SheetColumnView::mousePressEvent(QMouseEvent *event)
     // The strip below the last row holds nothing to click.
     if (row >= 0 && row < m_sheet.count(m_column))
         emit rowClicked(m_column, row);
+}
+
+void SheetColumnView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Only names and age codes are corrected in place; elsewhere the second click
+    // of a double click is a click like the first (two misses on "X" are two).
+    const bool editable = m_column == MeetSheet::lstName || m_column == MeetSheet::lstAge;
+    if (!editable || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const int row = rowAt(int(event->position().y()));
+    if (row >= 0 && row < m_sheet.count(m_column))
+        emit rowEditRequested(m_column, row);
 }

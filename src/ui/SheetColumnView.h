@@ -41,10 +41,13 @@ signals:
     void rowStepped(MeetSheet::Column column, int row);
     // Space or Enter on the current row: what a click on it runs.
     void rowActivated(MeetSheet::Column column, int row);
+    // A double click on a row, or F2 on the current one: correct that cell.
+    void rowEditRequested(MeetSheet::Column column, int row);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

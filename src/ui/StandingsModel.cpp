@@ -92,7 +92,7 @@ QString StandingsModel::cellText(const StandingRow &row, int column)
     case Place:
         return row.placeText();
     case Name:
-        return row.name;
+        return row.out ? row.name + QStringLiteral(" (out)") : row.name;
     case Age:
         return row.age;
     case Group:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StandingsWindow.h"
 
+#include "results/WhoIsUp.h"
 #include "session/MeetSession.h"
 #include "ui/AppIcon.h"
 #include "ui/StandingsModel.h"
@@ -12,9 +13,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
-StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent) : QWidget(parent)
+StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent)
+    : QWidget(parent), m_session(session)
 {
     // A window of its own even with the main window as parent: it closes with it.
     setWindowFlag(Qt::Window);
@@ -64,8 +67,24 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent) : QWidge
     buttons->addWidget(factors);
     buttons->addStretch();
     buttons->addWidget(m_exportButton);
+    // Who jumps next, for the announcer; worked out once per command.
+    m_upNext = new QLabel(this);
+    m_upNext->setObjectName(QStringLiteral("upNext"));
+    m_upNext->setTextFormat(Qt::PlainText);
+    auto *upNextTimer = new QTimer(this);
+    upNextTimer->setSingleShot(true);
+    upNextTimer->setInterval(0);
+    connect(upNextTimer, &QTimer::timeout, this, &StandingsWindow::showUpNext);
+    const MeetSheet *sheet = &session.sheet();
+    for (auto signal : {&MeetSheet::rowsChanged, &MeetSheet::heightChanged})
+        connect(sheet, signal, upNextTimer, qOverload<>(&QTimer::start));
+    connect(sheet, &MeetSheet::itemChanged, upNextTimer, qOverload<>(&QTimer::start));
+    connect(sheet, &MeetSheet::sheetReset, upNextTimer, qOverload<>(&QTimer::start));
+    showUpNext();
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    layout->addWidget(m_upNext);
     layout->addWidget(m_table);
 
     connect(smaller, &QPushButton::clicked, this, &StandingsWindow::shrinkText);
@@ -101,6 +120,10 @@ void StandingsWindow::setTextSize(int points)
     font.setPointSize(m_textSize);
     m_table->setFont(font);
     m_table->horizontalHeader()->setFont(font);
+    // Who is up is read out across the field: as large as the table, and bold.
+    QFont upFont = font;
+    upFont.setBold(true);
+    m_upNext->setFont(upFont);
     // Rows take the height of their text; setting one default height is much
     // cheaper than measuring 32,767 rows.
     m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
@@ -123,4 +146,16 @@ void StandingsWindow::hideEvent(QHideEvent *event)
     // Nobody looks at a hidden table: the sheet's changes wait until it is shown.
     m_model->setLive(false);
     QWidget::hideEvent(event);
+}
+
+void StandingsWindow::showUpNext()
+{
+    QStringList lines;
+    for (const UpNext &up : whoIsUp(m_session.sheet()))
+        lines.append(up.line());
+    if (m_session.sheet().vaulterCount() == 0)
+        m_upNext->clear();
+    else
+        m_upNext->setText(lines.isEmpty() ? tr("Nobody is still in.")
+                                          : lines.join(QLatin1Char('\n')));
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class MeetSession;
+class QLabel;
 class QPushButton;
 class QTableView;
 class StandingsModel;
@@ -25,6 +26,8 @@ public:
     StandingsModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
     QPushButton *exportButton() const { return m_exportButton; }
+    // "Up", "On deck" and "In the hole", one line each.
+    QLabel *upNextLabel() const { return m_upNext; }
 
     // The table's text size in points.
     int textSize() const { return m_textSize; }
@@ -42,9 +45,12 @@ protected:
 
 private:
     void fitColumns();
+    void showUpNext();
 
     StandingsModel *m_model = nullptr;
     QTableView *m_table = nullptr;
     QPushButton *m_exportButton = nullptr;
+    QLabel *m_upNext = nullptr;
+    MeetSession &m_session;
     int m_textSize = DefaultTextSize;
 };

@@ -15,12 +15,14 @@
 #include "session/PreparedEntries.h"
 #include "text/TextConventions.h"
 #include "ui/AppIcon.h"
+#include "ui/CellEditor.h"
 #include "ui/ClientScrollArea.h"
 #include "ui/FittingLabel.h"
 #include "ui/GroupNamesLabel.h"
 #include "ui/ImportEntriesDialog.h"
 #include "ui/LiveResultsAddressesDialog.h"
 #include "ui/LiveResultsSharing.h"
+#include "ui/MarkColumnView.h"
 #include "ui/ResultPrinting.h"
 #include "ui/SeparatorFreeValidator.h"
 #include "ui/SheetColumnView.h"
@@ -61,6 +63,8 @@ const QColor Red(255, 0, 0);
 const QColor Green(0, 255, 0);
 const QColor Yellow(255, 255, 0);
 const QColor Teal(0, 192, 192);
+const QColor Grey(200, 200, 200);
+const QColor Orange(255, 165, 0);
 
 // The file types Export Results... offers, the first preselected.
 struct ExportType
@@ -217,9 +221,11 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
     setFont(defaultFont);
 
     buildControls();
+    buildFieldCardControls();
     buildMenus();
     m_liveResults = new LiveResultsSharing(m_session, this);
     buildLiveResultsMenu();
+    buildJumpOrderMenu();
     connectSession();
 
     m_confirm = [this](const QString &prompt, const QString &title) {
@@ -909,6 +915,139 @@ void VaultrixWindow::connectSession()
     connect(&m_session, &MeetSession::statusMessage, this, &VaultrixWindow::showStatus);
 }
 
+// The field card's other marks, a pass and a retirement, in two columns beside "~",
+// the record moved right to make room; the "Jump order" button; the box that
+// corrects a name or an age code in place.
+void VaultrixWindow::buildFieldCardControls()
+{
+    MeetSheet &sheet = m_session.sheet();
+    constexpr int PassLeft = 8880;
+    constexpr int RetireLeft = 9120;
+    constexpr int MarkWidth = 255;
+    constexpr int RecordLeft = 9480;
+    auto place = [this, &sheet](QWidget *view, int left, int width) {
+        const int x = Twips::toPixels(left - SheetLeftTwips);
+        view->setGeometry(x, 0, Twips::toPixels(left - SheetLeftTwips + width) - x,
+                          Twips::toPixels(sheet.columnHeight(MeetSheet::lstMake)));
+    };
+    m_passColumn = new MarkColumnView(sheet, QStringLiteral("-"), Grey, m_sheetCanvas);
+    m_passColumn->setObjectName(QStringLiteral("lstPass"));
+    place(m_passColumn, PassLeft, MarkWidth);
+    m_retireColumn = new MarkColumnView(sheet, QStringLiteral("r"), Orange, m_sheetCanvas);
+    m_retireColumn->setObjectName(QStringLiteral("lstRetire"));
+    place(m_retireColumn, RetireLeft, MarkWidth);
+    place(m_columns[MeetSheet::lstRecord], RecordLeft, SheetRightTwips - RecordLeft);
+    connect(m_passColumn, &MarkColumnView::markRequested, this, [this](int row) {
+        runCommand([this, row] { m_session.RecordPass(row); });
+        m_passColumn->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_retireColumn, &MarkColumnView::markRequested, this, [this](int row) {
+        runCommand([this, row] { m_session.RecordRetirement(row); });
+        m_retireColumn->setFocus(Qt::OtherFocusReason);
+    });
+    const QString keys = tr("From the keyboard: the arrow keys choose the row, Space or Enter "
+                            "runs it.");
+    m_passColumn->setToolTip(tr("-: a pass. The vaulter passes the bar; a pass is neither an "
+                                "attempt nor a miss.") +
+                             QLatin1Char('\n') + keys);
+    m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
+                                  "the place earned so far.") +
+                               QLatin1Char('\n') + keys);
+    for (MeetSheet::Column column : {MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
+        m_columns[column]->installEventFilter(this);
+    setTabOrder(m_columns[MeetSheet::lstUndo], m_passColumn);
+    setTabOrder(m_passColumn, m_retireColumn);
+    setTabOrder(m_retireColumn, m_columns[MeetSheet::lstRecord]);
+
+    makeLabel(m_client, "LabelPass", tr("Pass  -"), Twips::rect(8910, 600, 480, 255), Grey, true);
+    makeLabel(m_client, "LabelRetire", tr("Retired  r"), Twips::rect(9405, 600, 735, 255), Orange,
+              true);
+
+    // In the free place right of Print: the sort buttons' row has no room left.
+    auto *cmdJump =
+        makeButton(m_client, "cmdJump", tr("Jump order"), Twips::rect(13560, 120, 1215, 375));
+    cmdJump->setToolTip(tr("Put the sheet back in jump order: the order the vaulters were "
+                           "added in, or last arranged as the jump order."));
+    if (auto *cmdNew = m_client->findChild<QPushButton *>(QStringLiteral("cmdNew")))
+        setTabOrder(cmdNew, cmdJump);
+    connect(cmdJump, &QPushButton::clicked, this,
+            [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
+
+    m_cellEditor = new CellEditor(m_sheetCanvas);
+    for (MeetSheet::Column column : {MeetSheet::lstName, MeetSheet::lstAge}) {
+        connect(m_columns[column], &SheetColumnView::rowEditRequested, this,
+                &VaultrixWindow::editCell);
+        m_columns[column]->setToolTip(
+            tr("Double click or F2 to correct it: Enter keeps the change, Escape leaves it."));
+    }
+    // Rows that move or go while a cell is being corrected (a sort from the menu,
+    // New Meet) leave the text typed without a row to go to.
+    connect(&sheet, &MeetSheet::sheetReset, m_cellEditor, &CellEditor::cancel);
+    connect(&sheet, &MeetSheet::rowsChanged, m_cellEditor, &CellEditor::cancel);
+    connect(m_cellEditor, &CellEditor::textOffered, this,
+            [this](MeetSheet::Column column, int row, const QString &text) {
+                runCommand([this, column, row, text] {
+                    if (column == MeetSheet::lstName)
+                        m_session.editName(row, text);
+                    else
+                        m_session.editAgeCode(row, text);
+                });
+            });
+}
+
+// In the "O", "X" and "~" columns the keys "-" and "r" record a pass and a
+// retirement for the column's current row, as the field card writes them.
+bool VaultrixWindow::markKeyPressed(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *view = qobject_cast<SheetColumnView *>(watched);
+    if (!view || (view->column() != MeetSheet::lstMake && view->column() != MeetSheet::lstMiss &&
+                  view->column() != MeetSheet::lstUndo))
+        return false;
+    const QString text = static_cast<QKeyEvent *>(event)->text();
+    const bool pass = text == QLatin1String("-");
+    const bool retire = text.compare(QLatin1String("r"), Qt::CaseInsensitive) == 0;
+    const int row = m_session.sheet().currentItem(view->column());
+    if ((!pass && !retire) || row < 0)
+        return false;
+    m_keepColumnFocus = true;
+    runCommand([this, pass, row] {
+        if (pass)
+            m_session.RecordPass(row);
+        else
+            m_session.RecordRetirement(row);
+    });
+    m_keepColumnFocus = false;
+    return true;
+}
+
+void VaultrixWindow::editCell(MeetSheet::Column column, int row)
+{
+    SheetColumnView *view = m_columns[column];
+    const QRect cell = view->rowRect(row).translated(view->pos());
+    m_cellEditor->open(column, row, m_session.sheet().item(column, row), cell);
+}
+
+// View > Jump Order puts the sheet back in jump order; View > Keep This Order as
+// Jump Order makes the order on screen the jump order.
+void VaultrixWindow::buildJumpOrderMenu()
+{
+    auto *view = menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
+    if (!view)
+        return;
+    view->addSeparator();
+    QAction *sort = view->addAction(tr("&Jump Order"));
+    sort->setObjectName(QStringLiteral("actionJumpOrder"));
+    sort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    connect(sort, &QAction::triggered, this,
+            [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
+    QAction *keep = view->addAction(tr("&Keep This Order as Jump Order"));
+    keep->setObjectName(QStringLiteral("actionKeepJumpOrder"));
+    connect(keep, &QAction::triggered, this,
+            [this] { runCommand([this] { m_session.arrangeJumpOrder(); }); });
+}
+
 void VaultrixWindow::syncEntry()
 {
     const EntryPreview &entry = m_session.entry();
@@ -1001,6 +1140,9 @@ void VaultrixWindow::activateColumn(MeetSheet::Column column, int row)
 
 bool VaultrixWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The pass and retirement keys of the marker columns come first.
+    if (markKeyPressed(watched, event))
+        return true;
     if (watched == m_txtChangeHeight)
         return filterEditorEvent(event) || QMainWindow::eventFilter(watched, event);
     const int box = m_factorBoxes.indexOf(qobject_cast<QLineEdit *>(watched));

@@ -13,7 +13,9 @@
 #include <array>
 #include <functional>
 
+class CellEditor;
 class LiveResultsAddressesDialog;
+class MarkColumnView;
 class LiveResultsSharing;
 struct EntryImport;
 class QAction;
@@ -67,6 +69,11 @@ public:
     MeetSession &session() { return m_session; }
     QWidget *clientArea() const { return m_client; }
     SheetColumnView *columnView(MeetSheet::Column column) const { return m_columns[column]; }
+    // The pass ("-") and retirement ("r") columns beside "~".
+    MarkColumnView *passColumn() const { return m_passColumn; }
+    MarkColumnView *retireColumn() const { return m_retireColumn; }
+    // The box that corrects a name or an age code in place.
+    CellEditor *cellEditor() const { return m_cellEditor; }
     QLineEdit *factorBox(int index) const { return m_factorBoxes.at(index); }
     QScrollArea *sheetArea() const { return m_sheetArea; }
     // The area in which the client area scrolls on a screen smaller than the window.
@@ -126,6 +133,10 @@ private:
     void buildMenus();
     void buildFactorsMenu();
     void buildLiveResultsMenu();
+    void buildFieldCardControls();
+    void buildJumpOrderMenu();
+    void editCell(MeetSheet::Column column, int row);
+    bool markKeyPressed(QObject *watched, QEvent *event);
     void connectSession();
     void syncFactorTable();
     void syncEntry();
@@ -185,6 +196,9 @@ private:
     QAction *m_shareLiveResults = nullptr;
     QAction *m_liveResultsAddresses = nullptr;
     QPointer<LiveResultsAddressesDialog> m_addressesDialog;
+    MarkColumnView *m_passColumn = nullptr;
+    MarkColumnView *m_retireColumn = nullptr;
+    CellEditor *m_cellEditor = nullptr;
     FileDialogHook m_importDialog;
     ImportPreviewHook m_importPreview;
     PrintDialogHook m_printDialog;

@@ -128,8 +128,9 @@ void TestMenuBar::menusInOrder()
                                             "Print S&heet", "&Export Results...", "-", "&Quit"}));
     auto *view = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
     QVERIFY(view);
-    QCOMPARE(entryTexts(view), (QStringList{"&Standings", "Share &Live Results",
-                                            "Live Results &Addresses..."}));
+    QCOMPARE(entryTexts(view),
+             (QStringList{"&Standings", "Share &Live Results", "Live Results &Addresses...", "-",
+                          "&Jump Order", "&Keep This Order as Jump Order"}));
 }
 
 void TestMenuBar::standardShortcuts_data()

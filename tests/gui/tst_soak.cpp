@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -233,7 +234,10 @@ bool TestSoak::fileMatches(const QString &path, const Rows &expected, QString *w
         return false;
     }
     const Rows rows = SheetRows::rowsOf(loaded);
-    Rows stored = expected;
+    // The file's lines are the jump order, whatever order the sheet shows.
+    Rows stored;
+    for (int row : m_window->session().sheet().jumpOrder().rowsInOrder(int(expected.size())))
+        stored.append(expected.at(row));
     for (QStringList &row : stored)
         row[6] = storedRecord(row[6]);
     if (rows != stored) {
@@ -459,9 +463,15 @@ void TestSoak::verifyStandingsFromFile(const QString &path)
     QVERIFY2(loaded.ok, qPrintable(loaded.error + QLatin1Char(' ') + where()));
     const MeetSession &session = m_window->session();
     QList<StandingRow> shown = computeStandings(session.sheet(), session.factors());
-    // The file keeps a record without the blanks at its ends.
-    for (StandingRow &row : shown)
+    // The file keeps a record without the blanks at its ends, and its lines in jump
+    // order: a row of a sorted sheet is elsewhere in the file.
+    const std::vector<int> jumpOrder =
+        session.sheet().jumpOrder().rowsInOrder(session.sheet().vaulterCount());
+    for (StandingRow &row : shown) {
         row.record = storedRecord(row.record);
+        const auto at = std::find(jumpOrder.begin(), jumpOrder.end(), row.sheetRow);
+        row.sheetRow = at == jumpOrder.end() ? -1 : int(at - jumpOrder.begin());
+    }
     QVERIFY2(fromFile.standings == shown,
              qPrintable(QStringLiteral("the standings of the saved file differ from the "
                                        "window's after %1")

@@ -308,6 +308,14 @@ void TestWholeMeet::sortByGradedHeight()
     const Rows sorted = {withRecord(Bo, "11-0X"), withRecord(Ann, "12-6XO"),
                          maxAt11("10-0 (335) O (335) X"), withRecord(Dot, "8-6O")};
     verifySheet(sorted, {"1", "2", "3", "4"});
+    // The file keeps the jump order, the order of adding ...
+    const Rows added = {sorted[1], sorted[0], sorted[3], sorted[2]};
+    QCOMPARE(readFile(todaysPath()), meetBytes(added));
+    // ... until the official makes the ranking the jump order for the next round.
+    auto *keep = m_window->findChild<QAction *>(QStringLiteral("actionKeepJumpOrder"));
+    QVERIFY(keep);
+    keep->trigger();
+    verifySheet(sorted, {"1", "2", "3", "4"});
     QCOMPARE(readFile(todaysPath()), meetBytes(sorted));
     // Sorting again changes nothing.
     clickButton("cmdGFeet");

@@ -105,7 +105,11 @@ void TestWindow::geometry_data()
     QTest::newRow("lstName") << "lstName" << twips(2400, 840, 1575, 200);
     QTest::newRow("lstGMetric") << "lstGMetric" << twips(7320, 840, 735, 200);
     QTest::newRow("lstUndo") << "lstUndo" << twips(8640, 840, 255, 200);
-    QTest::newRow("lstRecord") << "lstRecord" << twips(9000, 840, 6255, 200);
+    // The record stands right of the pass and retirement columns.
+    QTest::newRow("lstPass") << "lstPass" << twips(8880, 840, 255, 200);
+    QTest::newRow("lstRetire") << "lstRetire" << twips(9120, 840, 255, 200);
+    QTest::newRow("lstRecord") << "lstRecord" << twips(9480, 840, 5775, 200);
+    QTest::newRow("cmdJump") << "cmdJump" << twips(13560, 120, 1215, 375);
 }
 
 void TestWindow::geometry()
@@ -188,11 +192,11 @@ void TestWindow::tabOrder()
     // Name, age, height, Add and on to the sheet; the centimetres and the factor
     // boxes are reached with the mouse.
     const QStringList expected = {
-        "txtName", "txtAge",    "txtHeight", "cmdAdd",     "lstName",         "lstAge",
-        "lstFeet", "lstMetric", "lstGFeet",  "lstGMetric", "lstNumbers",      "lstDelete",
-        "lstMake", "lstMiss",   "lstUndo",   "lstRecord",  "txtChangeHeight", "cmdName",
-        "cmdAge",  "cmdFeet",   "cmdGFeet",  "file",       "cmdPrint",        "CmdSave",
-        "cmdNew"};
+        "txtName",   "txtAge",    "txtHeight", "cmdAdd",    "lstName",   "lstAge",
+        "lstFeet",   "lstMetric", "lstGFeet",  "lstGMetric", "lstNumbers", "lstDelete",
+        "lstMake",   "lstMiss",   "lstUndo",   "lstPass",   "lstRetire", "lstRecord",
+        "txtChangeHeight", "cmdName", "cmdAge", "cmdFeet",  "cmdGFeet",  "file",
+        "cmdPrint",  "CmdSave",   "cmdNew",    "cmdJump"};
     QWidget *widget = window->findChild<QWidget *>("txtName");
     for (const QString &name : expected) {
         QCOMPARE(widget->objectName(), name);

@@ -639,18 +639,19 @@ void TestWindowCommands::sortButtons()
     // The current row stays at its place and shows whoever moved there.
     QCOMPARE(sheet.currentRow(), 2);
 
-    // The sort saves the sheet in its sorted order.
+    // The sort saves the sheet; its lines stay in jump order, the order of adding.
+    const QStringList jumpOrder = {"bob", "Ann", "Zed", "adam"};
     const QList<QByteArray> lines = readFile(todaysPath()).split('\n');
     QCOMPARE(lines.size(), 5);
-    for (int row = 0; row < names.size(); ++row)
+    for (int row = 0; row < jumpOrder.size(); ++row)
         QCOMPARE(QString::fromLatin1(lines.at(row).left(lines.at(row).indexOf('>'))),
-                 names.at(row));
+                 jumpOrder.at(row));
     QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
 
     // So does a make on the top row.
     clickRow(*window, MeetSheet::lstMake, 0);
     QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
-    QVERIFY(readFile(todaysPath()).split('\n').at(0).endsWith("O\r"));
+    QVERIFY(readFile(todaysPath()).split('\n').at(jumpOrder.indexOf(names.at(0))).endsWith("O\r"));
 }
 
 QTEST_MAIN(TestWindowCommands)

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecordReading.h"
+
+#include "grading/HeightConversion.h"
+#include "sheet/AttemptRecord.h"
+#include "text/TextConventions.h"
+
+namespace RecordReading {
+
+namespace {
+
+bool isMark(QChar c)
+{
+    return c == AttemptRecord::MakeMark || c == AttemptRecord::MissMark ||
+           c == AttemptRecord::PassMark || c == AttemptRecord::RetireMark;
+}
+
+bool isHeaderHeight(QStringView text)
+{
+    if (text.startsWith(QLatin1Char('-')))
+        text = text.sliced(1);
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+QStringView trimmedView(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+Status status(QStringView record)
+{
+    int misses = 0;
+    for (qsizetype i = record.size() - 1; i >= 0; --i) {
+        const QChar c = record.at(i);
+        if (c == AttemptRecord::MakeMark)
+            break;
+        if (c == AttemptRecord::RetireMark)
+            return Status::Retired;
+        if (c == AttemptRecord::MissMark)
+            ++misses;
+    }
+    return misses >= 3 ? Status::OutAfterMisses : Status::In;
+}
+
+QString shownText(const QString &record)
+{
+    if (!record.contains(AttemptRecord::PassMark) && !record.contains(AttemptRecord::RetireMark))
+        return record;
+    QString shown = record;
+    shown.replace(AttemptRecord::PassMark, QLatin1Char('-'));
+    shown.replace(AttemptRecord::RetireMark, QLatin1Char('r'));
+    return shown;
+}
+
+QString outSentence(const QString &name, Status status)
+{
+    switch (status) {
+    case Status::OutAfterMisses:
+        return QStringLiteral("%1 is out after three misses.").arg(name);
+    case Status::Retired:
+        return QStringLiteral("%1 has retired.").arg(name);
+    case Status::In:
+        break;
+    }
+    return QString();
+}
+
+int nextAttempt(QStringView record, const QString &metricText)
+{
+    const QStringView text = trimmedView(record);
+    // The last part: after the last "(H)" header, else the opening text's marks.
+    qsizetype marksFrom = text.size();
+    while (marksFrom > 0 && isMark(text.at(marksFrom - 1)))
+        --marksFrom;
+    const QStringView marks = text.sliced(marksFrom);
+    double partBar = 0;
+    const QStringView before = trimmedView(text.first(marksFrom));
+    if (before.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = before.lastIndexOf(QLatin1Char('('));
+        const QStringView height =
+            open >= 0 ? before.sliced(open + 1, before.size() - open - 2) : QStringView();
+        if (!isHeaderHeight(height))
+            return 1;
+        partBar = Text::textToNumber(height.toString());
+    } else {
+        const auto opening = HeightTextToCentimetres(before.toString());
+        if (!opening)
+            return 1;
+        partBar = Text::roundHalfEven(*opening);
+    }
+    if (marks.contains(AttemptRecord::MakeMark) || marks.contains(AttemptRecord::PassMark))
+        return 1;
+    if (partBar != Text::roundHalfEven(Text::textToNumber(metricText)))
+        return 1;
+    return int(marks.count(AttemptRecord::MissMark)) + 1;
+}
+
+QString ordinal(int number)
+{
+    const int lastTwo = number % 100;
+    const int last = number % 10;
+    const char *suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        if (last == 1)
+            suffix = "st";
+        else if (last == 2)
+            suffix = "nd";
+        else if (last == 3)
+            suffix = "rd";
+    }
+    return QString::number(number) + QLatin1String(suffix);
+}
+
+} // namespace RecordReading
