@@ -16,6 +16,8 @@ struct LiveSnapshot
     LiveResource page;      // "/"
     LiveResource standings; // "/standings.json": the bytes of the JSON export
     LiveResource csv;       // "/results.csv": the bytes of the CSV export
+    LiveResource styleSheet; // "/live.css"
+    LiveResource script;     // "/live.js"
 
     static std::shared_ptr<const LiveSnapshot> make(const ResultsDocument &document);
 };

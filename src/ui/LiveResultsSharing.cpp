@@ -4,13 +4,13 @@
 #include "files/DataLocation.h"
 #include "results/ResultsDocument.h"
 #include "session/MeetSession.h"
-
-#include <QNetworkInterface>
+#include "ui/LiveSharingLoader.h"
 
 LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
     : QObject(parent), m_session(session),
+      // Snapshots are encoded only while sharing, so the module is there.
       m_encoder([this](std::shared_ptr<const LiveSnapshot> snapshot) {
-          m_server.publish(std::move(snapshot));
+          m_module->publish(std::move(snapshot));
       })
 {
     m_gather.setSingleShot(true);
@@ -26,7 +26,8 @@ LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
 
 LiveResultsSharing::~LiveResultsSharing()
 {
-    m_server.stop();
+    if (m_module)
+        m_module->stop();
 }
 
 void LiveResultsSharing::setListenAddress(const QString &host, int firstPort, int lastPort)
@@ -38,43 +39,38 @@ void LiveResultsSharing::setListenAddress(const QString &host, int firstPort, in
 
 LiveResultsServer::Started LiveResultsSharing::start(int port)
 {
-    const LiveResultsServer::Started started = port == 0
-                                                   ? m_server.start(m_host, m_firstPort, m_lastPort)
-                                                   : m_server.start(m_host, port, port);
-    if (started.ok)
+    if (!m_module) {
+        LiveResultsServer::Started failed;
+        m_module = LiveSharingLoader::create(&failed.error);
+        if (!m_module)
+            return failed;
+    }
+    LiveResultsServer::Started started;
+    if (port != 0) {
+        started = m_module->start(m_host, port, port);
+    } else {
+        if (m_portHad != 0)
+            started = m_module->start(m_host, m_portHad, m_portHad);
+        if (!started.ok)
+            started = m_module->start(m_host, m_firstPort, m_lastPort);
+    }
+    if (started.ok) {
+        m_portHad = started.port;
         rebuildNow();
+    }
     return started;
 }
 
 void LiveResultsSharing::stop()
 {
     m_gather.stop();
-    m_server.stop();
+    if (m_module)
+        m_module->stop();
 }
 
 QStringList LiveResultsSharing::addresses() const
 {
-    QStringList urls;
-    if (!isSharing())
-        return urls;
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning) ||
-            flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            // The server listens on IPv4; that is also what phones on a meet's
-            // network are given.
-            if (ip.protocol() != QAbstractSocket::IPv4Protocol || ip.isLoopback())
-                continue;
-            urls.append(QStringLiteral("http://%1:%2/").arg(ip.toString()).arg(port()));
-        }
-    }
-    urls.removeDuplicates();
-    return urls;
+    return m_module ? m_module->addresses() : QStringList();
 }
 
 void LiveResultsSharing::rebuildNow()
