@@ -45,6 +45,7 @@ prefix="$scratch/prefix"
 
 expected=(
     bin/vaultrix
+    "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/vaultrix/vaultrix-live.so"
     share/applications/$id.desktop
     share/mime/packages/$id.xml
     share/metainfo/$id.metainfo.xml
