@@ -6,6 +6,8 @@
 #include "session/MeetSession.h"
 #include "ui/LiveSharingLoader.h"
 
+#include <array>
+
 LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
     : QObject(parent), m_session(session),
       // Snapshots are encoded only while sharing, so the module is there.
@@ -92,7 +94,24 @@ void LiveResultsSharing::rebuild()
     m_gather.stop();
     if (!isSharing())
         return;
-    m_encoder.submit(makeResultsDocument(m_session.sheet(), m_session.factors(),
-                                         DataLocation::datedMeetPath(m_session.today()),
-                                         QDateTime::currentDateTime()));
+    // The window only copies what the standings need, which takes no time whatever
+    // the size of the meet: the columns are shared until the window next changes
+    // them. The standings, the page and the files are made on the encoder's thread.
+    const MeetSheet &sheet = m_session.sheet();
+    std::array<QStringList, MeetSheet::ColumnCount> columns;
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+        columns[size_t(c)] = sheet.items(MeetSheet::Column(c));
+    m_encoder.submit([columns = std::move(columns), vaulters = sheet.vaulterCount(),
+                      factors = m_session.factors(),
+                      path = DataLocation::datedMeetPath(m_session.today()),
+                      now = QDateTime::currentDateTime()] {
+        MeetSheet copy;
+        {
+            MeetSheet::Batch batch(copy);
+            for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+                copy.mutableItems(MeetSheet::Column(c)) = columns[size_t(c)];
+            copy.setVaulterCount(vaulters);
+        }
+        return makeResultsDocument(copy, factors, path, now);
+    });
 }

@@ -45,13 +45,16 @@ public:
     // network interfaces other than loopback, IPv4 first, then IPv6.
     QStringList addresses() const;
 
-    // Rebuilds now rather than after the gathering delay, and returns once the
-    // server has the result; for tests and the test programs.
+    // Starts a rebuild now rather than after the gathering delay. The window's
+    // thread spends on it only a copy of the sheet's columns; the rest is done on
+    // the encoder's thread.
+    void rebuild();
+    // Rebuilds now and returns once the server has the result; for tests and the
+    // test programs.
     void rebuildNow();
 
 private:
     void scheduleRebuild();
-    void rebuild();
 
     MeetSession &m_session;
     std::unique_ptr<LiveSharingModule> m_module;
