@@ -55,7 +55,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    LiveResultsServer server;
+    // The benchmark's client opens all its connections from one address.
+    LiveResultsServer::Limits limits;
+    limits.connectionsPerAddress = 256;
+    LiveResultsServer server(limits);
     server.publish(snapshot);
     const LiveResultsServer::Started started = server.start(QStringLiteral("127.0.0.1"), 0);
     if (!started.ok) {

@@ -8,6 +8,7 @@
 # stopped at the end; so is the server.
 #
 # Usage: scripts/bench-live.sh [build-directory] [seconds per run]
+# (VAULTRIX_BENCH_ROUNDS: how many times each pair is measured, 3 unless set)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,7 +35,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server: it writes what it serves into www/ and prints its port.
+# The server: it writes what it serves into www/ and prints its port. wrk's
+# connections all come from 127.0.0.1, so the server allows that address as many
+# connections as wrk opens.
 mkfifo "$scratch/hold"
 "$driver" "$scratch/www" 162 <"$scratch/hold" >"$scratch/port" &
 server_pid=$!
@@ -77,7 +80,10 @@ http {
     }
 }
 CONF
-"$nginx" -p "$scratch" -c "$scratch/nginx.conf" -e "$scratch/error.log" -g 'daemon off;' &
+# At the priority the program's own server threads take (niceness 10, batch), so
+# that both meet the computer's other work alike.
+nice -n 10 chrt --batch 0 "$nginx" -p "$scratch" -c "$scratch/nginx.conf" -e "$scratch/error.log" \
+    -g 'daemon off;' &
 nginx_pid=$!
 for _ in $(seq 50); do (exec 4<>"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null && break; sleep 0.1; done
 
@@ -94,12 +100,31 @@ for path in / /standings.json; do
     fi
 done
 
-rate() { wrk -t2 -c"$2" -d"${seconds}s" "$1" | awk '/^Requests\/sec:/ { printf "%d", $2 }'; }
+# Answers per second; none may be other than 200.
+rate() {
+    local output
+    output=$(wrk -t2 -c"$2" -d"${seconds}s" "$1")
+    if grep -q 'Non-2xx' <<<"$output"; then
+        echo "$1 with $2 connections: $(grep 'Non-2xx' <<<"$output")" >&2
+        exit 1
+    fi
+    awk '/^Requests\/sec:/ { printf "%d", $2 }' <<<"$output"
+}
+# Each pair measured in turn, rounds times, and the median of each side taken, so
+# that the computer's other work weighs on both alike.
+rounds=${VAULTRIX_BENCH_ROUNDS:-3}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 printf '%-16s %11s %13s %9s %7s\n' path connections "vaultrix/s" "nginx/s" ratio
 for path in /standings.json /; do
     for connections in 8 64; do
-        ours=$(rate "http://127.0.0.1:$port$path" "$connections")
-        theirs=$(rate "http://127.0.0.1:$nginx_port$path" "$connections")
+        ours_all=""
+        theirs_all=""
+        for _ in $(seq "$rounds"); do
+            ours_all+="$(rate "http://127.0.0.1:$port$path" "$connections")"$'\n'
+            theirs_all+="$(rate "http://127.0.0.1:$nginx_port$path" "$connections")"$'\n'
+        done
+        ours=$(printf '%s' "$ours_all" | median)
+        theirs=$(printf '%s' "$theirs_all" | median)
         ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
         verdict=$(awk -v r="$ratio" 'BEGIN { print (r >= 0.5 ? "met" : "MISSED") }')
         printf '%-16s %11d %13d %9d %7s  target >= 0.5 %s\n' "$path" "$connections" "$ours" \
