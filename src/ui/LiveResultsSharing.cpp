@@ -9,11 +9,7 @@
 #include <array>
 
 LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
-    : QObject(parent), m_session(session),
-      // Snapshots are encoded only while sharing, so the module is there.
-      m_encoder([this](std::shared_ptr<const LiveSnapshot> snapshot) {
-          m_module->publish(std::move(snapshot));
-      })
+    : QObject(parent), m_session(session)
 {
     m_gather.setSingleShot(true);
     m_gather.setInterval(GatherMilliseconds);
@@ -46,6 +42,12 @@ LiveResultsServer::Started LiveResultsSharing::start(int port)
         m_module = LiveSharingLoader::create(&failed.error);
         if (!m_module)
             return failed;
+        // Its thread only once sharing is asked for: a start without sharing
+        // starts none.
+        m_encoder = std::make_unique<LiveSnapshotEncoder>(
+            [this](std::shared_ptr<const LiveSnapshot> snapshot) {
+                m_module->publish(std::move(snapshot));
+            });
     }
     LiveResultsServer::Started started;
     if (port != 0) {
@@ -78,7 +80,8 @@ QStringList LiveResultsSharing::addresses() const
 void LiveResultsSharing::rebuildNow()
 {
     rebuild();
-    m_encoder.waitUntilIdle();
+    if (m_encoder)
+        m_encoder->waitUntilIdle();
 }
 
 void LiveResultsSharing::scheduleRebuild()
@@ -101,7 +104,7 @@ void LiveResultsSharing::rebuild()
     std::array<QStringList, MeetSheet::ColumnCount> columns;
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         columns[size_t(c)] = sheet.items(MeetSheet::Column(c));
-    m_encoder.submit([columns = std::move(columns), vaulters = sheet.vaulterCount(),
+    m_encoder->submit([columns = std::move(columns), vaulters = sheet.vaulterCount(),
                       factors = m_session.factors(),
                       path = DataLocation::datedMeetPath(m_session.today()),
                       now = QDateTime::currentDateTime()] {

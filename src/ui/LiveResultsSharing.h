@@ -58,7 +58,7 @@ private:
 
     MeetSession &m_session;
     std::unique_ptr<LiveSharingModule> m_module;
-    LiveSnapshotEncoder m_encoder;
+    std::unique_ptr<LiveSnapshotEncoder> m_encoder; // made with the module
     QTimer m_gather;
     QString m_host = QStringLiteral("0.0.0.0");
     int m_firstPort = LiveResultsServer::FirstPort;
