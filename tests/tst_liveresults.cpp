@@ -457,7 +457,8 @@ void TestLiveResults::rangeIsIgnored()
         RawHttp::get(m_port, "/results.csv", "Range: " + range + "\r\n", method);
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.header("content-range").isEmpty());
-    QCOMPARE(reply.header("content-length"), QByteArray::number(qsizetype(m_snapshot->csv.body.size())));
+    QCOMPARE(reply.header("content-length"),
+             QByteArray::number(qsizetype(m_snapshot->csv.body.size())));
     if (method == "GET")
         QCOMPARE(reply.body, QByteArray::fromStdString(m_snapshot->csv.body));
 }
@@ -491,7 +492,8 @@ void TestLiveResults::manyRangeAttackTakesNoMemory()
     for (int round = 0; round < 2; ++round) {
         QList<int> clients;
         for (int i = 0; i < 20; ++i) {
-            const int sock = RawHttp::connectTo(m_port, QByteArray("127.0.3." + QByteArray::number(i + 1)).constData());
+            const int sock = RawHttp::connectTo(
+                m_port, QByteArray("127.0.3." + QByteArray::number(i + 1)).constData());
             QVERIFY(sock >= 0);
             QVERIFY(RawHttp::sendAll(sock, request));
             clients.append(sock);
@@ -565,7 +567,8 @@ void TestLiveResults::connectionsInAllAreCapped()
 
     QList<int> idle;
     for (int i = 0; i < 6; ++i)
-        idle.append(RawHttp::connectTo(started.port, QByteArray("127.0.2." + QByteArray::number(i + 1)).constData()));
+        idle.append(RawHttp::connectTo(
+            started.port, QByteArray("127.0.2." + QByteArray::number(i + 1)).constData()));
     QTRY_COMPARE(server.openConnections(), 6);
     const RawHttp::Reply turnedAway = RawHttp::get(started.port, "/");
     QCOMPARE(turnedAway.status, 503);
@@ -581,7 +584,8 @@ void TestLiveResults::slowClientsHoldNobodyUp()
 {
     QList<int> slow;
     for (int i = 0; i < 50; ++i) {
-        const int sock = RawHttp::connectTo(m_port, QByteArray("127.0.4." + QByteArray::number(i + 1)).constData());
+        const int sock = RawHttp::connectTo(
+            m_port, QByteArray("127.0.4." + QByteArray::number(i + 1)).constData());
         QVERIFY(sock >= 0);
         RawHttp::sendAll(sock, "G");
         slow.append(sock);
@@ -604,16 +608,19 @@ void TestLiveResults::stopReturnsAtOnceDuringASlowAttack()
 {
     QList<int> clients;
     for (int i = 0; i < 50; ++i) {
-        const int sock = RawHttp::connectTo(m_port, QByteArray("127.0.5." + QByteArray::number(i + 1)).constData());
+        const int sock = RawHttp::connectTo(
+            m_port, QByteArray("127.0.5." + QByteArray::number(i + 1)).constData());
         QVERIFY(sock >= 0);
         RawHttp::sendAll(sock, "GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ");
         clients.append(sock);
     }
     // And twenty that asked for the CSV many times over and read nothing.
     for (int i = 0; i < 20; ++i) {
-        const int sock = RawHttp::connectTo(m_port, QByteArray("127.0.6." + QByteArray::number(i + 1)).constData());
+        const int sock = RawHttp::connectTo(
+            m_port, QByteArray("127.0.6." + QByteArray::number(i + 1)).constData());
         QVERIFY(sock >= 0);
-        RawHttp::sendAll(sock, QByteArray("GET /results.csv HTTP/1.1\r\nHost: x\r\n\r\n").repeated(200));
+        RawHttp::sendAll(sock,
+                         QByteArray("GET /results.csv HTTP/1.1\r\nHost: x\r\n\r\n").repeated(200));
         clients.append(sock);
     }
     QTRY_VERIFY(m_server->openConnections() >= 70);

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <netinet/in.h>
 #include <mutex>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace {
@@ -136,11 +136,10 @@ std::string addressKey(const sockaddr *address)
 
 QString startError(const QString &host, int firstPort, int lastPort, int error)
 {
-    const QString ports = firstPort == 0          ? QStringLiteral("any port")
-                          : firstPort == lastPort ? QStringLiteral("port %1").arg(firstPort)
-                                                  : QStringLiteral("ports %1 to %2")
-                                                        .arg(firstPort)
-                                                        .arg(lastPort);
+    const QString ports = firstPort == 0 ? QStringLiteral("any port")
+                          : firstPort == lastPort
+                              ? QStringLiteral("port %1").arg(firstPort)
+                              : QStringLiteral("ports %1 to %2").arg(firstPort).arg(lastPort);
     QString reason;
     if (error == EADDRINUSE)
         reason = firstPort == lastPort ? QStringLiteral("it is in use by another program")
@@ -229,8 +228,8 @@ struct LiveResultsServer::Private
                              const char *method, const char *version, const char *,
                              size_t *uploadSize, void **requestContext)
     {
-        return static_cast<Private *>(self)->handle(connection, url, method, version,
-                                                    *uploadSize, *requestContext);
+        return static_cast<Private *>(self)->handle(connection, url, method, version, *uploadSize,
+                                                    *requestContext);
     }
     MHD_Result handle(MHD_Connection *connection, const char *url, const char *method,
                       const char *version, size_t &uploadSize, void *&requestContext);

@@ -27,8 +27,7 @@ public:
 
     virtual ~LiveSharingModule() = default;
 
-    virtual LiveResultsServer::Started start(const QString &host, int firstPort,
-                                             int lastPort) = 0;
+    virtual LiveResultsServer::Started start(const QString &host, int firstPort, int lastPort) = 0;
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
     virtual int port() const = 0;

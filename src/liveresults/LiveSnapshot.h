@@ -13,9 +13,9 @@ struct ResultsDocument;
 // consistent state without ever waiting for the window.
 struct LiveSnapshot
 {
-    LiveResource page;      // "/"
-    LiveResource standings; // "/standings.json": the bytes of the JSON export
-    LiveResource csv;       // "/results.csv": the bytes of the CSV export
+    LiveResource page;       // "/"
+    LiveResource standings;  // "/standings.json": the bytes of the JSON export
+    LiveResource csv;        // "/results.csv": the bytes of the CSV export
     LiveResource styleSheet; // "/live.css"
     LiveResource script;     // "/live.js"
 

@@ -105,9 +105,9 @@ void LiveResultsSharing::rebuild()
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         columns[size_t(c)] = sheet.items(MeetSheet::Column(c));
     m_encoder->submit([columns = std::move(columns), vaulters = sheet.vaulterCount(),
-                      factors = m_session.factors(),
-                      path = DataLocation::datedMeetPath(m_session.today()),
-                      now = QDateTime::currentDateTime()] {
+                       factors = m_session.factors(),
+                       path = DataLocation::datedMeetPath(m_session.today()),
+                       now = QDateTime::currentDateTime()] {
         MeetSheet copy;
         {
             MeetSheet::Batch batch(copy);

@@ -42,10 +42,10 @@ QString modulePath()
     const QString programFolder = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
     const QString buildFolder = QDir(buildTree).canonicalPath();
     const bool inBuildTree =
-        !buildFolder.isEmpty() && (programFolder == buildFolder ||
-                                   programFolder.startsWith(buildFolder + QLatin1Char('/')));
-    const QString folder =
-        inBuildTree ? QStringLiteral(VAULTRIX_BUILD_MODULE_DIR) : QStringLiteral(VAULTRIX_MODULE_DIR);
+        !buildFolder.isEmpty() &&
+        (programFolder == buildFolder || programFolder.startsWith(buildFolder + QLatin1Char('/')));
+    const QString folder = inBuildTree ? QStringLiteral(VAULTRIX_BUILD_MODULE_DIR)
+                                       : QStringLiteral(VAULTRIX_MODULE_DIR);
     return folder + QStringLiteral("/" VAULTRIX_MODULE_FILE);
 }
 

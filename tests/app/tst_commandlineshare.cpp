@@ -20,8 +20,8 @@ QStringList sharingLibrariesLoaded()
         return {QStringLiteral("(no /proc/self/maps)")};
     const QByteArray all = maps.readAll();
     QStringList found;
-    for (const char *name : {"libmicrohttpd", "libgnutls", "libQt6Network", "libqrencode",
-                             "vaultrix-live"}) {
+    for (const char *name :
+         {"libmicrohttpd", "libgnutls", "libQt6Network", "libqrencode", "vaultrix-live"}) {
         if (all.contains(name))
             found.append(QString::fromLatin1(name));
     }

@@ -304,9 +304,11 @@ void TestLiveLoad::largestMeetHoldsNoFrame()
             const double centimetres = 200 + k % 300;
             sheet.mutableItems(MeetSheet::lstName).append(QStringLiteral("Vaulter %1").arg(k + 1));
             sheet.mutableItems(MeetSheet::lstAge).append(ages.at(k % ages.size()));
-            sheet.mutableItems(MeetSheet::lstFeet).append(QStringLiteral("%1-%2").arg(7 + k % 7).arg(k % 12));
+            sheet.mutableItems(MeetSheet::lstFeet)
+                .append(QStringLiteral("%1-%2").arg(7 + k % 7).arg(k % 12));
             sheet.mutableItems(MeetSheet::lstMetric).append(QString::number(centimetres));
-            sheet.mutableItems(MeetSheet::lstGFeet).append(QStringLiteral("%1-%2").arg(8 + k % 7).arg(k % 12));
+            sheet.mutableItems(MeetSheet::lstGFeet)
+                .append(QStringLiteral("%1-%2").arg(8 + k % 7).arg(k % 12));
             sheet.mutableItems(MeetSheet::lstGMetric).append(QString::number(centimetres * 1.1));
             sheet.mutableItems(MeetSheet::lstRecord).append(QStringLiteral("XO"));
         }
