@@ -11,6 +11,7 @@ namespace {
 
 struct Loaded
 {
+    QLibrary *library = nullptr;
     LiveSharingModuleFactory factory = nullptr;
     QString error;
 };
@@ -20,7 +21,8 @@ Loaded &loaded()
     static Loaded once = [] {
         Loaded result;
         // Never unloaded: the module's threads and answers may outlive any one user.
-        auto *library = new QLibrary(modulePath());
+        result.library = new QLibrary(modulePath());
+        QLibrary *library = result.library;
         if (!library->load()) {
             result.error = library->errorString();
             return result;
