@@ -319,11 +319,15 @@ void TestLiveLoad::largestMeetHoldsNoFrame()
 
     std::vector<double> held;
     for (int i = 0; i < 20; ++i) {
-        // A change of one row, as a make is, then its rebuild as the gathering timer
-        // would start it.
-        sheet.setItem(MeetSheet::lstRecord, (i * 1637) % MeetSheet::MaxRows, QStringLiteral("XXO"));
+        // A change of one row, then its rebuild as the gathering timer would start
+        // it. Timed together: the change pays for copying the column that the last
+        // rebuild still shares with the sheet, which without sharing it would not.
+        // The change is made raw, without the window's own handling of it, which
+        // is the same with sharing off.
         QElapsedTimer timer;
         timer.start();
+        sheet.mutableItems(MeetSheet::lstRecord)[(i * 1637) % MeetSheet::MaxRows] =
+            QStringLiteral("XXO");
         window.liveResults().rebuild();
         held.push_back(double(timer.nsecsElapsed()) / 1e6);
         QTest::qWait(20);
@@ -333,7 +337,7 @@ void TestLiveLoad::largestMeetHoldsNoFrame()
     QCOMPARE(csv.count("\r\n"), MeetSheet::MaxRows + 1);
     window.stopSharingLiveResults();
     const Percentiles p = percentiles(held);
-    report("window's thread per rebuild at 32,767 rows", p);
+    report("window's thread per change and rebuild at 32,767 rows", p);
     QVERIFY2(p.max < FrameMs, "a rebuild held the window longer than a frame");
 }
 
