@@ -6,12 +6,14 @@
 
 #include <microhttpd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -132,6 +134,27 @@ std::string addressKey(const sockaddr *address)
         return std::string(reinterpret_cast<const char *>(&ip), sizeof ip);
     }
     return {};
+}
+
+// How many connections the program can hold open and still open its meet file and
+// everything else it needs: each connection is a file descriptor of the program's
+// own. Raises the program's limit to what the system allows first, as the usual
+// 1,024 would not hold a stand of phones.
+int connectionsTheProgramCanHold()
+{
+    constexpr rlim_t Reserved = 256; // files, sockets and pipes of the program itself
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 512;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(limit.rlim_max, 65536);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > 65536)
+        return 65536;
+    return limit.rlim_cur > 2 * Reserved ? int(limit.rlim_cur - Reserved) : int(limit.rlim_cur / 2);
 }
 
 QString startError(const QString &host, int firstPort, int lastPort, int error)
@@ -400,10 +423,13 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
         return started;
     }
 
-    const Limits &limits = d->limits;
+    Limits &limits = d->limits;
     const unsigned threads = unsigned(qMax(1, limits.threads));
     // Past twice the shares a connection is refused at once, without an answer:
-    // it would only wait to be told 503.
+    // it would only wait to be told 503. Never past what leaves the program the
+    // files it needs.
+    const int canHold = connectionsTheProgramCanHold();
+    limits.maxConnections = qBound(1, limits.maxConnections, qMax(1, canHold / 2));
     d->daemon = MHD_start_daemon(
         MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC, 0, nullptr, nullptr,
         &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, listener.fd,

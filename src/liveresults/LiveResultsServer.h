@@ -38,7 +38,8 @@ public:
     {
         int threads = 2; // event loops; each serves any number of connections
         int connectionsPerAddress = 16;
-        int maxConnections = 1024;
+        int maxConnections = 1024;       // and at most half the file descriptors the
+                                         // program can spare, its limit raised first
         int maxRequestBytes = 16 * 1024; // a connection's memory for its request
         std::chrono::seconds idleTimeout{5};
     };
