@@ -89,6 +89,7 @@ private slots:
     void badRequests_data();
     void badRequests();
     void hostileNameIsText();
+    void formulaNamesAreTextInTheCsv();
     void unreadTextIsMarked();
     void silentClientIsDropped();
     void keepAliveServesRequestAfterRequest();
@@ -368,6 +369,17 @@ void TestLiveResults::hostileNameIsText()
     for (const QJsonValue &row : parsed.object().value(QLatin1String("standings")).toArray())
         names.append(row.toObject().value(QLatin1String("name")).toString());
     QVERIFY2(names.contains(HostileName), qPrintable(names.join(QLatin1Char('|'))));
+}
+
+// "/results.csv" is the export's bytes, so a name a spreadsheet would run as a
+// formula reaches it as text there too.
+void TestLiveResults::formulaNamesAreTextInTheCsv()
+{
+    const ResultsDocument document = sampleDocument(QStringLiteral("@SUM(A1)"));
+    m_server->publish(LiveSnapshot::make(document));
+    const QByteArray csv = RawHttp::get(m_port, "/results.csv").body;
+    QCOMPARE(csv, ResultsExport::encode(document, Format::Csv));
+    QVERIFY2(csv.contains(",'@SUM(A1),"), csv.constData());
 }
 
 // A vaulter graded from an age code no group matches: the graded height marked, the
