@@ -22,9 +22,11 @@
 // 503 with Retry-After; twice those numbers are refused at once.
 //
 // Any other method is answered 405 with Allow, any other path 404, a request with a
-// body 413, an address longer than MaxTargetBytes 414; the library answers a
-// malformed request 400 and headers larger than maxRequestBytes 431. Range is
-// ignored: the answer is always the whole resource. Nothing is served from disk.
+// body 413, an address longer than MaxTargetBytes 414, an HTTP/1.1 request without
+// Host 400; the library answers headers larger than maxRequestBytes 431 and an HTTP
+// version other than 1.0 and 1.1 505, and closes without an answer a request line
+// it cannot read or a request whose headers stop coming. Range is ignored: the
+// answer is always the whole resource. Nothing is served from disk.
 // Every answer of ours carries a Content-Security-Policy that allows only this
 // server's own style sheet and script, and nosniff.
 class LiveResultsServer
