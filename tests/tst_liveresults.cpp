@@ -138,6 +138,8 @@ void TestLiveResults::routes_data()
     const ResultsDocument document = sampleDocument();
     QTest::newRow("page") << QByteArray("/") << 200 << QByteArray("text/html; charset=utf-8")
                           << LivePage::encode(document);
+    QTest::newRow("board") << QByteArray("/board") << 200 << QByteArray("text/html; charset=utf-8")
+                           << LivePage::encodeBoard(document);
     QTest::newRow("page with query")
         << QByteArray("/?x=1") << 200 << QByteArray("text/html; charset=utf-8")
         << LivePage::encode(document);
@@ -359,6 +361,10 @@ void TestLiveResults::hostileNameIsText()
         "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; O&#39;Brien &amp; &quot;Jr&quot;"));
     // The page's only script is the server's own file.
     QCOMPARE(page.count("<script"), 1);
+    const QByteArray board = RawHttp::get(m_port, "/board").body;
+    QVERIFY(!board.contains("<script>alert"));
+    QVERIFY(board.contains("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"));
+    QCOMPARE(board.count("<script"), 1);
     QVERIFY(page.contains("<script src=\"/live.js\" defer></script>"));
 
     const RawHttp::Reply json = RawHttp::get(m_port, "/standings.json");
@@ -382,8 +388,8 @@ void TestLiveResults::formulaNamesAreTextInTheCsv()
     QVERIFY2(csv.contains(",'@SUM(A1),"), csv.constData());
 }
 
-// A vaulter graded from an age code no group matches: the graded height marked, the
-// note with the name, a legend under the table; a plain page has neither.
+// A vaulter whose age code no group matches: not placed, the graded column marked,
+// the note with the name, a legend under the table; a plain page has neither.
 void TestLiveResults::unreadTextIsMarked()
 {
     MeetSheet sheet;
@@ -394,8 +400,9 @@ void TestLiveResults::unreadTextIsMarked()
     const ResultsDocument document =
         makeResultsDocument(sheet, factors, QStringLiteral("2010-12-05.meet"), QDateTime());
     const QString page = QString::fromUtf8(LivePage::encode(document));
-    QVERIFY2(page.contains(QLatin1String("<td class=\"graded\">12-6*<span class=\"cm\">")),
-             qPrintable(page));
+    // Not placed, so no graded height: the mark alone.
+    QVERIFY2(page.contains(QLatin1String("<td class=\"place\">-</td>")), qPrintable(page));
+    QVERIFY2(page.contains(QLatin1String("<td class=\"graded\">*</td>")), qPrintable(page));
     QVERIFY(page.contains(QLatin1String(
         "Ann Able<span class=\"unread\">* No age group matches &lt;i&gt;M9: not graded</span>")));
     QVERIFY(page.contains(QLatin1String("<p class=\"legend\">")));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ResultsCsv.h"
 #include "results/ResultsDocument.h"
+#include "results/ResultsExport.h"
 #include "results/ResultsHtml.h"
 #include "results/ResultsJson.h"
 #include "results/Standings.h"
@@ -129,6 +130,8 @@ private slots:
     void htmlEscapesEveryText();
     void htmlIsSelfContained();
     void emptyStandings();
+    void htmlByDivision();
+    void csvIsTheSameByDivision();
     void unreadTextsAreMarked_data();
     void unreadTextsAreMarked();
 };
@@ -166,7 +169,8 @@ void TestResultsFormats::csvReadsBackFieldByField()
         {"1", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1", "12-6XO", "", ""},
         {"2", AwkwardName, "M30", "M30", "12-6", "381", "12-6", "381", "1", "0", "12-6O", "13-0.69",
          "398"},
-        {"NH", "Cid", "W40", "W40", "", "", "", "0", "", "1", "11X", "11-5.01", "348"},
+        // No clearance: no graded height either.
+        {"NH", "Cid", "W40", "W40", "", "", "", "", "", "1", "11X", "11-5.01", "348"},
     };
     QCOMPARE(records.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
@@ -241,9 +245,13 @@ void TestResultsFormats::jsonParses()
 
     const QJsonArray standings = top.value("standings").toArray();
     QCOMPARE(standings.size(), 3);
-    const QStringList rowKeys{
-        "age",   "attemptsAtCleared", "cleared", "graded", "group", "misses", "name",
-        "place", "readingNote",       "record",  "toLead"};
+    const QStringList rowKeys{"age",           "attemptsAtCleared",
+                              "cleared",       "division",
+                              "divisionPlace", "graded",
+                              "group",         "misses",
+                              "name",          "place",
+                              "readingNote",   "record",
+                              "toLead"};
     for (const QJsonValue &value : standings)
         QCOMPARE(keysOf(value.toObject()), rowKeys);
 
@@ -398,14 +406,15 @@ void TestResultsFormats::unreadTextsAreMarked_data()
     QTest::newRow("height in no form")
         << "M30"
         << "tall"
-        << "Not a height in feet and inches (such as 12-6): the centimetres stay as they were";
+        << "Not a height in feet and inches: type 10-6, 10 6 or 10'6\"";
     QTest::newRow("both") << "X9"
                           << ""
                           << "No height: reads as 0 cm; No age group matches X9: not graded";
 }
 
-// A vaulter graded from a text the program does not read plainly is marked in
-// every format, with the note saying how the text reads; the others are not.
+// A vaulter whose age code or height does not read plainly is not placed ("-") and
+// is marked in every format, with the note saying how the text reads; the others
+// are not.
 void TestResultsFormats::unreadTextsAreMarked()
 {
     QFETCH(QString, age);
@@ -432,9 +441,11 @@ void TestResultsFormats::unreadTextsAreMarked()
         readCsv(QString::fromUtf8(ResultsCsv::encode(document).mid(3)), error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(csv.size(), 3);
+    QCOMPARE(csv.at(1).at(0), QStringLiteral("1"));
     QCOMPARE(csv.at(1).at(6), QStringLiteral("13-0.3"));
-    QCOMPARE(csv.at(2).at(6), QStringLiteral("12-6*"));
-    QCOMPARE(csv.at(2).at(7), QStringLiteral("381"));
+    QCOMPARE(csv.at(2).at(0), QStringLiteral("-"));
+    QCOMPARE(csv.at(2).at(6), QStringLiteral("*"));
+    QCOMPARE(csv.at(2).at(7), QString());
 
     const QJsonArray json = QJsonDocument::fromJson(ResultsJson::encode(document))
                                 .object()
@@ -442,8 +453,8 @@ void TestResultsFormats::unreadTextsAreMarked()
                                 .toArray();
     QVERIFY(json.at(0).toObject().value("readingNote").isNull());
     QCOMPARE(json.at(1).toObject().value("readingNote").toString(), note);
-    QCOMPARE(json.at(1).toObject().value("graded").toObject().value("text").toString(),
-             QStringLiteral("12-6"));
+    QVERIFY(json.at(1).toObject().value("place").isNull());
+    QCOMPARE(json.at(1).toObject().value("graded").toObject().value("text").toString(), QString());
 
     const QString html = QString::fromUtf8(ResultsHtml::encode(document));
     QVERIFY(html.contains(ResultsHtml::escaped(QStringLiteral("* ") + note)));
@@ -456,3 +467,47 @@ void TestResultsFormats::unreadTextsAreMarked()
 
 QTEST_APPLESS_MAIN(TestResultsFormats)
 #include "tst_resultsformats.moc"
+
+void TestResultsFormats::htmlByDivision()
+{
+    ResultsDocument document = sampleDocument();
+    // The overall table gives each vaulter's division place beside the place.
+    const QString overall = QString::fromUtf8(ResultsHtml::encode(document));
+    QVERIFY(overall.contains(QLatin1String("<th class=\"number\">Place</th>"
+                                           "<th class=\"number\">Division place</th>")));
+    QVERIFY(overall.contains(QLatin1String("<td class=\"number\">1</td><td class=\"number\">1"
+                                           "</td><td class=\"name\">Ann Lee")));
+
+    document.byDivision = true;
+    const QString html = QString::fromUtf8(ResultsHtml::encode(document));
+    QVERIFY(html.contains(QLatin1String("<title>Results by division: 2010-12-05</title>")));
+    // M30, M35, W40, in the order of the groups, each linked from the top.
+    QCOMPARE(html.count(QLatin1String("<table>")), 3);
+    const qsizetype m30 = html.indexOf(QLatin1String("<h2 id=\"division-M30\">M30</h2>"));
+    const qsizetype m35 = html.indexOf(QLatin1String("<h2 id=\"division-M35\">M35</h2>"));
+    const qsizetype w40 = html.indexOf(QLatin1String("<h2 id=\"division-W40\">W40</h2>"));
+    QVERIFY(m30 > 0 && m30 < m35 && m35 < w40);
+    for (const char *link :
+         {"href=\"#division-M30\"", "href=\"#division-M35\"", "href=\"#division-W40\""})
+        QVERIFY2(html.indexOf(QLatin1String(link)) < m30, link);
+    // A division's table leads with its own place, the overall one beside it.
+    QVERIFY(html.contains(QLatin1String("<th class=\"number\">Place</th>"
+                                        "<th class=\"number\">Overall</th>")));
+    QVERIFY(html.mid(m35).startsWith(QLatin1String("<h2 id=\"division-M35\">M35</h2>")));
+    QVERIFY(html.mid(w40).contains(QLatin1String(
+        "<tr class=\"unplaced\"><td class=\"number\">NH</td><td class=\"number\">NH</td>")));
+    // Every name escaped there too.
+    QVERIFY(!html.contains(QLatin1String("<script"), Qt::CaseInsensitive));
+}
+
+void TestResultsFormats::csvIsTheSameByDivision()
+{
+    ResultsDocument document = sampleDocument();
+    const QByteArray csv = ResultsExport::encode(document, ResultsExport::Format::Csv);
+    const QByteArray json = ResultsExport::encode(document, ResultsExport::Format::Json);
+    document.byDivision = true;
+    QCOMPARE(ResultsExport::encode(document, ResultsExport::Format::Csv), csv);
+    QCOMPARE(ResultsExport::encode(document, ResultsExport::Format::Json), json);
+    QVERIFY(json.contains("\"division\": \"M35\", \"divisionPlace\": 1"));
+    QVERIFY(json.contains("\"division\": \"W40\", \"divisionPlace\": null"));
+}

@@ -6,6 +6,7 @@
 #include "results/BarToLead.h"
 #include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
+#include "results/ResultsDivisions.h"
 #include "sheet/MeetSheet.h"
 #include "support/VaulterRows.h"
 #include "text/TextConventions.h"
@@ -84,6 +85,9 @@ private slots:
     void lineOnDemand();
     void numbersReadAsTheProgramReadsThem_data();
     void numbersReadAsTheProgramReadsThem();
+    void divisionPlaces_data();
+    void divisionPlaces();
+    void divisionsInGroupOrder();
 };
 
 void TestStandings::countBack_data()
@@ -155,16 +159,16 @@ void TestStandings::recordReading_data()
     const double none = std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("opening text with marks") << "12-6XXO" << true << "12-6" << 381.0 << 3 << 2;
     QTest::newRow("first-time opening") << "12O" << true << "12" << 365.76 << 1 << 0;
-    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0.09" << 366.0 << 3 << 3;
+    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0" << 366.0 << 3 << 3;
     QTest::newRow("group opened on an empty record")
-        << " (366) O" << true << "12-0.09" << 366.0 << 1 << 0;
+        << " (366) O" << true << "12-0" << 366.0 << 1 << 0;
     QTest::newRow("misses after the last O")
-        << "11-6XO (366) XO (381) XXX" << true << "12-0.09" << 366.0 << 2 << 2;
+        << "11-6XO (366) XO (381) XXX" << true << "12-0" << 366.0 << 2 << 2;
     QTest::newRow("undo left a bare header")
         << "11-6XO (366) " << true << "11-6" << 350.52 << 2 << 1;
     QTest::newRow("mark straight after a header")
-        << "11-6O (366)XO" << true << "12-0.09" << 366.0 << 2 << 1;
-    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.4" << 95.0 << 2 << 1;
+        << "11-6O (366)XO" << true << "12-0" << 366.0 << 2 << 1;
+    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.5" << 95.0 << 2 << 1;
     QTest::newRow("opening text in no height form") << "5.XO" << true << "5." << none << 2 << 1;
     QTest::newRow("misses only") << "12-6XXX" << false << "" << none << 0 << 3;
     QTest::newRow("opening text only") << "12-6" << false << "" << none << 0 << 0;
@@ -320,11 +324,12 @@ void TestStandings::toLeadWithTheFactorsInForce()
     factors.set(15, 0.0); // W30 and its anchor W35: no bar grades above 0
     factors.set(16, 0.0);
     const QList<StandingRow> standings = computeStandings(sheet, factors);
-    QCOMPARE(placesAndNames(standings), (QStringList{"1 Ann", "2 Bob", "2 Cid", "2 Dan"}));
+    // M100 matches no group: Cid is not placed, whatever his sheet says.
+    QCOMPARE(placesAndNames(standings), (QStringList{"1 Ann", "2 Bob", "2 Dan", "- Cid"}));
     // 201 cm at 2.0 grades 402 > 400; 200 cm grades 400.
     QCOMPARE(standings.at(1).toLead->centimetres, std::optional<double>(201));
-    QVERIFY(!standings.at(2).toLead); // M100 matches no group
-    QVERIFY(!standings.at(3).toLead); // a factor of 0
+    QVERIFY(!standings.at(2).toLead); // a factor of 0
+    QVERIFY(!standings.at(3).toLead); // M100 matches no group
 }
 
 void TestStandings::toLeadEmptyWhenNobodyIsPlaced()
@@ -418,9 +423,12 @@ void TestStandings::matchesAPlainRanking()
     };
     std::vector<Plain> placed;
     QStringList unplaced;
+    QStringList unread; // M100: no group, so never placed
     for (int r = 0; r < sheet.vaulterCount(); ++r) {
         const RecordCountBack read = readCountBack(sheet.item(MeetSheet::lstRecord, r));
-        if (read.placed())
+        if (matchAgeCode(Text::trimBlanks(sheet.item(MeetSheet::lstAge, r))).isEmpty())
+            unread << QStringLiteral("- ") + sheet.item(MeetSheet::lstName, r);
+        else if (read.placed())
             placed.push_back({Text::textToNumber(sheet.item(MeetSheet::lstGMetric, r)),
                               read.attemptsAtCleared, read.misses, r});
         else
@@ -441,7 +449,8 @@ void TestStandings::matchesAPlainRanking()
                         sheet.item(MeetSheet::lstName, p.row);
     }
     expected += unplaced;
-    QVERIFY(placed.size() > 1000 && unplaced.size() > 100);
+    expected += unread;
+    QVERIFY(placed.size() > 1000 && unplaced.size() > 100 && unread.size() > 100);
     QCOMPARE(placesAndNames(computeStandings(sheet, defaultFactors())), expected);
 }
 
@@ -502,3 +511,86 @@ void TestStandings::numbersReadAsTheProgramReadsThem()
 
 QTEST_APPLESS_MAIN(TestStandings)
 #include "tst_standings.moc"
+
+void TestStandings::divisionPlaces_data()
+{
+    QTest::addColumn<QStringList>("vaulters");
+    // "name division place" for each vaulter, sorted by name.
+    QTest::addColumn<QStringList>("expected");
+
+    // Exact ages grade the same bar apart overall; within M35 the bar decides.
+    QTest::newRow("same bar shares the division place")
+        << QStringList{"Ann|M35|397|12-6O", "Bob|M39|410|12-6O"}
+        << QStringList{"Ann M35 1", "Bob M35 1"};
+    QTest::newRow("the bar, not the grade")
+        << QStringList{"Cid|M35|395|11-6O (390) O", "Dan|M39|420|12-6O"}
+        << QStringList{"Cid M35 1", "Dan M35 2"};
+    // The opening text and a "(H)" group of the same centimetres are the same bar.
+    QTest::newRow("opening text and group at one bar")
+        << QStringList{"Ann|M36|390|12-6O", "Bob|M38|395|11-6O (381) O"}
+        << QStringList{"Ann M35 1", "Bob M35 1"};
+    QTest::newRow("count-back by attempts, then misses")
+        << QStringList{"Ann|W40|400|11-6O (381) XO", "Bob|W41|390|11-6XO (381) O",
+                       "Cid|W42|380|11-6O (381) O"}
+        << QStringList{"Ann W40 3", "Bob W40 2", "Cid W40 1"};
+    QTest::newRow("a tie skips the next place")
+        << QStringList{"Ann|M50|400|12-6O", "Bob|M51|390|12-6O", "Cid|M52|380|12-0O",
+                       "Dan|M53|370|11-0O"}
+        << QStringList{"Ann M50 1", "Bob M50 1", "Cid M50 3", "Dan M50 4"};
+    QTest::newRow("each division counts from 1")
+        << QStringList{"Ann|M30|420|13-0O", "Bob|W30|380|10-0O", "Cid|B15|370|11-0O",
+                       "Dan|G9|300|8-0O", "Eve|W31|385|10-6O"}
+        << QStringList{"Ann M30 1", "Bob W30 2", "Cid B15 1", "Dan G5 1", "Eve W30 1"};
+    // M45 matches the M40 and the M45 rows; the later decides, as in grading.
+    QTest::newRow("the last matching group")
+        << QStringList{"Ann|M45|400|12-6O", "Bob|M44|390|12-6XO"}
+        << QStringList{"Ann M45 1", "Bob M40 1"};
+    QTest::newRow("unplaced and without a group")
+        << QStringList{"Ann|M35|400|12-6O", "Bob|M35|0|12-6X", "Cid|X9|0|12-6O",
+                       "Dan|  m36 |390|12-6XO"}
+        << QStringList{"Ann M35 1", "Bob M35 NH", "Cid  ", "Dan M35 2"};
+    // A retry at the same bar after a make elsewhere: misses after the last
+    // clearance do not count, within a division as overall.
+    QTest::newRow("misses after the last clearance")
+        << QStringList{"Ann|G15|300|9-0O (300) XXX", "Bob|G16|290|9-0XO"}
+        << QStringList{"Ann G15 1", "Bob G15 2"};
+}
+
+void TestStandings::divisionPlaces()
+{
+    QFETCH(QStringList, vaulters);
+    QFETCH(QStringList, expected);
+    MeetSheet sheet;
+    fillSheet(sheet, vaulters);
+    const GradeFactors factors = defaultFactors();
+    const Standings standings = Standings::compute(sheet, factors);
+    QStringList lines;
+    for (const StandingRow &row : standings.rows(sheet)) {
+        lines << row.name + QLatin1Char(' ') + row.division() + QLatin1Char(' ') +
+                     row.divisionPlaceText();
+        QCOMPARE(standings.divisionPlace(standings.positionOfSheetRow(row.sheetRow)),
+                 row.divisionPlace);
+    }
+    lines.sort();
+    QCOMPARE(lines, expected);
+}
+
+void TestStandings::divisionsInGroupOrder()
+{
+    MeetSheet sheet;
+    fillSheet(sheet, {"Gia|G12|300|9-0O", "Wes|W50|350|9-0O", "Max|M35|390|12-6XO",
+                      "Mo|M35|400|12-6O", "Nix|Q1|0|9-0", "Bea|B10|300|9-0X", "Ola|M30|380|12-0O"});
+    const QList<ResultsDivision> divisions =
+        divideStandings(computeStandings(sheet, defaultFactors()));
+    QStringList shown;
+    for (const ResultsDivision &division : divisions) {
+        QStringList names;
+        for (const StandingRow &row : division.standings)
+            names << (row.divisionPlaceText() + QLatin1Char(' ') + row.name).trimmed();
+        shown << division.title() + QLatin1String(": ") + names.join(QLatin1String(", "));
+    }
+    QCOMPARE(shown, (QStringList{"M30: 1 Ola", "M35: 1 Mo, 2 Max", "W50: 1 Wes", "B10: NH Bea",
+                                 "G10: 1 Gia", "No age group: Nix"}));
+    QCOMPARE(divisions.first().anchor(), QStringLiteral("division-M30"));
+    QCOMPARE(divisions.last().anchor(), QStringLiteral("division-none"));
+}

@@ -26,8 +26,9 @@ const char PlainText[] = "text/plain; charset=utf-8";
 
 // What the server answers with, in the order of Resources below.
 using Member = LiveResource LiveSnapshot::*;
-constexpr std::array<std::pair<const char *, Member>, 5> Resources{{
+constexpr std::array<std::pair<const char *, Member>, 6> Resources{{
     {"/", &LiveSnapshot::page},
+    {"/board", &LiveSnapshot::board},
     {"/standings.json", &LiveSnapshot::standings},
     {"/results.csv", &LiveSnapshot::csv},
     {"/live.css", &LiveSnapshot::styleSheet},
@@ -204,7 +205,7 @@ struct LiveResultsServer::Private
 
     Private()
     {
-        notFound = makeRefusal("Not found: this server has the live results at /, "
+        notFound = makeRefusal("Not found: this server has the live results at /, /board, "
                                "/standings.json and /results.csv\n",
                                false);
         notAllowed = makeRefusal(

@@ -6,6 +6,8 @@
 #include "session/MeetSession.h"
 #include "ui/LiveSharingLoader.h"
 
+#include <QFileInfo>
+
 #include <array>
 
 LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
@@ -20,6 +22,8 @@ LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
     connect(&sheet, &MeetSheet::rowsChanged, this, &LiveResultsSharing::scheduleRebuild);
     connect(&sheet, &MeetSheet::sheetReset, this, &LiveResultsSharing::scheduleRebuild);
     connect(&session, &MeetSession::factorBoxChanged, this, &LiveResultsSharing::scheduleRebuild);
+    // Save As names the meet anew.
+    connect(&session, &MeetSession::sheetFileChanged, this, &LiveResultsSharing::scheduleRebuild);
 }
 
 LiveResultsSharing::~LiveResultsSharing()
@@ -97,6 +101,13 @@ void LiveResultsSharing::rebuild()
     m_gather.stop();
     if (!isSharing())
         return;
+    // The page names the meet by its file ("Spring Masters PV"); a file named
+    // after a day is today's meet, wherever its entries were typed.
+    const QString todays = DataLocation::datedMeetPath(m_session.today());
+    const QString source = m_session.sheetFile();
+    const bool named = !source.isEmpty() && !QDate::fromString(QFileInfo(source).completeBaseName(),
+                                                               QStringLiteral("yyyy-MM-dd"))
+                                                 .isValid();
     // The window only copies what the standings need, which takes no time whatever
     // the size of the meet: the columns are shared until the window next changes
     // them. The standings, the page and the files are made on the encoder's thread.
@@ -105,9 +116,8 @@ void LiveResultsSharing::rebuild()
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         columns[size_t(c)] = sheet.items(MeetSheet::Column(c));
     m_encoder->submit([columns = std::move(columns), vaulters = sheet.vaulterCount(),
-                       factors = m_session.factors(),
-                       path = DataLocation::datedMeetPath(m_session.today()),
-                       now = QDateTime::currentDateTime()] {
+                       factors = m_session.factors(), path = named ? source : todays,
+                       today = m_session.today(), now = QDateTime::currentDateTime()] {
         MeetSheet copy;
         {
             MeetSheet::Batch batch(copy);
@@ -115,6 +125,8 @@ void LiveResultsSharing::rebuild()
                 copy.mutableItems(MeetSheet::Column(c)) = columns[size_t(c)];
             copy.setVaulterCount(vaulters);
         }
-        return makeResultsDocument(copy, factors, path, now);
+        ResultsDocument document = makeResultsDocument(copy, factors, path, now);
+        document.date = today;
+        return document;
     });
 }

@@ -2,17 +2,22 @@
 #include "VaultrixWindow.h"
 
 #include "files/DataLocation.h"
-#include "results/ResultsDocument.h"
-#include "results/ResultsExport.h"
-#include "resultspdf/ResultsFile.h"
+#include "files/EntryCsv.h"
+#include "files/RecentMeets.h"
 #include "grading/AgeGroups.h"
 #include "grading/FactorSeries.h"
 #include "grading/TextReading.h"
+#include "results/ResultsDocument.h"
+#include "results/ResultsExport.h"
+#include "resultspdf/ResultsFile.h"
+#include "resultspdf/ResultsPdf.h"
+#include "session/PreparedEntries.h"
 #include "text/TextConventions.h"
 #include "ui/AppIcon.h"
 #include "ui/ClientScrollArea.h"
 #include "ui/FittingLabel.h"
 #include "ui/GroupNamesLabel.h"
+#include "ui/ImportEntriesDialog.h"
 #include "ui/LiveResultsAddressesDialog.h"
 #include "ui/LiveResultsSharing.h"
 #include "ui/ResultPrinting.h"
@@ -35,11 +40,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -54,13 +65,26 @@ struct ExportType
 {
     const char *filter;
     ResultsExport::Format format;
+    bool byDivision = false; // one table per age group
 };
 constexpr ExportType ExportTypes[] = {
     {"PDF document (*.pdf)", ResultsExport::Format::Pdf},
     {"CSV spreadsheet (*.csv)", ResultsExport::Format::Csv},
     {"HTML page (*.html *.htm)", ResultsExport::Format::Html},
     {"JSON data (*.json)", ResultsExport::Format::Json},
+    {"PDF document by division (*.pdf)", ResultsExport::Format::Pdf, true},
+    {"HTML page by division (*.html *.htm)", ResultsExport::Format::Html, true},
 };
+
+// The results by division where the chosen type is one, for a file of its format.
+bool exportsByDivision(const QString &path, const QString &selectedFilter)
+{
+    for (const ExportType &type : ExportTypes) {
+        if (selectedFilter == QLatin1String(type.filter))
+            return type.byDivision && ResultsExport::formatForPath(path) == type.format;
+    }
+    return false;
+}
 
 // The desktop's keys for a standard command; where its scheme has none (Save As
 // and Quit under some), the usual ones.
@@ -220,6 +244,37 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
                                             selectedFilter);
     };
 
+    m_importDialog = [](QWidget *parent, const QString &folder) {
+        return QFileDialog::getOpenFileName(
+            parent, tr("Import Entries"), folder,
+            tr("Lists of entries (*.csv *.txt *.tsv);;All files (*)"));
+    };
+    m_importPreview = [](QWidget *parent, const EntryImport &import, const QString &fileName) {
+        ImportEntriesDialog dialog(import, fileName, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    m_printDialog = [](QWidget *parent, QPrinter &printer, bool &byDivision) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(tr("Print Results"));
+        // Which results, on a tab of the dialog's own options.
+        auto *choice = new QWidget;
+        choice->setWindowTitle(tr("Results"));
+        auto *overall = new QRadioButton(tr("Overall standings"), choice);
+        auto *divisions = new QRadioButton(tr("By division: one table per age group"), choice);
+        overall->setChecked(!byDivision);
+        divisions->setChecked(byDivision);
+        auto *layout = new QVBoxLayout(choice);
+        layout->addWidget(overall);
+        layout->addWidget(divisions);
+        layout->addStretch();
+        dialog.setOptionTabs({choice});
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        byDivision = divisions->isChecked();
+        return true;
+    };
+    m_printerCheck = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
+
     m_session.startUp();
     for (int i = 0; i < MeetSession::FactorBoxCount; ++i)
         setTextIfDifferent(m_factorBoxes.at(i), m_session.factorBoxText(i));
@@ -269,6 +324,7 @@ void VaultrixWindow::showEvent(QShowEvent *event)
     if (!m_fittedOnShow && !event->spontaneous()) {
         m_fittedOnShow = true;
         fitScreen();
+        QTimer::singleShot(0, this, &VaultrixWindow::offerPreparedEntries);
     }
 }
 
@@ -573,6 +629,12 @@ void VaultrixWindow::buildMenus()
              standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N), &VaultrixWindow::cmdNew_Click);
     addEntry(file, "actionOpenMeet", tr("&Open Meet..."),
              standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O), &VaultrixWindow::file_Click);
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("menuOpenRecent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &VaultrixWindow::fillRecentMenu);
+    fillRecentMenu();
+    addEntry(file, "actionImportEntries", tr("&Import Entries..."), {},
+             &VaultrixWindow::importEntries);
     addEntry(file, "actionSaveAs", tr("Save &As..."),
              standardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S),
              &VaultrixWindow::CmdSave_Click);
@@ -580,6 +642,8 @@ void VaultrixWindow::buildMenus()
     addEntry(file, "actionPrint", tr("&Print"),
              standardKeys(QKeySequence::Print, Qt::CTRL | Qt::Key_P),
              &VaultrixWindow::cmdPrint_Click);
+    addEntry(file, "actionPrintSheet", tr("Print S&heet"),
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &VaultrixWindow::printSheet);
     // Ctrl+E alone moves to the end of a line in a text box on X11.
     addEntry(file, "actionExportResults", tr("&Export Results..."),
              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, &VaultrixWindow::exportResults);
@@ -742,8 +806,9 @@ void VaultrixWindow::exportResults()
         return;
     const QString path = withExportExtension(chosen, selectedFilter);
 
-    const ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
-                                                         meetPath, QDateTime::currentDateTime());
+    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(), meetPath,
+                                                   QDateTime::currentDateTime());
+    document.byDivision = exportsByDivision(path, selectedFilter);
     const FileResult written = ResultsFile::write(document, path);
     if (!written.ok) {
         showStatus(written.error);
@@ -791,10 +856,20 @@ void VaultrixWindow::connectSession()
         markFactorBoxes();
     });
     connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::updateTitle);
+    connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::rememberSheetFile);
     // Selected, so that the next name typed replaces the last one.
     connect(&m_session, &MeetSession::nameFocusRequested, this, [this] {
         m_txtName->setFocus(Qt::OtherFocusReason);
         m_txtName->selectAll();
+    });
+    // A refused entry keeps its text, framed in red, ready to be typed over.
+    connect(&m_session, &MeetSession::entryRefused, this, [this](EntryPreview::Field field) {
+        QLineEdit *box = field == EntryPreview::Field::Age      ? m_txtAge
+                         : field == EntryPreview::Field::Height ? m_txtHeight
+                                                                : m_txtMeters;
+        warn(box, m_session.lastStatus());
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
     });
     connect(&m_session, &MeetSession::factorsChanged, this, &VaultrixWindow::syncFactorTable);
     connect(&m_session, &MeetSession::statusMessage, this, &VaultrixWindow::showStatus);
@@ -916,6 +991,143 @@ void VaultrixWindow::CmdSave_Click()
 
 void VaultrixWindow::cmdPrint_Click()
 {
+    printResultsTable();
+}
+
+void VaultrixWindow::printSheet()
+{
     const PrintOutcome outcome = printResults(m_session.sheet(), m_session.today());
     showStatus(outcome.message);
+}
+
+void VaultrixWindow::importEntries()
+{
+    const QString path =
+        m_importDialog ? m_importDialog(this, DataLocation::dataDirectory()) : QString();
+    if (path.isEmpty())
+        return;
+    const EntryImport import = EntryCsv::readFile(path);
+    if (!import.ok()) {
+        showStatus(tr("Nothing was imported from %1: %2")
+                       .arg(QDir::toNativeSeparators(path), import.error));
+        return;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    if (!m_importPreview || !m_importPreview(this, import, fileName)) {
+        showStatus(tr("Nothing was imported from %1.").arg(fileName));
+        return;
+    }
+    runCommand([this, &import] { m_session.addEntries(import.entries); });
+}
+
+void VaultrixWindow::printResultsTable()
+{
+    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
+                                                   DataLocation::datedMeetPath(m_session.today()),
+                                                   QDateTime::currentDateTime());
+    if (m_printerCheck && !m_printerCheck()) {
+        // No printer: the same table as a PDF, where the official chooses.
+        if (!m_confirm ||
+            !m_confirm(tr("This computer has no printer. Save the results as a PDF to print "
+                          "elsewhere?"),
+                       tr("No printer")))
+            return;
+        const QString folder = DataLocation::dataDirectory();
+        QDir().mkpath(folder);
+        const QString suggested =
+            folder + QLatin1Char('/') +
+            QFileInfo(DataLocation::datedMeetPath(m_session.today())).completeBaseName() +
+            QStringLiteral(" results.pdf");
+        const QString filters = QStringLiteral("%1;;%2").arg(
+            QString::fromLatin1(ExportTypes[0].filter), QString::fromLatin1(ExportTypes[4].filter));
+        QString selectedFilter = QString::fromLatin1(ExportTypes[0].filter);
+        QString chosen =
+            m_exportDialog ? m_exportDialog(this, suggested, filters, &selectedFilter) : QString();
+        if (chosen.isEmpty())
+            return;
+        if (ResultsExport::formatForPath(chosen) != ResultsExport::Format::Pdf)
+            chosen += QStringLiteral(".pdf");
+        document.byDivision = exportsByDivision(chosen, selectedFilter);
+        const FileResult written = ResultsFile::write(document, chosen);
+        showStatus(written.ok
+                       ? tr("No printer: results saved as %1").arg(QDir::toNativeSeparators(chosen))
+                       : written.error);
+        return;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Results: %1").arg(document.meet));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    bool byDivision = false;
+    if (!m_printDialog || !m_printDialog(this, printer, byDivision))
+        return;
+    document.byDivision = byDivision;
+    const bool printed = ResultsPdf::paint(document, printer, printer.fromPage(), printer.toPage());
+    showStatus(printed ? tr("Results printed to %1")
+                             .arg(printer.outputFileName().isEmpty()
+                                      ? printer.printerName()
+                                      : QDir::toNativeSeparators(printer.outputFileName()))
+                       : tr("Printing failed: the printer could not be used."));
+}
+
+QMessageBox *VaultrixWindow::offerPreparedEntries()
+{
+    if (m_offeredPreparedEntries)
+        return nullptr;
+    m_offeredPreparedEntries = true;
+    // Only when start-up found no meet file for today and nothing was opened since.
+    const QString todays = DataLocation::datedMeetPath(m_session.today());
+    if (QFileInfo::exists(todays) || m_session.sheet().vaulterCount() > 0 ||
+        !sameFile(m_session.sheetFile(), todays))
+        return nullptr;
+    const PreparedEntries prepared =
+        PreparedEntries::find(DataLocation::dataDirectory(), m_session.today());
+    if (!prepared.found())
+        return nullptr;
+    auto *box = new QMessageBox(QMessageBox::Question, tr("Entries prepared ahead"),
+                                prepared.question(), QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("preparedEntriesOffer"));
+    box->setInformativeText(tr("The meet is then saved as today's file, %1, from the first "
+                               "change on.")
+                                .arg(QFileInfo(todays).fileName()));
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    const QString path = prepared.path;
+    connect(box, &QMessageBox::finished, this, [this, box, path, todays] {
+        // Only while the sheet is still the empty one of start-up.
+        if (box->result() == QMessageBox::Yes && m_session.sheet().vaulterCount() == 0 &&
+            sameFile(m_session.sheetFile(), todays))
+            runCommand([this, path] { m_session.openMeet(path); });
+    });
+    box->open();
+    return box;
+}
+
+void VaultrixWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = RecentMeets::list();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files.at(i);
+        QAction *action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        action->setObjectName(QStringLiteral("actionOpenRecent%1").arg(i + 1));
+        action->setToolTip(QDir::toNativeSeparators(file));
+        action->setStatusTip(QDir::toNativeSeparators(file));
+        connect(action, &QAction::triggered, this,
+                [this, file] { runCommand([this, file] { m_session.openMeet(file); }); });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void VaultrixWindow::rememberSheetFile()
+{
+    // The meets the official opened or saved; today's file, read at every
+    // start-up, is not news.
+    const QString file = m_session.sheetFile();
+    if (!m_session.formReady() || file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    // A list that cannot be written costs only the menu's convenience.
+    RecentMeets::remember(file);
+    fillRecentMenu();
 }

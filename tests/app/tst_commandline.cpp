@@ -23,7 +23,7 @@ const QDate MeetDay(2010, 12, 5);
 
 const QByteArray TodaysMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n";
 const QByteArray ClubFinal = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"
-                             "Di Eve>G12>8-0>243.84> 8-0>243.84>8-0\r\n";
+                             "Di Eve>G12>8-0>243.84> 11-0.28>336>8-0\r\n";
 
 // Runs the installed-style program as a user would, without any display.
 struct Run
@@ -210,7 +210,7 @@ void TestCommandLine::meetFileIsTheOneShown()
     const MeetSheet &sheet = window.session().sheet();
     const SheetRows::Rows expected = {
         {"Cy Dee", "W72", "9-6", "289.56", " 14-1.29", "430", "9-6XXO"},
-        {"Di Eve", "G12", "8-0", "243.84", " 8-0", "243.84", "8-0"},
+        {"Di Eve", "G12", "8-0", "243.84", " 11-0.28", "336", "8-0"},
     };
     QCOMPARE(SheetRows::rowsOf(sheet), expected);
     QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral(" 2"));
@@ -267,6 +267,11 @@ void TestCommandLine::interpretExport_data()
     QTest::newRow("two meet files")
         << QStringList{"--export", "a.csv", "a.meet", "b.meet"} << A::Refuse << cwd + "/a.csv"
         << QString() << "One meet file at a time: 2 were given (a.meet, b.meet).";
+    QTest::newRow("by division") << QStringList{"--export", "out.pdf", "--by-division"}
+                                 << A::Export << cwd + "/out.pdf" << QString() << QString();
+    QTest::newRow("by division without an export")
+        << QStringList{"--by-division", "club.meet"} << A::Refuse << QString() << QString()
+        << "--by-division goes with --export OUT.";
 }
 
 void TestCommandLine::interpretExport()
@@ -304,6 +309,11 @@ void TestCommandLine::exportWritesEachFormat_data()
     QTest::newRow("pdf, no display") << "final.pdf" << QByteArray("%PDF-") << QByteArray();
     QTest::newRow("extension in capitals")
         << "FINAL.JSON" << QByteArray("{") << QByteArray("Cy Dee");
+    QTest::newRow("html by division")
+        << "final by division.html" << QByteArray("<!DOCTYPE html>")
+        << QByteArray("<h2 id=\"division-W70\">W70</h2>");
+    QTest::newRow("pdf by division, no display")
+        << "final by division.pdf" << QByteArray("%PDF-") << QByteArray();
 }
 
 // Each extension gives its format, with no display and nothing on the terminal.
@@ -316,7 +326,10 @@ void TestCommandLine::exportWritesEachFormat()
     const QString meet = m_home->filePath(QStringLiteral("final.meet"));
     QVERIFY(writeBytes(meet, ClubFinal));
     const QString out = m_home->filePath(name);
-    const Run run = runProgram({QStringLiteral("--export"), out, meet});
+    QStringList arguments = {QStringLiteral("--export"), out, meet};
+    if (name.contains(QLatin1String("by division")))
+        arguments.append(QStringLiteral("--by-division"));
+    const Run run = runProgram(arguments);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QString());
     QCOMPARE(run.exitCode, 0);
@@ -374,6 +387,10 @@ void TestCommandLine::exportFailures_data()
     QTest::newRow("PDF in a missing folder")
         << "gone/results.pdf"
         << "final.meet" << 1 << R"(Could not save \S*/gone/results\.pdf: )";
+    QTest::newRow("CSV by division")
+        << "results.csv --by-division"
+        << "final.meet" << 2
+        << R"(Cannot export \S*/results\.csv by division: the results by division are an HTML page or a PDF)";
     QTest::newRow("results over a folder")
         << "folder.csv"
         << "final.meet" << 1 << R"(Could not export \S*/folder\.csv: it is a folder$)";
@@ -399,7 +416,12 @@ void TestCommandLine::exportFailures()
         QVERIFY(writeBytes(m_home->filePath(meet),
                            QByteArray("A>M30>1>30.48> 1>30>1O\r\n").repeated(32768)));
 
+    const bool byDivision = out.endsWith(QLatin1String(" --by-division"));
+    if (byDivision)
+        out.chop(int(qstrlen(" --by-division")));
     QStringList arguments = {QStringLiteral("--export"), m_home->filePath(out)};
+    if (byDivision)
+        arguments.append(QStringLiteral("--by-division"));
     if (!meet.isEmpty())
         arguments.append(m_home->filePath(meet));
     const Run run = runProgram(arguments);

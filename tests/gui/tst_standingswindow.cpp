@@ -100,6 +100,7 @@ private slots:
     void textSizeKeys();
     void isAWindowOfItsOwn();
     void exportButtonRunsExportResults();
+    void divisionPlacesFollowTheClicks();
 
 private:
     std::unique_ptr<VaultrixWindow> openWindow();
@@ -241,11 +242,14 @@ void TestStandingsWindow::followsTheFactorsInForce()
     QVERIFY(factors);
     QCOMPARE(factors->text(), QStringLiteral("Factors: issued"));
 
-    // Ann (M37) grades between the factors of M35 (box 1) and M40: a larger M35
-    // factor needs a lower bar to lead.
-    typeOver(window->factorBox(1), QStringLiteral("2"));
+    // Cy (W72) leads; her factor runs from W70's towards W75's (box 24). A lower
+    // W75 factor grades her lower at once (289.56 cm x 1.43124 = 414), so Ann needs
+    // a lower bar to lead.
+    typeOver(window->factorBox(24), QStringLiteral("0.9"));
     QTRY_VERIFY(!model->isStale());
     const StandingRow after = model->standings().at(1);
+    QCOMPARE(after.name, QStringLiteral("Ann Lee"));
+    QCOMPARE(model->standings().at(0).graded.centimetres, std::optional<double>(414));
     QVERIFY(after.toLead.has_value());
     QVERIFY2(*after.toLead->centimetres < *before.toLead->centimetres,
              qPrintable(after.toLead->text));
@@ -264,14 +268,18 @@ void TestStandingsWindow::showsEveryColumn()
         titles.append(model->headerData(c, Qt::Horizontal).toString());
     QCOMPARE(titles.join(QLatin1Char(',')),
              QStringLiteral("Place,Name,Age,Group,Cleared,Cleared cm,Graded,Graded cm,"
-                            "Attempts at cleared,Misses,Record,To lead,To lead cm"));
+                            "Attempts at cleared,Misses,Record,To lead,To lead cm,Division place"));
+    // The division place stands beside the place.
+    QCOMPARE(window->standingsWindow()->findChild<QTableView *>()->horizontalHeader()->visualIndex(
+                 StandingsModel::DivisionPlace),
+             1);
     QStringList ann;
     for (int c = 0; c < model->columnCount(); ++c)
         ann.append(model->index(1, c).data().toString());
-    QCOMPARE(ann,
-             (QStringList{"2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1",
-                          "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
-                          model->index(1, StandingsModel::ToLeadCentimetres).data().toString()}));
+    QCOMPARE(ann, (QStringList{
+                      "2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1",
+                      "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
+                      model->index(1, StandingsModel::ToLeadCentimetres).data().toString(), "1"}));
     // At 37 the factor is 1.041 (381 cm graded 397): 413 cm grades 429.9, which
     // rounds to 430 and does not lead; 414 cm grades 430.9, rounded 431.
     QCOMPARE(model->index(1, StandingsModel::ToLeadCentimetres).data().toString(),
@@ -303,19 +311,19 @@ void TestStandingsWindow::hiddenWindowCatchesUpWhenShown()
     QTRY_COMPARE(model->standings().at(0).name, QStringLiteral("Ann Lee"));
 }
 
-// A vaulter entered with an age code no group matches: the graded height carries
-// the mark, every cell of the line the note; the other lines neither.
+// A vaulter whose age code no group matches (Add refuses one; a file written before
+// can hold one): not placed, the graded column carries the mark, every cell of the
+// line the note; the other lines neither.
 void TestStandingsWindow::marksUnreadTexts()
 {
+    QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay),
+                       TodaysMeet + "Di Eve>X9>8-0>243.84>>>8-0O\r\n"));
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     StandingsModel *model = window->showStandings()->model();
-    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtName")), "Di Eve");
-    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtAge")), "X9");
-    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtHeight")), "8-0");
-    clickButton(*window, "cmdAdd");
     QTRY_VERIFY(!model->isStale());
     QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->index(3, StandingsModel::Place).data().toString(), QStringLiteral("-"));
 
     const int di = 3;
     QCOMPARE(model->index(di, StandingsModel::Name).data().toString(), QStringLiteral("Di Eve"));
@@ -395,6 +403,40 @@ void TestStandingsWindow::exportButtonRunsExportResults()
     QVERIFY2(
         window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(m_dialogAnswer)),
         qPrintable(window->statusBar()->currentMessage()));
+}
+
+// Ann (M37) and a new M39 vaulter in one division: clicked as an official clicks,
+// a miss and an undo included, the division place follows the bar, not the grade.
+void TestStandingsWindow::divisionPlacesFollowTheClicks()
+{
+    auto window = openWindow();
+    StandingsModel *model = window->showStandings()->model();
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtName")), QStringLiteral("Eve Fox"));
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtAge")), QStringLiteral("M39"));
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtHeight")), QStringLiteral("12-6"));
+    clickButton(*window, "cmdAdd");
+    auto divisionOf = [model](const QString &name) {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, StandingsModel::Name).data().toString() == name)
+                return model->index(r, StandingsModel::Group).data().toString() + QLatin1Char(' ') +
+                       model->index(r, StandingsModel::DivisionPlace).data().toString();
+        }
+        return QString();
+    };
+    QTRY_VERIFY(!model->isStale());
+    QCOMPARE(divisionOf(QStringLiteral("Eve Fox")), QStringLiteral("M35 NH"));
+
+    // A miss by mistake on Eve, undone, then her make at 12-6 on the first try:
+    // fewer misses than Ann at the same bar, so first in M35.
+    clickRow(*window, MeetSheet::lstMiss, 3);
+    clickRow(*window, MeetSheet::lstUndo, 3);
+    clickRow(*window, MeetSheet::lstMake, 3);
+    QTRY_COMPARE(divisionOf(QStringLiteral("Eve Fox")), QStringLiteral("M35 1"));
+    QCOMPARE(divisionOf(QStringLiteral("Ann Lee")), QStringLiteral("M35 2"));
+    QCOMPARE(divisionOf(QStringLiteral("Cy Dee")), QStringLiteral("W70 1"));
+    QCOMPARE(divisionOf(QStringLiteral("Bob Hart")), QStringLiteral("M30 NH"));
+    // Cy still leads overall on her grade; Eve's place there is her grade's.
+    QCOMPARE(model->index(0, StandingsModel::Name).data().toString(), QStringLiteral("Cy Dee"));
 }
 
 QTEST_MAIN(TestStandingsWindow)
