@@ -14,7 +14,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 shift $(($# > 0 ? 1 : 0))
 
 for program in vaultrix_bench vaultrix_bench_startup vaultrix_bench_bare_window \
-               vaultrix_bench_program_window; do
+               vaultrix_bench_program_window vaultrix_bench_live_server; do
     if [ ! -x "$build/bench/$program" ]; then
         echo "No $build/bench/$program: configure with -DVAULTRIX_BUILD_BENCH=ON and build." >&2
         exit 1
@@ -37,3 +37,7 @@ echo "== Benchmarks (each case beside its floor)"
 echo
 echo "== Start-up"
 "$build/bench/vaultrix_bench_startup"
+
+echo
+echo "== Live results server beside nginx (answers per second, keep-alive)"
+"$root/scripts/bench-live.sh" "$build"

@@ -45,6 +45,7 @@ prefix="$scratch/prefix"
 
 expected=(
     bin/vaultrix
+    "$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")/vaultrix/vaultrix-live.so"
     share/applications/$id.desktop
     share/mime/packages/$id.xml
     share/metainfo/$id.metainfo.xml
@@ -110,7 +111,22 @@ answers_version() {
     [ "$answer" = "vaultrix $version" ]
 }
 
+# Sharing costs a start nothing: the program itself links none of the server's,
+# the address list's or the QR codes' libraries; the sharing module does.
+module="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")/vaultrix/vaultrix-live.so"
+program_links_nothing_of_sharing() {
+    local needed
+    needed=$(readelf -d "$prefix/bin/vaultrix" | grep NEEDED) || return 1
+    if grep -Eq 'microhttpd|gnutls|ssl|Qt6Network|qrencode|httplib' <<<"$needed"; then
+        echo "$needed"
+        return 1
+    fi
+    readelf -d "$prefix/$module" | grep NEEDED | grep -q microhttpd
+}
+
 check "cmake --install into a temporary prefix" cmake --install "$build" --prefix "$prefix"
+check "the program links nothing of sharing; its module links the server" \
+    program_links_nothing_of_sharing
 check "the installed tree holds every file" all_files_there
 check "icons at 16 to 256 pixels and scalable" icons_have_their_sizes
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/$id.desktop"
@@ -169,6 +185,8 @@ check "scripts/vaultrix.sh package builds vaultrix_${version}_amd64.deb" build_p
 if [ -n "$deb" ]; then
     echo "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
     dpkg-deb -f "$deb" Depends | sed 's/^/package depends: /'
+    check "the package depends on the sharing module's libraries" \
+        sh -c "dpkg-deb -f '$deb' Depends | grep -q libmicrohttpd12 && dpkg-deb -f '$deb' Depends | grep -q libqrencode4"
     check "lintian shows no error" lintian_finds_no_error
     sed 's/^/    lintian: /' "$scratch/lintian.log"
     check "apt-get install ./$(basename "$deb")" installs_with_apt

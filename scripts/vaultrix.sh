@@ -14,11 +14,11 @@ bench_build=${VAULTRIX_BENCH_BUILD_DIR:-$root/build-bench}
 # Names that resolve on both systems: unversioned ones where the versioned name
 # follows the compiler (libclang-rt-dev goes with whatever clang is).
 build_packages=(cmake g++ make pkg-config dpkg-dev qt6-base-dev qt6-base-dev-tools libgl-dev
-                fonts-dejavu-core libcpp-httplib-dev libqrencode-dev)
+                fonts-dejavu-core libmicrohttpd-dev libqrencode-dev)
 packaging_packages=(file gzip)
 case "$mode" in
 run)     packages=("${build_packages[@]}") ;;
-bench)   packages=("${build_packages[@]}" libbenchmark-dev) ;;
+bench)   packages=("${build_packages[@]}" libbenchmark-dev nginx-light wrk) ;;
 package) packages=("${build_packages[@]}" "${packaging_packages[@]}") ;;
 test)    packages=("${build_packages[@]}" "${packaging_packages[@]}"
                    poppler-utils locales clang libclang-rt-dev
@@ -73,7 +73,8 @@ else
                -DCMAKE_INSTALL_PREFIX=/usr
                -DVAULTRIX_DEBIAN_PACKAGE=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
                -DCMAKE_CXX_FLAGS="$cxxflags $(dpkg-buildflags --get CPPFLAGS)"
-               -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+               -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+               -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
     if [ "$mode" = test ]; then configure+=(-DVAULTRIX_BUILD_TESTS=ON); fi
 fi
 cmake -S "$root" -B "$build" "${configure[@]}"

@@ -89,11 +89,21 @@ private slots:
     void badRequests_data();
     void badRequests();
     void hostileNameIsText();
+    void formulaNamesAreTextInTheCsv();
     void unreadTextIsMarked();
     void upNextAndOutOnThePage();
     void silentClientIsDropped();
-    void connectionsBeyondTheCapAreTurnedAway();
+    void keepAliveServesRequestAfterRequest();
+    void rangeIsIgnored_data();
+    void rangeIsIgnored();
+    void manyRangeAttackTakesNoMemory();
+    void connectionsPerAddressAreCapped();
+    void connectionsInAllAreCapped();
+    void slowClientsHoldNobodyUp();
+    void stopReturnsAtOnceDuringASlowAttack();
     void stopClosesEveryConnection();
+    void waitsForTheFirstSnapshot();
+    void servesIPv6();
     void takesTheNextFreePort();
     void portThatCannotBeHadIsTold();
     void encoderPublishesTheLatestDocument();
@@ -168,7 +178,8 @@ void TestLiveResults::routes()
     const RawHttp::Reply reply = RawHttp::get(m_port, path);
     QCOMPARE(reply.status, status);
     QCOMPARE(reply.header("content-type"), contentType);
-    QCOMPARE(reply.header("connection"), QByteArray("close"));
+    // Kept alive for the next request: a phone that follows the page reuses it.
+    QVERIFY(reply.header("connection") != "close");
     if (!body.isEmpty()) {
         QCOMPARE(reply.body, body);
         QVERIFY(!reply.header("etag").isEmpty());
@@ -227,7 +238,7 @@ void TestLiveResults::everyAnswerCarriesTheSecurityHeaders_data()
     QTest::newRow("304") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nIf-None-Match: *\r\n\r\n");
     QTest::newRow("404") << QByteArray("GET /x HTTP/1.1\r\nHost: x\r\n\r\n");
     QTest::newRow("405") << QByteArray("POST / HTTP/1.1\r\nHost: x\r\n\r\n");
-    QTest::newRow("400") << QByteArray("GARBAGE\r\n\r\n");
+    QTest::newRow("400") << QByteArray("GET / HTTP/1.1\r\n\r\n");
 }
 
 void TestLiveResults::everyAnswerCarriesTheSecurityHeaders()
@@ -297,17 +308,24 @@ void TestLiveResults::badRequests_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("status");
-    QTest::newRow("garbage") << QByteArray("HELLO\r\n\r\n") << 400;
+    // A request line the HTTP library cannot read at all: it closes the connection
+    // without an answer.
+    QTest::newRow("garbage") << QByteArray("HELLO\r\n\r\n") << 0;
     QTest::newRow("no version") << QByteArray("GET /\r\n\r\n") << 400;
-    QTest::newRow("old version") << QByteArray("GET / HTTP/0.9\r\n\r\n") << 400;
+    QTest::newRow("old version") << QByteArray("GET / HTTP/0.9\r\n\r\n") << 505;
+    QTest::newRow("newer version") << QByteArray("GET / HTTP/2.0\r\n\r\n") << 505;
+    QTest::newRow("no host") << QByteArray("GET / HTTP/1.1\r\n\r\n") << 400;
     QTest::newRow("binary") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n",
                                           15)
-                            << 400;
+                            << 0;
     QTest::newRow("long address") << QByteArray("GET /" + QByteArray(9000, 'a') +
                                                 " HTTP/1.1\r\n\r\n")
                                   << 414;
     QTest::newRow("huge request line")
-        << QByteArray("GET /" + QByteArray(40000, 'a') + " HTTP/1.1\r\n\r\n") << 431;
+        << QByteArray("GET /" + QByteArray(40000, 'a') + " HTTP/1.1\r\n\r\n") << 414;
+    QTest::newRow("header line over the limit")
+        << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX-Long: " + QByteArray(20000, 'a') + "\r\n\r\n")
+        << 431;
     QTest::newRow("many headers")
         << QByteArray("GET / HTTP/1.1\r\n" +
                       QByteArray("X-Filler: 0123456789abcdef\r\n").repeated(2000) + "\r\n")
@@ -358,6 +376,17 @@ void TestLiveResults::hostileNameIsText()
     for (const QJsonValue &row : parsed.object().value(QLatin1String("standings")).toArray())
         names.append(row.toObject().value(QLatin1String("name")).toString());
     QVERIFY2(names.contains(HostileName), qPrintable(names.join(QLatin1Char('|'))));
+}
+
+// "/results.csv" is the export's bytes, so a name a spreadsheet would run as a
+// formula reaches it as text there too.
+void TestLiveResults::formulaNamesAreTextInTheCsv()
+{
+    const ResultsDocument document = sampleDocument(QStringLiteral("@SUM(A1)"));
+    m_server->publish(LiveSnapshot::make(document));
+    const QByteArray csv = RawHttp::get(m_port, "/results.csv").body;
+    QCOMPARE(csv, ResultsExport::encode(document, Format::Csv));
+    QVERIFY2(csv.contains(",'@SUM(A1),"), csv.constData());
 }
 
 // A vaulter whose age code no group matches: not placed, the graded column marked,
@@ -417,65 +446,250 @@ void TestLiveResults::upNextAndOutOnThePage()
     QVERIFY(page.contains(QLatin1String(">10-0XX- (335) X<")));
 }
 
+// A request that stops before its headers end is closed once the connection has
+// been silent for the idle timeout, without an answer: no status says anything
+// true of a request never made whole.
 void TestLiveResults::silentClientIsDropped()
 {
     LiveResultsServer::Limits limits;
-    limits.idleTimeout = std::chrono::milliseconds(300);
-    limits.requestDeadline = std::chrono::milliseconds(800);
+    limits.idleTimeout = std::chrono::seconds(1);
     LiveResultsServer server(limits);
     const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
     QVERIFY(started.ok);
+    server.publish(m_snapshot);
 
-    // Half a request, then silence; then a byte every 200 ms, each within the idle
-    // timeout, which only the deadline ends.
-    for (bool dripping : {false, true}) {
-        const int sock = RawHttp::connectTo(started.port);
-        QVERIFY(sock >= 0);
-        QVERIFY(RawHttp::sendAll(sock, "GET / HTTP/1.1\r\nHost: x\r\n"));
-        bool closed = false;
-        for (int i = 0; i < 50 && !closed; ++i) {
-            if (dripping)
-                RawHttp::sendAll(sock, "X");
-            pollfd entry{sock, POLLIN, 0};
-            if (::poll(&entry, 1, 200) > 0) {
-                char c;
-                closed = ::recv(sock, &c, 1, MSG_PEEK) >= 0;
-            }
-        }
-        ::close(sock);
-        QVERIFY2(closed, dripping ? "dripping client kept" : "silent client kept");
-    }
+    const int sock = RawHttp::connectTo(started.port);
+    QVERIFY(sock >= 0);
+    QVERIFY(RawHttp::sendAll(sock, "GET / HTTP/1.1\r\nHost: x\r\n"));
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray rest = RawHttp::readToEnd(sock, 5000);
+    QVERIFY2(timer.elapsed() < 4000, "silent client kept");
+    QVERIFY2(rest.isEmpty(), rest.constData());
+    ::close(sock);
     QCOMPARE(RawHttp::get(started.port, "/").status, 200);
 }
 
-void TestLiveResults::connectionsBeyondTheCapAreTurnedAway()
+void TestLiveResults::keepAliveServesRequestAfterRequest()
+{
+    const int sock = RawHttp::connectTo(m_port);
+    QVERIFY(sock >= 0);
+    const QByteArray tag = QByteArray::fromStdString(m_snapshot->page.etag);
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray condition = i % 2 ? "If-None-Match: " + tag + "\r\n" : QByteArray();
+        QVERIFY(RawHttp::sendAll(sock, "GET / HTTP/1.1\r\nHost: x\r\n" + condition + "\r\n"));
+        const RawHttp::Reply reply = RawHttp::parse(RawHttp::readToEnd(sock, 5000, true));
+        QCOMPARE(reply.status, i % 2 ? 304 : 200);
+        QCOMPARE(reply.header("etag"), tag);
+    }
+    ::close(sock);
+}
+
+void TestLiveResults::rangeIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("range");
+    QByteArray many = "bytes=0-";
+    for (int i = 0; i < 2720; ++i)
+        many += ",0-";
+    QTest::newRow("one range") << QByteArray("GET") << QByteArray("bytes=0-9");
+    QTest::newRow("past the end") << QByteArray("GET") << QByteArray("bytes=999999-");
+    QTest::newRow("suffix") << QByteArray("GET") << QByteArray("bytes=-5");
+    QTest::newRow("many ranges") << QByteArray("GET") << many;
+    QTest::newRow("many ranges, HEAD") << QByteArray("HEAD") << many;
+    QTest::newRow("not bytes") << QByteArray("GET") << QByteArray("lines=1-2");
+}
+
+// Always the whole answer, 200: never a part, never many parts.
+void TestLiveResults::rangeIsIgnored()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, range);
+    const RawHttp::Reply reply =
+        RawHttp::get(m_port, "/results.csv", "Range: " + range + "\r\n", method);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.header("content-range").isEmpty());
+    QCOMPARE(reply.header("content-length"),
+             QByteArray::number(qsizetype(m_snapshot->csv.body.size())));
+    if (method == "GET")
+        QCOMPARE(reply.body, QByteArray::fromStdString(m_snapshot->csv.body));
+}
+
+namespace {
+
+// The memory the process holds now, in KiB.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+// Forty requests of 2,720 ranges each, twenty at a time: each is answered with the
+// one shared copy of the page, whatever it asks.
+void TestLiveResults::manyRangeAttackTakesNoMemory()
+{
+    QByteArray range = "Range: bytes=0-";
+    for (int i = 0; i < 2720; ++i)
+        range += ",0-";
+    const QByteArray request = "GET / HTTP/1.1\r\nHost: x\r\n" + range + "\r\n\r\n";
+    const qint64 before = residentKiB();
+    for (int round = 0; round < 2; ++round) {
+        QList<int> clients;
+        for (int i = 0; i < 20; ++i) {
+            const int sock = RawHttp::connectTo(
+                m_port, QByteArray("127.0.3." + QByteArray::number(i + 1)).constData());
+            QVERIFY(sock >= 0);
+            QVERIFY(RawHttp::sendAll(sock, request));
+            clients.append(sock);
+        }
+        for (int sock : clients) {
+            const RawHttp::Reply reply = RawHttp::parse(RawHttp::readToEnd(sock, 5000, true));
+            QCOMPARE(reply.status, 200);
+            QCOMPARE(reply.body.size(), qsizetype(m_snapshot->page.body.size()));
+            ::close(sock);
+        }
+    }
+    const qint64 grown = residentKiB() - before;
+    QVERIFY2(grown < 8 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+}
+
+void TestLiveResults::connectionsPerAddressAreCapped()
 {
     LiveResultsServer::Limits limits;
-    limits.threads = 1;
-    limits.maxWaiting = 1;
+    limits.connectionsPerAddress = 4;
     LiveResultsServer server(limits);
     const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
     QVERIFY(started.ok);
+    server.publish(m_snapshot);
 
-    // The first holds the one thread, the second waits for it, the third is told.
-    const int first = RawHttp::connectTo(started.port);
+    // Four idle connections from one address: the fifth from it is told to wait,
+    // another address is served.
+    QList<int> idle;
+    for (int i = 0; i < 4; ++i)
+        idle.append(RawHttp::connectTo(started.port, "127.0.1.5"));
+    QTRY_COMPARE(server.openConnections(), 4);
+    const int fifth = RawHttp::connectTo(started.port, "127.0.1.5");
+    QVERIFY(RawHttp::sendAll(fifth, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+    const RawHttp::Reply turnedAway = RawHttp::parse(RawHttp::readToEnd(fifth, 5000));
+    QCOMPARE(turnedAway.status, 503);
+    QCOMPARE(turnedAway.header("retry-after"), QByteArray("2"));
+    QCOMPARE(turnedAway.header("connection"), QByteArray("close"));
+    ::close(fifth);
+
+    const int other = RawHttp::connectTo(started.port, "127.0.1.6");
+    QVERIFY(RawHttp::sendAll(other, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+    QCOMPARE(RawHttp::parse(RawHttp::readToEnd(other, 5000, true)).status, 200);
+    ::close(other);
+
+    // Past twice the share, a connection is closed at once without an answer.
+    for (int i = 0; i < 4; ++i)
+        idle.append(RawHttp::connectTo(started.port, "127.0.1.5"));
+    QTRY_COMPARE(server.openConnections(), 8);
+    const int refused = RawHttp::connectTo(started.port, "127.0.1.5");
+    RawHttp::sendAll(refused, "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    QCOMPARE(RawHttp::readToEnd(refused, 5000), QByteArray());
+    ::close(refused);
+
+    for (int sock : idle)
+        ::close(sock);
+    QTRY_COMPARE(server.openConnections(), 0);
+    const int again = RawHttp::connectTo(started.port, "127.0.1.5");
     QTRY_COMPARE(server.openConnections(), 1);
-    const int second = RawHttp::connectTo(started.port);
-    QTest::qWait(100);
-    const RawHttp::Reply third = RawHttp::get(started.port, "/");
-    QCOMPARE(third.status, 503);
-    QVERIFY(!third.header("retry-after").isEmpty());
+    QVERIFY(RawHttp::sendAll(again, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+    QCOMPARE(RawHttp::parse(RawHttp::readToEnd(again, 5000, true)).status, 200);
+    ::close(again);
+}
 
-    ::close(first);
-    ::close(second);
+void TestLiveResults::connectionsInAllAreCapped()
+{
+    LiveResultsServer::Limits limits;
+    limits.maxConnections = 6;
+    LiveResultsServer server(limits);
+    const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
+    QVERIFY(started.ok);
+    server.publish(m_snapshot);
+
+    QList<int> idle;
+    for (int i = 0; i < 6; ++i)
+        idle.append(RawHttp::connectTo(
+            started.port, QByteArray("127.0.2." + QByteArray::number(i + 1)).constData()));
+    QTRY_COMPARE(server.openConnections(), 6);
+    const RawHttp::Reply turnedAway = RawHttp::get(started.port, "/");
+    QCOMPARE(turnedAway.status, 503);
+    QVERIFY(!turnedAway.header("retry-after").isEmpty());
+    for (int sock : idle)
+        ::close(sock);
     QTRY_COMPARE(RawHttp::get(started.port, "/").status, 200);
+}
+
+// Fifty clients that send their headers a byte at a time hold no thread: the page
+// is answered beside them as if they were not there.
+void TestLiveResults::slowClientsHoldNobodyUp()
+{
+    QList<int> slow;
+    for (int i = 0; i < 50; ++i) {
+        const int sock = RawHttp::connectTo(
+            m_port, QByteArray("127.0.4." + QByteArray::number(i + 1)).constData());
+        QVERIFY(sock >= 0);
+        RawHttp::sendAll(sock, "G");
+        slow.append(sock);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int sock : slow)
+            QVERIFY(RawHttp::sendAll(sock, QByteArray(1, "ET / HTTP/1.1\r\n"[round])));
+        const RawHttp::Reply reply = RawHttp::get(m_port, "/standings.json");
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body, QByteArray::fromStdString(m_snapshot->standings.body));
+    }
+    QTRY_VERIFY(m_server->openConnections() >= 50);
+    for (int sock : slow)
+        ::close(sock);
+}
+
+// Sharing off during an attack: the listener and every connection closed at once,
+// whatever the clients are doing.
+void TestLiveResults::stopReturnsAtOnceDuringASlowAttack()
+{
+    QList<int> clients;
+    for (int i = 0; i < 50; ++i) {
+        const int sock = RawHttp::connectTo(
+            m_port, QByteArray("127.0.5." + QByteArray::number(i + 1)).constData());
+        QVERIFY(sock >= 0);
+        RawHttp::sendAll(sock, "GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ");
+        clients.append(sock);
+    }
+    // And twenty that asked for the CSV many times over and read nothing.
+    for (int i = 0; i < 20; ++i) {
+        const int sock = RawHttp::connectTo(
+            m_port, QByteArray("127.0.6." + QByteArray::number(i + 1)).constData());
+        QVERIFY(sock >= 0);
+        RawHttp::sendAll(sock,
+                         QByteArray("GET /results.csv HTTP/1.1\r\nHost: x\r\n\r\n").repeated(200));
+        clients.append(sock);
+    }
+    QTRY_VERIFY(m_server->openConnections() >= 70);
+    QElapsedTimer timer;
+    timer.start();
+    m_server->stop();
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 100, qPrintable(QStringLiteral("stopping took %1 ms").arg(elapsed)));
+    QCOMPARE(RawHttp::connectTo(m_port), -1);
+    for (int sock : clients)
+        ::close(sock);
 }
 
 void TestLiveResults::stopClosesEveryConnection()
 {
     LiveResultsServer::Limits limits;
     limits.idleTimeout = std::chrono::minutes(5);
-    limits.requestDeadline = std::chrono::minutes(5);
     LiveResultsServer server(limits);
     const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
     QVERIFY(started.ok);
@@ -512,6 +726,7 @@ void TestLiveResults::takesTheNextFreePort()
         QSKIP("none of the twenty ports above the held one is free here");
     QVERIFY(started.port > held.port && started.port <= held.port + 19);
     QCOMPARE(server.port(), started.port);
+    server.publish(m_snapshot);
     QCOMPARE(RawHttp::get(started.port, "/").status, 200);
 }
 
@@ -532,6 +747,39 @@ void TestLiveResults::portThatCannotBeHadIsTold()
     QVERIFY2(
         elsewhere.error.contains(QLatin1String("192.0.2.1 is not an address of this computer")),
         qPrintable(elsewhere.error));
+}
+
+void TestLiveResults::waitsForTheFirstSnapshot()
+{
+    LiveResultsServer server;
+    const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
+    QVERIFY(started.ok);
+    const RawHttp::Reply reply = RawHttp::get(started.port, "/");
+    QCOMPARE(reply.status, 503);
+    QCOMPARE(reply.header("retry-after"), QByteArray("1"));
+    server.publish(m_snapshot);
+    QCOMPARE(RawHttp::get(started.port, "/").status, 200);
+}
+
+void TestLiveResults::servesIPv6()
+{
+    LiveResultsServer server;
+    const LiveResultsServer::Started started = server.start(QStringLiteral("::1"), 0);
+    if (!started.ok)
+        QSKIP("this computer has no IPv6 loopback");
+    QVERIFY(server.servesIPv6());
+    server.publish(m_snapshot);
+    const int sock = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(quint16(started.port));
+    address.sin6_addr = in6addr_loopback;
+    QCOMPARE(::connect(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QVERIFY(RawHttp::sendAll(sock, "GET /standings.json HTTP/1.1\r\nHost: [::1]\r\n\r\n"));
+    const RawHttp::Reply reply = RawHttp::parse(RawHttp::readToEnd(sock, 5000, true));
+    ::close(sock);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.body, QByteArray::fromStdString(m_snapshot->standings.body));
 }
 
 void TestLiveResults::encoderPublishesTheLatestDocument()

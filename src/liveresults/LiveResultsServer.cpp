@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LiveResultsServer.h"
 
-#include "liveresults/LiveHttpServer.h"
-#include "liveresults/LivePage.h"
+#include "liveresults/ListeningSocket.h"
 #include "liveresults/ThreadPriority.h"
-#include "results/ResultsDocument.h"
 
+#include <microhttpd.h>
+
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
-#include <thread>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,62 +22,161 @@ const char ContentSecurityPolicy[] =
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
     "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-const char AllowedMethods[] = "GET, HEAD";
+const char PlainText[] = "text/plain; charset=utf-8";
 
-std::string statusText(int status)
+// What the server answers with, in the order of Resources below.
+using Member = LiveResource LiveSnapshot::*;
+constexpr std::array<std::pair<const char *, Member>, 6> Resources{{
+    {"/", &LiveSnapshot::page},
+    {"/board", &LiveSnapshot::board},
+    {"/standings.json", &LiveSnapshot::standings},
+    {"/results.csv", &LiveSnapshot::csv},
+    {"/live.css", &LiveSnapshot::styleSheet},
+    {"/live.js", &LiveSnapshot::script},
+}};
+
+int resourceIndex(const char *path)
 {
-    switch (status) {
-    case 400:
-        return "Bad request";
-    case 404:
-        return "Not found: this server has the live results at /, /board, /standings.json and "
-               "/results.csv";
-    case 405:
-        return "Method not allowed: the live results can only be read (GET or HEAD)";
-    case 413:
-        return "A request here carries no body";
-    case 414:
-        return "The address asked for is too long";
-    case 431:
-        return "The request is too large";
-    default:
-        return "Error " + std::to_string(status);
+    for (size_t i = 0; i < Resources.size(); ++i) {
+        if (std::strcmp(path, Resources[i].first) == 0)
+            return int(i);
     }
+    return -1;
 }
 
-// A request line the library refused only because its method is none it knows:
-// still a method this server does not allow.
-bool isUnknownMethod(const httplib::Request &request)
+void addCommonHeaders(MHD_Response *response)
 {
-    if (request.method.empty() || request.target.empty() || request.target.front() != '/')
-        return false;
-    if (request.version != "HTTP/1.1" && request.version != "HTTP/1.0")
-        return false;
-    for (char c : request.method) {
-        if (c < 'A' || c > 'Z')
-            return false;
-    }
-    return true;
+    MHD_add_response_header(response, "Content-Security-Policy", ContentSecurityPolicy);
+    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
+    MHD_add_response_header(response, "X-Frame-Options", "DENY");
 }
 
-void respond(const LiveResource &resource, const httplib::Request &request,
-             httplib::Response &response)
+// One of our own refusals: a short text, never cached; closes the connection when
+// the client may still be sending (a body, or more than we read).
+MHD_Response *makeRefusal(const char *text, bool close)
 {
-    response.set_header("ETag", resource.etag);
-    response.set_header("Cache-Control", "no-cache");
-    if (request.has_header("If-None-Match") &&
-        resource.matches(request.get_header_value("If-None-Match"))) {
-        response.status = 304;
-        return;
-    }
-    response.set_content(resource.body, resource.contentType.c_str());
+    MHD_Response *response = MHD_create_response_from_buffer(
+        std::strlen(text), const_cast<char *>(text), MHD_RESPMEM_PERSISTENT);
+    addCommonHeaders(response);
+    MHD_add_response_header(response, "Content-Type", PlainText);
+    MHD_add_response_header(response, "Cache-Control", "no-store");
+    if (close)
+        MHD_add_response_header(response, "Connection", "close");
+    return response;
 }
 
-std::shared_ptr<const LiveSnapshot> waitingSnapshot()
+void destroy(MHD_Response *&response)
 {
-    ResultsDocument document;
-    document.meet = QStringLiteral("Vaultrix");
-    return LiveSnapshot::make(document);
+    if (response)
+        MHD_destroy_response(response);
+    response = nullptr;
+}
+
+// A snapshot with its answers made once, shared by every request until the next.
+// The library counts the answers' users itself: an answer still being sent when
+// this is replaced lives, with the snapshot that holds its bytes, until it is sent.
+struct Published
+{
+    std::shared_ptr<const LiveSnapshot> snapshot;
+    std::array<MHD_Response *, Resources.size()> full{};
+    std::array<MHD_Response *, Resources.size()> notModified{};
+
+    explicit Published(std::shared_ptr<const LiveSnapshot> from) : snapshot(std::move(from))
+    {
+        for (size_t i = 0; i < Resources.size(); ++i) {
+            const LiveResource &resource = (*snapshot).*Resources[i].second;
+            auto *keeper = new std::shared_ptr<const LiveSnapshot>(snapshot);
+            full[i] = MHD_create_response_from_buffer_with_free_callback_cls(
+                resource.body.size(), const_cast<char *>(resource.body.data()),
+                [](void *kept) { delete static_cast<std::shared_ptr<const LiveSnapshot> *>(kept); },
+                keeper);
+            MHD_add_response_header(full[i], "Content-Type", resource.contentType.c_str());
+            notModified[i] = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+            for (MHD_Response *response : {full[i], notModified[i]}) {
+                addCommonHeaders(response);
+                MHD_add_response_header(response, "ETag", resource.etag.c_str());
+                MHD_add_response_header(response, "Cache-Control", "no-cache");
+            }
+        }
+    }
+    ~Published()
+    {
+        for (size_t i = 0; i < Resources.size(); ++i) {
+            destroy(full[i]);
+            destroy(notModified[i]);
+        }
+    }
+    Published(const Published &) = delete;
+    Published &operator=(const Published &) = delete;
+};
+
+// What the server remembers of one connection: its client's address, and whether
+// it came past that address's share or the total.
+struct ConnectionState
+{
+    std::string address;
+    bool overCap = false;
+};
+
+std::string addressKey(const sockaddr *address)
+{
+    if (!address)
+        return {};
+    if (address->sa_family == AF_INET) {
+        const auto &ip = reinterpret_cast<const sockaddr_in *>(address)->sin_addr;
+        return std::string(reinterpret_cast<const char *>(&ip), sizeof ip);
+    }
+    if (address->sa_family == AF_INET6) {
+        const auto &ip = reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr;
+        // An IPv4 client of the dual-stack socket counts as that IPv4 address.
+        if (IN6_IS_ADDR_V4MAPPED(&ip))
+            return std::string(reinterpret_cast<const char *>(&ip) + 12, 4);
+        return std::string(reinterpret_cast<const char *>(&ip), sizeof ip);
+    }
+    return {};
+}
+
+// How many connections the program can hold open and still open its meet file and
+// everything else it needs: each connection is a file descriptor of the program's
+// own. Raises the program's limit to what the system allows first, as the usual
+// 1,024 would not hold a stand of phones.
+int connectionsTheProgramCanHold()
+{
+    constexpr rlim_t Reserved = 256; // files, sockets and pipes of the program itself
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 512;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(limit.rlim_max, 65536);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > 65536)
+        return 65536;
+    return limit.rlim_cur > 2 * Reserved ? int(limit.rlim_cur - Reserved) : int(limit.rlim_cur / 2);
+}
+
+QString startError(const QString &host, int firstPort, int lastPort, int error)
+{
+    const QString ports = firstPort == 0 ? QStringLiteral("any port")
+                          : firstPort == lastPort
+                              ? QStringLiteral("port %1").arg(firstPort)
+                              : QStringLiteral("ports %1 to %2").arg(firstPort).arg(lastPort);
+    QString reason;
+    if (error == EADDRINUSE)
+        reason = firstPort == lastPort ? QStringLiteral("it is in use by another program")
+                                       : QStringLiteral("all are in use by other programs");
+    else if (error == EACCES)
+        reason = QStringLiteral("this user may not listen there");
+    else if (error == EADDRNOTAVAIL)
+        reason = QStringLiteral("%1 is not an address of this computer").arg(host);
+    else if (error != 0)
+        reason = QString::fromLocal8Bit(std::strerror(error));
+    else
+        reason = QStringLiteral("the network refused");
+    return QStringLiteral("Could not share live results on %1: %2.").arg(ports, reason);
 }
 
 } // namespace
@@ -80,82 +184,225 @@ std::shared_ptr<const LiveSnapshot> waitingSnapshot()
 struct LiveResultsServer::Private
 {
     Limits limits;
-    std::unique_ptr<LiveHttpServer> http;
-    std::thread listener;
+    MHD_Daemon *daemon = nullptr;
     int port = 0;
+    bool ipv6 = false;
 
-    mutable std::mutex snapshotMutex;
-    std::shared_ptr<const LiveSnapshot> snapshot;
+    mutable std::mutex publishedMutex;
+    std::shared_ptr<const Published> published;
 
-    std::shared_ptr<const LiveSnapshot> current() const
+    MHD_Response *notFound = nullptr;
+    MHD_Response *notAllowed = nullptr;
+    MHD_Response *hasBody = nullptr;
+    MHD_Response *targetTooLong = nullptr;
+    MHD_Response *badRequest = nullptr;
+    MHD_Response *busy = nullptr;
+    MHD_Response *waiting = nullptr;
+
+    std::mutex countMutex;
+    std::map<std::string, int> perAddress;
+    int total = 0;
+
+    Private()
     {
-        std::lock_guard lock(snapshotMutex);
-        return snapshot;
+        notFound = makeRefusal("Not found: this server has the live results at /, /board, "
+                               "/standings.json and /results.csv\n",
+                               false);
+        notAllowed = makeRefusal(
+            "Method not allowed: the live results can only be read (GET or HEAD)\n", true);
+        MHD_add_response_header(notAllowed, "Allow", "GET, HEAD");
+        hasBody = makeRefusal("A request here carries no body\n", true);
+        targetTooLong = makeRefusal("The address asked for is too long\n", true);
+        badRequest = makeRefusal("Bad request\n", true);
+        busy = makeRefusal("Too many connections: try again in a moment\n", true);
+        MHD_add_response_header(busy, "Retry-After", "2");
+        waiting = makeRefusal("The live results are on their way: try again in a moment\n", false);
+        MHD_add_response_header(waiting, "Retry-After", "1");
+    }
+    ~Private()
+    {
+        for (MHD_Response **response :
+             {&notFound, &notAllowed, &hasBody, &targetTooLong, &badRequest, &busy, &waiting})
+            destroy(*response);
     }
 
-    void route(LiveHttpServer &server)
+    std::shared_ptr<const Published> current() const
     {
-        using Member = LiveResource LiveSnapshot::*;
-        auto fromSnapshot = [this](Member member) {
-            return [this, member](const httplib::Request &request, httplib::Response &response) {
-                const std::shared_ptr<const LiveSnapshot> now = current();
-                respond((*now).*member, request, response);
-            };
-        };
-        server.Get("/", fromSnapshot(&LiveSnapshot::page));
-        server.Get("/board", fromSnapshot(&LiveSnapshot::board));
-        server.Get("/standings\\.json", fromSnapshot(&LiveSnapshot::standings));
-        server.Get("/results\\.csv", fromSnapshot(&LiveSnapshot::csv));
-        server.Get("/live\\.css", [](const httplib::Request &request, httplib::Response &response) {
-            respond(LivePage::styleSheet(), request, response);
-        });
-        server.Get("/live\\.js", [](const httplib::Request &request, httplib::Response &response) {
-            respond(LivePage::script(), request, response);
-        });
-
-        server.set_default_headers({
-            {"Content-Security-Policy", ContentSecurityPolicy},
-            {"X-Content-Type-Options", "nosniff"},
-            {"Referrer-Policy", "no-referrer"},
-            {"X-Frame-Options", "DENY"},
-        });
-        server.set_pre_routing_handler(
-            [](const httplib::Request &request, httplib::Response &response) {
-                if (request.method != "GET" && request.method != "HEAD") {
-                    response.status = 405;
-                    return httplib::Server::HandlerResponse::Handled;
-                }
-                // Reading needs no body; one sent anyway is refused, never read.
-                const std::string length = request.get_header_value("Content-Length");
-                if (request.has_header("Transfer-Encoding") || (!length.empty() && length != "0")) {
-                    response.status = 413;
-                    return httplib::Server::HandlerResponse::Handled;
-                }
-                return httplib::Server::HandlerResponse::Unhandled;
-            });
-        server.set_error_handler(httplib::Server::HandlerWithResponse(
-            [](const httplib::Request &request, httplib::Response &response) {
-                const RequestStream *stream = LiveHttpServer::currentStream();
-                if (stream && stream->tooLarge())
-                    response.status = 431;
-                else if (response.status == 400 && isUnknownMethod(request))
-                    response.status = 405;
-                if (response.status == 405)
-                    response.set_header("Allow", AllowedMethods);
-                response.set_header("Cache-Control", "no-store");
-                response.set_content(statusText(response.status) + '\n',
-                                     "text/plain; charset=utf-8");
-                return httplib::Server::HandlerResponse::Handled;
-            }));
+        std::lock_guard lock(publishedMutex);
+        return published;
     }
+
+    void connectionStarted(MHD_Connection *connection, void **context);
+    void connectionClosed(void **context);
+    MHD_Result answer(MHD_Connection *connection, const char *url, const char *method,
+                      const char *version);
+    MHD_Response *choose(MHD_Connection *connection, const char *url, const char *method,
+                         const char *version, unsigned &status);
+
+    static void notify(void *self, MHD_Connection *connection, void **context,
+                       MHD_ConnectionNotificationCode code)
+    {
+        if (code == MHD_CONNECTION_NOTIFY_STARTED)
+            static_cast<Private *>(self)->connectionStarted(connection, context);
+        else
+            static_cast<Private *>(self)->connectionClosed(context);
+    }
+
+    static MHD_Result handle(void *self, MHD_Connection *connection, const char *url,
+                             const char *method, const char *version, const char *,
+                             size_t *uploadSize, void **requestContext)
+    {
+        return static_cast<Private *>(self)->handle(connection, url, method, version, *uploadSize,
+                                                    *requestContext);
+    }
+    MHD_Result handle(MHD_Connection *connection, const char *url, const char *method,
+                      const char *version, size_t &uploadSize, void *&requestContext);
 };
+
+void LiveResultsServer::Private::connectionStarted(MHD_Connection *connection, void **context)
+{
+    // The library's threads give way to the window; the first connection of each
+    // thread lowers it.
+    thread_local bool lowered = false;
+    if (!lowered) {
+        ThreadPriority::lowerCurrentThread();
+        lowered = true;
+    }
+    auto *state = new ConnectionState;
+    const MHD_ConnectionInfo *info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    state->address = addressKey(info ? info->client_addr : nullptr);
+    {
+        std::lock_guard lock(countMutex);
+        const int fromAddress = ++perAddress[state->address];
+        ++total;
+        state->overCap =
+            fromAddress > limits.connectionsPerAddress || total > limits.maxConnections;
+    }
+    *context = state;
+}
+
+void LiveResultsServer::Private::connectionClosed(void **context)
+{
+    auto *state = static_cast<ConnectionState *>(*context);
+    if (!state)
+        return;
+    {
+        std::lock_guard lock(countMutex);
+        const auto found = perAddress.find(state->address);
+        if (found != perAddress.end() && --found->second <= 0)
+            perAddress.erase(found);
+        --total;
+    }
+    delete state;
+    *context = nullptr;
+}
+
+namespace {
+
+// Where a request stands, kept in the library's context pointer of the request.
+char HeadersRead;
+char Answered;
+
+} // namespace
+
+// The library calls once the headers are in, then for any body, then once more at
+// the end. An answer queued at the first call makes it close the connection after
+// it, so that is the moment only for refusals that close anyway (a body the
+// server will not read); every other answer goes at the last call, and the
+// connection stays open for the client's next request.
+MHD_Result LiveResultsServer::Private::handle(MHD_Connection *connection, const char *url,
+                                              const char *method, const char *version,
+                                              size_t &uploadSize, void *&requestContext)
+{
+    if (!requestContext) {
+        unsigned status = MHD_HTTP_OK;
+        MHD_Response *refusal = choose(connection, url, method, version, status);
+        if (refusal && (refusal == notAllowed || refusal == hasBody || refusal == busy ||
+                        refusal == targetTooLong || refusal == badRequest)) {
+            requestContext = &Answered;
+            return MHD_queue_response(connection, status, refusal);
+        }
+        requestContext = &HeadersRead;
+        return MHD_YES;
+    }
+    if (requestContext == &Answered || uploadSize != 0) {
+        uploadSize = 0;
+        return MHD_YES;
+    }
+    requestContext = &Answered;
+    return answer(connection, url, method, version);
+}
+
+MHD_Result LiveResultsServer::Private::answer(MHD_Connection *connection, const char *url,
+                                              const char *method, const char *version)
+{
+    unsigned status = MHD_HTTP_OK;
+    std::shared_ptr<const Published> hold; // keeps the chosen answer's snapshot listed
+    MHD_Response *response = choose(connection, url, method, version, status);
+    if (!response) {
+        hold = current();
+        if (!hold) {
+            status = MHD_HTTP_SERVICE_UNAVAILABLE;
+            response = waiting;
+        } else {
+            const int index = resourceIndex(url);
+            const LiveResource &resource = (*hold->snapshot).*Resources[size_t(index)].second;
+            const char *ifNoneMatch =
+                MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "If-None-Match");
+            const bool same = ifNoneMatch && resource.matches(ifNoneMatch);
+            status = same ? MHD_HTTP_NOT_MODIFIED : MHD_HTTP_OK;
+            response = same ? hold->notModified[size_t(index)] : hold->full[size_t(index)];
+        }
+    }
+    return MHD_queue_response(connection, status, response);
+}
+
+// A refusal for the request, or null when one of the resources answers it.
+MHD_Response *LiveResultsServer::Private::choose(MHD_Connection *connection, const char *url,
+                                                 const char *method, const char *version,
+                                                 unsigned &status)
+{
+    const MHD_ConnectionInfo *info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    const auto *state = info ? static_cast<const ConnectionState *>(info->socket_context) : nullptr;
+    if (state && state->overCap) {
+        status = MHD_HTTP_SERVICE_UNAVAILABLE;
+        return busy;
+    }
+    if (std::strcmp(method, "GET") != 0 && std::strcmp(method, "HEAD") != 0) {
+        status = MHD_HTTP_METHOD_NOT_ALLOWED;
+        return notAllowed;
+    }
+    // Reading needs no body; one sent anyway is refused, never read.
+    const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
+    if (MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Transfer-Encoding") ||
+        (length && std::strcmp(length, "0") != 0)) {
+        status = MHD_HTTP_CONTENT_TOO_LARGE;
+        return hasBody;
+    }
+    if (std::strlen(url) > size_t(MaxTargetBytes)) {
+        status = MHD_HTTP_URI_TOO_LONG;
+        return targetTooLong;
+    }
+    // HTTP/1.1 requires the host; the library lets a request without it through.
+    if (version && std::strcmp(version, "HTTP/1.1") == 0 &&
+        !MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Host")) {
+        status = MHD_HTTP_BAD_REQUEST;
+        return badRequest;
+    }
+    if (resourceIndex(url) < 0) {
+        status = MHD_HTTP_NOT_FOUND;
+        return notFound;
+    }
+    return nullptr;
+}
 
 LiveResultsServer::LiveResultsServer() : LiveResultsServer(Limits()) {}
 
 LiveResultsServer::LiveResultsServer(const Limits &limits) : d(std::make_unique<Private>())
 {
     d->limits = limits;
-    d->snapshot = waitingSnapshot();
 }
 
 LiveResultsServer::~LiveResultsServer()
@@ -167,83 +414,63 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
                                                     int lastPort)
 {
     stop();
-    LiveHttpServer::Limits limits;
-    limits.threads = size_t(qMax(1, d->limits.threads));
-    limits.maxWaiting = size_t(qMax(0, d->limits.maxWaiting));
-    limits.request.maxRequestBytes = size_t(qMax(1024, d->limits.maxRequestBytes));
-    limits.request.idleTimeout = d->limits.idleTimeout;
-    limits.request.requestDeadline = d->limits.requestDeadline;
-    limits.request.writeTimeout = d->limits.idleTimeout;
-    auto http = std::make_unique<LiveHttpServer>(limits);
-    d->route(*http);
-
-    const std::string address = host.toStdString();
     Started started;
-    int lastError = 0;
-    if (firstPort == 0) {
-        errno = 0;
-        const int port = http->bind_to_any_port(address);
-        if (port > 0)
-            started.port = port;
-        else
-            lastError = errno;
-    } else {
-        for (int port = firstPort; port <= lastPort && started.port == 0; ++port) {
-            errno = 0;
-            if (http->bind_to_port(address, port))
-                started.port = port;
-            else
-                lastError = errno;
-        }
-    }
-    if (started.port == 0) {
-        const QString ports = firstPort == 0 ? QStringLiteral("any port")
-                              : firstPort == lastPort
-                                  ? QStringLiteral("port %1").arg(firstPort)
-                                  : QStringLiteral("ports %1 to %2").arg(firstPort).arg(lastPort);
-        QString reason;
-        if (lastError == EADDRINUSE)
-            reason = firstPort == lastPort ? QStringLiteral("it is in use by another program")
-                                           : QStringLiteral("all are in use by other programs");
-        else if (lastError == EACCES)
-            reason = QStringLiteral("this user may not listen there");
-        else if (lastError == EADDRNOTAVAIL)
-            reason = QStringLiteral("%1 is not an address of this computer").arg(host);
-        else if (lastError != 0)
-            reason = QString::fromLocal8Bit(std::strerror(lastError));
-        else
-            reason = QStringLiteral("the network refused");
-        started.error =
-            QStringLiteral("Could not share live results on %1: %2.").arg(ports, reason);
+    ListeningSocket listener;
+    const std::string address = host.toStdString();
+    for (int port = firstPort; port <= qMax(firstPort, lastPort) && listener.fd < 0; ++port)
+        listener = ListeningSocket::open(address, port);
+    if (listener.fd < 0) {
+        started.error = startError(host, firstPort, lastPort, listener.error);
         return started;
     }
 
-    http->widenBacklog();
-    LiveHttpServer *server = http.get();
-    d->listener = std::thread([server] {
-        ThreadPriority::lowerCurrentThread();
-        server->listen_after_bind();
-    });
-    d->http = std::move(http);
-    d->port = started.port;
+    Limits &limits = d->limits;
+    const unsigned threads = unsigned(qMax(1, limits.threads));
+    // Past twice the shares a connection is refused at once, without an answer:
+    // it would only wait to be told 503. Never past what leaves the program the
+    // files it needs.
+    const int canHold = connectionsTheProgramCanHold();
+    limits.maxConnections = qBound(1, limits.maxConnections, qMax(1, canHold / 2));
+    d->daemon = MHD_start_daemon(
+        MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC, 0, nullptr, nullptr,
+        &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, listener.fd,
+        MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
+        unsigned(2 * qMax(1, limits.maxConnections)), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        unsigned(2 * qMax(1, limits.connectionsPerAddress)), MHD_OPTION_CONNECTION_TIMEOUT,
+        unsigned(qMax<qint64>(1, limits.idleTimeout.count())), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+        size_t(qMax(4096, limits.maxRequestBytes)), MHD_OPTION_NOTIFY_CONNECTION, &Private::notify,
+        d.get(), MHD_OPTION_END);
+    if (!d->daemon) {
+        const int error = errno;
+        ::close(listener.fd);
+        started.error = startError(host, firstPort, lastPort, error);
+        return started;
+    }
+    d->port = listener.port;
+    d->ipv6 = listener.ipv6;
     started.ok = true;
+    started.port = listener.port;
     return started;
 }
 
 void LiveResultsServer::stop()
 {
-    if (!d->http)
+    if (!d->daemon)
         return;
-    d->http->stopAndCloseAll();
-    if (d->listener.joinable())
-        d->listener.join();
-    d->http.reset();
+    // No more connections, then every open one closed by the library's own threads,
+    // which never block on a client.
+    const MHD_socket listening = MHD_quiesce_daemon(d->daemon);
+    MHD_stop_daemon(d->daemon);
+    if (listening != MHD_INVALID_SOCKET)
+        ::close(listening);
+    d->daemon = nullptr;
     d->port = 0;
+    d->ipv6 = false;
 }
 
 bool LiveResultsServer::isRunning() const
 {
-    return d->http != nullptr;
+    return d->daemon != nullptr;
 }
 
 int LiveResultsServer::port() const
@@ -251,25 +478,36 @@ int LiveResultsServer::port() const
     return d->port;
 }
 
+bool LiveResultsServer::servesIPv6() const
+{
+    return d->ipv6;
+}
+
 void LiveResultsServer::publish(std::shared_ptr<const LiveSnapshot> snapshot)
 {
     if (!snapshot)
         return;
+    auto next = std::make_shared<const Published>(std::move(snapshot));
     {
-        std::lock_guard lock(d->snapshotMutex);
-        d->snapshot.swap(snapshot);
+        std::lock_guard lock(d->publishedMutex);
+        d->published.swap(next);
     }
     // The old one is freed here, outside the lock, or by the last request still
-    // answering from it.
-    snapshot.reset();
+    // holding it.
+    next.reset();
 }
 
 std::shared_ptr<const LiveSnapshot> LiveResultsServer::snapshot() const
 {
-    return d->current();
+    const std::shared_ptr<const Published> now = d->current();
+    return now ? now->snapshot : nullptr;
 }
 
 int LiveResultsServer::openConnections() const
 {
-    return d->http ? d->http->openConnections() : 0;
+    if (!d->daemon)
+        return 0;
+    const MHD_DaemonInfo *info =
+        MHD_get_daemon_info(d->daemon, MHD_DAEMON_INFO_CURRENT_CONNECTIONS);
+    return info ? int(info->num_connections) : 0;
 }

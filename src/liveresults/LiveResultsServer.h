@@ -11,29 +11,39 @@
 // Serves the live results on the network: GET and HEAD of "/", "/standings.json",
 // "/results.csv", "/live.css" and "/live.js", read-only, each answered with 304 when
 // the client already holds those bytes. Requests are answered on the server's own
-// threads from the snapshot published last, never from the meet itself, so the
-// window never waits for a client and no client can change the meet.
+// event threads from the snapshot published last, never from the meet itself, so
+// the window never waits for a client and no client can change the meet.
 //
-// Any other method is answered 405 with Allow, any other path 404; nothing is
-// served from disk. Every answer carries a Content-Security-Policy that allows
-// only this server's own style sheet and script, and nosniff. A request larger than
-// maxRequestBytes, one that keeps the server waiting longer than idleTimeout for its
-// next bytes, or one not complete by requestDeadline is ended; no more than
-// threads + maxWaiting connections are open at once, and further ones are told to
-// try again.
+// The connections are served by an event-driven HTTP library: an idle or slow
+// connection costs a socket and a little memory, never a thread, so no number of
+// them keeps a phone from its answer. Connections are kept alive for clients that
+// ask; one silent for idleTimeout is closed. A client address past
+// connectionsPerAddress connections, or any past maxConnections in all, is told
+// 503 with Retry-After; twice those numbers are refused at once.
+//
+// Any other method is answered 405 with Allow, any other path 404, a request with a
+// body 413, an address longer than MaxTargetBytes 414, an HTTP/1.1 request without
+// Host 400; the library answers headers larger than maxRequestBytes 431 and an HTTP
+// version other than 1.0 and 1.1 505, and closes without an answer a request line
+// it cannot read or a request whose headers stop coming. Range is ignored: the
+// answer is always the whole resource. Nothing is served from disk.
+// Every answer of ours carries a Content-Security-Policy that allows only this
+// server's own style sheet and script, and nosniff.
 class LiveResultsServer
 {
 public:
     static constexpr int FirstPort = 8080;
     static constexpr int LastPort = 8099;
+    static constexpr int MaxTargetBytes = 8192;
 
     struct Limits
     {
-        int threads = 8;
-        int maxWaiting = 512;
-        int maxRequestBytes = 16 * 1024;
-        std::chrono::milliseconds idleTimeout{5000};
-        std::chrono::milliseconds requestDeadline{10000};
+        int threads = 2; // event loops; each serves any number of connections
+        int connectionsPerAddress = 16;
+        int maxConnections = 1024;       // and at most half the file descriptors the
+                                         // program can spare, its limit raised first
+        int maxRequestBytes = 16 * 1024; // a connection's memory for its request
+        std::chrono::seconds idleTimeout{5};
     };
 
     struct Started
@@ -49,21 +59,25 @@ public:
     LiveResultsServer(const LiveResultsServer &) = delete;
     LiveResultsServer &operator=(const LiveResultsServer &) = delete;
 
-    // Listens on host ("0.0.0.0": every interface) on the first port of firstPort
-    // to lastPort that can be had; port 0 lets the system choose. Until the first
-    // publish() the page says the results are on their way.
+    // Listens on host on the first port of firstPort to lastPort that can be had;
+    // port 0 lets the system choose. Host "0.0.0.0" is every interface, IPv6 as
+    // well as IPv4 where the computer has IPv6. Until the first publish() every
+    // resource is answered 503, the results on their way.
     Started start(const QString &host, int firstPort = FirstPort, int lastPort = LastPort);
-    // Stops listening and closes every connection; returns when all are closed.
+    // Closes the listener and every connection, whatever the clients are doing;
+    // never waits for one.
     void stop();
     bool isRunning() const;
     int port() const;
+    // Whether it listens on IPv6 too.
+    bool servesIPv6() const;
 
     // Replaces what the server answers with, atomically: a request sees the old
     // snapshot or the new one, whole.
     void publish(std::shared_ptr<const LiveSnapshot> snapshot);
     std::shared_ptr<const LiveSnapshot> snapshot() const;
 
-    // Connections being served at this moment.
+    // Connections open at this moment.
     int openConnections() const;
 
 private:

@@ -16,5 +16,8 @@ std::shared_ptr<const LiveSnapshot> LiveSnapshot::make(const ResultsDocument &do
                            "application/json; charset=utf-8");
     snapshot->csv = LiveResource::make(ResultsExport::encode(document, ResultsExport::Format::Csv),
                                        "text/csv; charset=utf-8");
+    // Carried in every snapshot, so that the server needs nothing beside it.
+    snapshot->styleSheet = LivePage::styleSheet();
+    snapshot->script = LivePage::script();
     return snapshot;
 }

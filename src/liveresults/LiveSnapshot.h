@@ -13,10 +13,12 @@ struct ResultsDocument;
 // consistent state without ever waiting for the window.
 struct LiveSnapshot
 {
-    LiveResource page;      // "/"
-    LiveResource board;     // "/board"
-    LiveResource standings; // "/standings.json": the bytes of the JSON export
-    LiveResource csv;       // "/results.csv": the bytes of the CSV export
+    LiveResource page;       // "/"
+    LiveResource board;      // "/board"
+    LiveResource standings;  // "/standings.json": the bytes of the JSON export
+    LiveResource csv;        // "/results.csv": the bytes of the CSV export
+    LiveResource styleSheet; // "/live.css"
+    LiveResource script;     // "/live.js"
 
     static std::shared_ptr<const LiveSnapshot> make(const ResultsDocument &document);
 };

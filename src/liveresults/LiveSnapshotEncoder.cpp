@@ -18,13 +18,18 @@ LiveSnapshotEncoder::~LiveSnapshotEncoder()
     m_thread.join();
 }
 
-void LiveSnapshotEncoder::submit(ResultsDocument document)
+void LiveSnapshotEncoder::submit(Make make)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_next = std::move(document);
+        m_next = std::move(make);
     }
     m_wake.notify_one();
+}
+
+void LiveSnapshotEncoder::submit(ResultsDocument document)
+{
+    submit([document = std::move(document)] { return document; });
 }
 
 void LiveSnapshotEncoder::waitUntilIdle()
@@ -37,20 +42,20 @@ void LiveSnapshotEncoder::run()
 {
     ThreadPriority::lowerCurrentThread();
     for (;;) {
-        ResultsDocument document;
+        Make make;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_quitting || m_next.has_value(); });
+            m_wake.wait(lock, [this] { return m_quitting || bool(m_next); });
             if (m_quitting) {
-                m_next.reset();
+                m_next = nullptr;
                 m_idle.notify_all();
                 return;
             }
-            document = std::move(*m_next);
-            m_next.reset();
+            make = std::move(m_next);
+            m_next = nullptr;
             m_busy = true;
         }
-        std::shared_ptr<const LiveSnapshot> snapshot = LiveSnapshot::make(document);
+        std::shared_ptr<const LiveSnapshot> snapshot = LiveSnapshot::make(make());
         if (m_publish)
             m_publish(std::move(snapshot));
         {

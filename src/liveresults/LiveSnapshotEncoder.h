@@ -8,17 +8,19 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 
-// Encodes results documents into snapshots on a thread of its own, so that the
-// window spends on a change only the standings, not the page and the files. When
-// documents come faster than they are encoded, only the latest is encoded: a
-// snapshot the server would replace at once is never made.
+// Makes results documents and encodes them into snapshots on a thread of its own,
+// so that the window spends on a change only a copy of what the standings need, not
+// the standings, the page and the files. When changes come faster than they are
+// encoded, only the latest is made: a snapshot the server would replace at once is
+// never made.
 class LiveSnapshotEncoder
 {
 public:
     using Publish = std::function<void(std::shared_ptr<const LiveSnapshot>)>;
+    // Makes the document on the encoder's thread, from copies it holds.
+    using Make = std::function<ResultsDocument()>;
 
     // publish is called on the encoder's thread with each new snapshot.
     explicit LiveSnapshotEncoder(Publish publish);
@@ -27,6 +29,7 @@ public:
     LiveSnapshotEncoder(const LiveSnapshotEncoder &) = delete;
     LiveSnapshotEncoder &operator=(const LiveSnapshotEncoder &) = delete;
 
+    void submit(Make make);
     void submit(ResultsDocument document);
 
     // Waits until every document submitted so far is published; for tests and for
@@ -40,7 +43,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    std::optional<ResultsDocument> m_next;
+    Make m_next; // empty: nothing waiting
     bool m_busy = false;
     bool m_quitting = false;
     std::thread m_thread;

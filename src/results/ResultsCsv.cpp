@@ -17,13 +17,28 @@ bool needsQuotes(QStringView field)
     return false;
 }
 
+// A spreadsheet reads a cell that begins with one of these as a formula and runs
+// it; a leading apostrophe makes it show the cell as the text it is.
+bool readsAsFormula(QStringView field)
+{
+    if (field.isEmpty())
+        return false;
+    const QChar first = field.front();
+    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+           first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+}
+
 void appendField(TextOutput::Utf8Text &out, QStringView field)
 {
-    if (!needsQuotes(field)) {
+    const bool quoted = needsQuotes(field);
+    if (quoted)
+        out += QLatin1Char('"');
+    if (readsAsFormula(field))
+        out += QLatin1Char('\'');
+    if (!quoted) {
         out += field;
         return;
     }
-    out += QLatin1Char('"');
     TextOutput::appendEscaped(
         out, field, [](QChar c) { return c == QLatin1Char('"'); },
         [](TextOutput::Utf8Text &text, QChar) { text += QLatin1String("\"\""); });

@@ -4,15 +4,14 @@
 #include "files/DataLocation.h"
 #include "results/ResultsDocument.h"
 #include "session/MeetSession.h"
+#include "ui/LiveSharingLoader.h"
 
 #include <QFileInfo>
-#include <QNetworkInterface>
+
+#include <array>
 
 LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
-    : QObject(parent), m_session(session),
-      m_encoder([this](std::shared_ptr<const LiveSnapshot> snapshot) {
-          m_server.publish(std::move(snapshot));
-      })
+    : QObject(parent), m_session(session)
 {
     m_gather.setSingleShot(true);
     m_gather.setInterval(GatherMilliseconds);
@@ -29,7 +28,8 @@ LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
 
 LiveResultsSharing::~LiveResultsSharing()
 {
-    m_server.stop();
+    if (m_module)
+        m_module->stop();
 }
 
 void LiveResultsSharing::setListenAddress(const QString &host, int firstPort, int lastPort)
@@ -41,49 +41,51 @@ void LiveResultsSharing::setListenAddress(const QString &host, int firstPort, in
 
 LiveResultsServer::Started LiveResultsSharing::start(int port)
 {
-    const LiveResultsServer::Started started = port == 0
-                                                   ? m_server.start(m_host, m_firstPort, m_lastPort)
-                                                   : m_server.start(m_host, port, port);
-    if (started.ok)
+    if (!m_module) {
+        LiveResultsServer::Started failed;
+        m_module = LiveSharingLoader::create(&failed.error);
+        if (!m_module)
+            return failed;
+        // Its thread only once sharing is asked for: a start without sharing
+        // starts none.
+        m_encoder = std::make_unique<LiveSnapshotEncoder>(
+            [this](std::shared_ptr<const LiveSnapshot> snapshot) {
+                m_module->publish(std::move(snapshot));
+            });
+    }
+    LiveResultsServer::Started started;
+    if (port != 0) {
+        started = m_module->start(m_host, port, port);
+    } else {
+        if (m_portHad != 0)
+            started = m_module->start(m_host, m_portHad, m_portHad);
+        if (!started.ok)
+            started = m_module->start(m_host, m_firstPort, m_lastPort);
+    }
+    if (started.ok) {
+        m_portHad = started.port;
         rebuildNow();
+    }
     return started;
 }
 
 void LiveResultsSharing::stop()
 {
     m_gather.stop();
-    m_server.stop();
+    if (m_module)
+        m_module->stop();
 }
 
 QStringList LiveResultsSharing::addresses() const
 {
-    QStringList urls;
-    if (!isSharing())
-        return urls;
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning) ||
-            flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            // The server listens on IPv4; that is also what phones on a meet's
-            // network are given.
-            if (ip.protocol() != QAbstractSocket::IPv4Protocol || ip.isLoopback())
-                continue;
-            urls.append(QStringLiteral("http://%1:%2/").arg(ip.toString()).arg(port()));
-        }
-    }
-    urls.removeDuplicates();
-    return urls;
+    return m_module ? m_module->addresses() : QStringList();
 }
 
 void LiveResultsSharing::rebuildNow()
 {
     rebuild();
-    m_encoder.waitUntilIdle();
+    if (m_encoder)
+        m_encoder->waitUntilIdle();
 }
 
 void LiveResultsSharing::scheduleRebuild()
@@ -106,9 +108,25 @@ void LiveResultsSharing::rebuild()
     const bool named = !source.isEmpty() && !QDate::fromString(QFileInfo(source).completeBaseName(),
                                                                QStringLiteral("yyyy-MM-dd"))
                                                  .isValid();
-    ResultsDocument document =
-        makeResultsDocument(m_session.sheet(), m_session.factors(), named ? source : todays,
-                            QDateTime::currentDateTime());
-    document.date = m_session.today();
-    m_encoder.submit(std::move(document));
+    // The window only copies what the standings need, which takes no time whatever
+    // the size of the meet: the columns are shared until the window next changes
+    // them. The standings, the page and the files are made on the encoder's thread.
+    const MeetSheet &sheet = m_session.sheet();
+    std::array<QStringList, MeetSheet::ColumnCount> columns;
+    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+        columns[size_t(c)] = sheet.items(MeetSheet::Column(c));
+    m_encoder->submit([columns = std::move(columns), vaulters = sheet.vaulterCount(),
+                       factors = m_session.factors(), path = named ? source : todays,
+                       today = m_session.today(), now = QDateTime::currentDateTime()] {
+        MeetSheet copy;
+        {
+            MeetSheet::Batch batch(copy);
+            for (int c = 0; c < MeetSheet::ColumnCount; ++c)
+                copy.mutableItems(MeetSheet::Column(c)) = columns[size_t(c)];
+            copy.setVaulterCount(vaulters);
+        }
+        ResultsDocument document = makeResultsDocument(copy, factors, path, now);
+        document.date = today;
+        return document;
+    });
 }

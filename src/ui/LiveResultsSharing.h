@@ -2,6 +2,7 @@
 #pragma once
 
 #include "liveresults/LiveResultsServer.h"
+#include "liveresults/LiveSharingModule.h"
 #include "liveresults/LiveSnapshotEncoder.h"
 
 #include <QObject>
@@ -14,7 +15,8 @@ class MeetSession;
 // the standings after every change of the sheet or the factors. Changes that come
 // close together are gathered into one rebuild a moment later, and the window
 // works out only the standings: the page and the files are encoded on a thread of
-// their own.
+// their own. The server comes from the sharing module, loaded when sharing is first
+// turned on; until then nothing of it is in the program.
 class LiveResultsSharing : public QObject
 {
     Q_OBJECT
@@ -31,31 +33,35 @@ public:
     // chooses: 0).
     void setListenAddress(const QString &host, int firstPort, int lastPort);
 
-    // At port, or at the first free one of the listening range when port is 0.
+    // At port; when port is 0, at the port it had when last on, else at the first
+    // free one of the listening range.
     LiveResultsServer::Started start(int port = 0);
     void stop();
-    bool isSharing() const { return m_server.isRunning(); }
-    int port() const { return m_server.port(); }
+    bool isSharing() const { return m_module && m_module->isRunning(); }
+    int port() const { return m_module ? m_module->port() : 0; }
+    int openConnections() const { return m_module ? m_module->openConnections() : 0; }
 
-    // "http://192.168.1.20:8080/" for each IPv4 address of the computer's running
-    // network interfaces other than loopback.
+    // "http://192.168.1.20:8080/" for each address of the computer's running
+    // network interfaces other than loopback, IPv4 first, then IPv6.
     QStringList addresses() const;
 
-    // Rebuilds now rather than after the gathering delay, and returns once the
-    // server has the result; for tests and the test programs.
+    // Starts a rebuild now rather than after the gathering delay. The window's
+    // thread spends on it only a copy of the sheet's columns; the rest is done on
+    // the encoder's thread.
+    void rebuild();
+    // Rebuilds now and returns once the server has the result; for tests and the
+    // test programs.
     void rebuildNow();
-
-    const LiveResultsServer &server() const { return m_server; }
 
 private:
     void scheduleRebuild();
-    void rebuild();
 
     MeetSession &m_session;
-    LiveResultsServer m_server;
-    LiveSnapshotEncoder m_encoder;
+    std::unique_ptr<LiveSharingModule> m_module;
+    std::unique_ptr<LiveSnapshotEncoder> m_encoder; // made with the module
     QTimer m_gather;
     QString m_host = QStringLiteral("0.0.0.0");
     int m_firstPort = LiveResultsServer::FirstPort;
     int m_lastPort = LiveResultsServer::LastPort;
+    int m_portHad = 0; // kept across off and on, so that scanned addresses stay right
 };

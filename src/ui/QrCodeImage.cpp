@@ -1,30 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QrCodeImage.h"
 
-#include <qrencode.h>
-
-#include <memory>
+#include "ui/LiveSharingLoader.h"
 
 namespace QrCodeImage {
 
 QImage make(const QString &text, int moduleSize)
 {
-    const QByteArray bytes = text.toUtf8();
-    // Level M survives a smudged or glaring screen; mode 8 keeps the address as typed.
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
-    if (!code || moduleSize < 1)
+    // The encoder comes with the sharing module, loaded only once sharing is on.
+    static const std::unique_ptr<LiveSharingModule> module = LiveSharingLoader::create();
+    if (!module || moduleSize < 1)
+        return QImage();
+    const LiveSharingModule::QrCode code = module->qrCode(text.toUtf8());
+    if (code.width == 0)
         return QImage();
 
     constexpr int QuietZone = 4;
-    const int modules = code->width + 2 * QuietZone;
+    const int modules = code.width + 2 * QuietZone;
     QImage image(modules, modules, QImage::Format_Mono);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     image.fill(0);
-    for (int y = 0; y < code->width; ++y) {
-        for (int x = 0; x < code->width; ++x) {
-            // The lowest bit of each byte is the module: 1 for dark.
-            if (code->data[y * code->width + x] & 1)
+    for (int y = 0; y < code.width; ++y) {
+        for (int x = 0; x < code.width; ++x) {
+            if (code.modules.at(y * code.width + x))
                 image.setPixel(x + QuietZone, y + QuietZone, 1);
         }
     }

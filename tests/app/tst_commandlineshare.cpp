@@ -6,7 +6,29 @@
 #include "ui/LiveResultsSharing.h"
 #include "ui/VaultrixWindow.h"
 
+#include <QAction>
+#include <QFile>
 #include <QTest>
+
+namespace {
+
+// The libraries of sharing that this process has loaded so far.
+QStringList sharingLibrariesLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no /proc/self/maps)")};
+    const QByteArray all = maps.readAll();
+    QStringList found;
+    for (const char *name :
+         {"libmicrohttpd", "libgnutls", "libQt6Network", "libqrencode", "vaultrix-live"}) {
+        if (all.contains(name))
+            found.append(QString::fromLatin1(name));
+    }
+    return found;
+}
+
+} // namespace
 
 // --share [PORT]: an option whose value may be left out.
 class TestCommandLineShare : public QObject
@@ -14,10 +36,27 @@ class TestCommandLineShare : public QObject
     Q_OBJECT
 
 private slots:
+    void startWithoutSharingLoadsNoServer();
     void parses_data();
     void parses();
     void sharesAtStartUp();
+    void onAgainKeepsThePort();
 };
+
+// First, while nothing in this process has shared yet.
+void TestCommandLineShare::startWithoutSharingLoadsNoServer()
+{
+    TemporaryHome home;
+    VaultrixWindow window([] { return QDate(2010, 12, 5); });
+    CommandLine(QStringList{QStringLiteral("vaultrix")}).applyTo(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(sharingLibrariesLoaded(), QStringList());
+
+    window.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
+    QVERIFY(window.shareLiveResults().ok);
+    QVERIFY(sharingLibrariesLoaded().contains(QLatin1String("libmicrohttpd")));
+}
 
 void TestCommandLineShare::parses_data()
 {
@@ -90,6 +129,35 @@ void TestCommandLineShare::sharesAtStartUp()
         .applyTo(window);
     QVERIFY(window.liveResults().isSharing());
     QCOMPARE(window.liveResults().port(), port);
+}
+
+// After --share PORT, View > Share Live Results off and on again comes back on
+// PORT: phones that scanned its address keep following.
+void TestCommandLineShare::onAgainKeepsThePort()
+{
+    TemporaryHome home;
+    VaultrixWindow window([] { return QDate(2010, 12, 5); });
+    window.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
+    // A port the system has free, then given by number as --share takes it.
+    VaultrixWindow probe([] { return QDate(2010, 12, 5); });
+    probe.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
+    QVERIFY(probe.shareLiveResults().ok);
+    const int port = probe.liveResults().port();
+    probe.stopSharingLiveResults();
+
+    CommandLine(
+        QStringList{QStringLiteral("vaultrix"), QStringLiteral("--share"), QString::number(port)})
+        .applyTo(window);
+    QCOMPARE(window.liveResults().port(), port);
+    auto *share = window.findChild<QAction *>(QStringLiteral("actionShareLiveResults"));
+    QVERIFY(share && share->isChecked());
+    share->trigger();
+    QVERIFY(!window.liveResults().isSharing());
+    share->trigger();
+    QVERIFY(window.liveResults().isSharing());
+    QCOMPARE(window.liveResults().port(), port);
+    QCOMPARE(RawHttp::get(port, "/").status, 200);
+    window.stopSharingLiveResults();
 }
 
 QTEST_MAIN(TestCommandLineShare)

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 200 phones following the live results page for 30 seconds while the official
-// makes 1,000 clicks on a meet of 162 vaulters, all on the loopback interface:
-// every answer must be whole and right, and the clicks must take no longer than
-// the same clicks with sharing off (95th and 99th percentile within 1.2 times).
-// Bounded: 1,000 clicks in each of the two runs, 30 seconds of following.
+// makes 1,000 clicks on a meet of 162 vaulters, all on the loopback interface, and
+// from other addresses 500 idle connections, 50 slow clients and 20 clients asking
+// for thousands of ranges attack the server: every answer to the phones must be
+// whole and right and arrive within 100 ms (99th percentile), and the clicks must
+// take no longer than the same clicks with sharing off (95th and 99th percentile
+// within 1.2 times). Then, at the largest meet the sheet holds, sharing never keeps
+// the window busy for more than a frame. Bounded: 1,000 clicks in each of the two
+// runs, 30 seconds of following, 20 rebuilds of the largest meet.
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
@@ -22,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -33,6 +39,11 @@ namespace {
 constexpr int Rows = 162;
 constexpr int Clicks = 1000;
 constexpr int Clients = 200;
+constexpr int IdleAttackers = 500;
+constexpr int SlowAttackers = 50;
+constexpr int RangeAttackers = 20;
+constexpr double AllowedAnswerMs = 100;
+constexpr int FrameMs = 16;
 constexpr auto FollowFor = std::chrono::seconds(30);
 constexpr double AllowedRatio = 1.2;
 // A tail this many times the median is the computer's other work.
@@ -141,6 +152,7 @@ class TestLiveLoad : public QObject
 private slots:
     void initTestCase();
     void followersCostTheClicksNothing();
+    void largestMeetHoldsNoFrame();
 
 private:
     // On a memory file system where there is one, so that the disk's moods do not
@@ -156,6 +168,12 @@ void TestLiveLoad::initTestCase()
                  : std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
     qputenv("HOME", QFile::encodeName(m_home->path()));
+    // The server's connections: several hundred at once.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 void TestLiveLoad::followersCostTheClicksNothing()
@@ -184,7 +202,9 @@ void TestLiveLoad::followersCostTheClicksNothing()
         QProcess followers;
         followers.start(QStringLiteral(VAULTRIX_LIVE_FOLLOWERS),
                         {QString::number(port), QString::number(Clients),
-                         QString::number(std::chrono::seconds(FollowFor).count())});
+                         QString::number(std::chrono::seconds(FollowFor).count()),
+                         QString::number(IdleAttackers), QString::number(SlowAttackers),
+                         QString::number(RangeAttackers)});
         QVERIFY(followers.waitForStarted());
         const std::vector<std::vector<double>> times =
             clickThrough({quiet.get(), window.get()}, span);
@@ -193,11 +213,17 @@ void TestLiveLoad::followersCostTheClicksNothing()
             QTest::qWait(50);
         QCOMPARE(followers.exitCode(), 0);
         const QList<QByteArray> counts = followers.readAllStandardOutput().simplified().split(' ');
-        QCOMPARE(counts.size(), 8);
+        QCOMPARE(counts.size(), 20);
         const int full = counts.at(1).toInt();
         const int unchanged = counts.at(3).toInt();
         const int failed = counts.at(5).toInt();
         const int wrong = counts.at(7).toInt();
+        const double answerP99 = counts.at(9).toDouble();
+        const double answerMax = counts.at(11).toDouble();
+        const int idleOpened = counts.at(13).toInt();
+        const int slowOpened = counts.at(15).toInt();
+        const int ranges = counts.at(17).toInt();
+        const int rangeFailed = counts.at(19).toInt();
         // After the last click, the page is the meet as it stands.
         window->liveResults().rebuildNow();
         const QByteArray last = RawHttp::get(port, "/standings.json").body;
@@ -221,33 +247,98 @@ void TestLiveLoad::followersCostTheClicksNothing()
         const double p99 = with.p99 / without.p99;
         qInfo("ratio over %d clicks each: p95 %.2f, p99 %.2f (allowed %.1f)", int(allOn.size()),
               p95, p99, AllowedRatio);
-        qInfo("answers: %d pages and files, %d unchanged (304), %d failed, %d wrong", full,
-              unchanged, failed, wrong);
+        qInfo("answers: %d pages and files, %d unchanged (304), %d failed, %d wrong; "
+              "p99 %.1f ms, slowest %.1f ms",
+              full, unchanged, failed, wrong, answerP99, answerMax);
+        qInfo("attack: %d idle connections opened, %d slow ones, %d answers of many ranges "
+              "(%d not whole)",
+              idleOpened, slowOpened, ranges, rangeFailed);
 
         QCOMPARE(failed, 0);
         QCOMPARE(wrong, 0);
+        QCOMPARE(rangeFailed, 0);
+        QVERIFY(idleOpened >= IdleAttackers);
+        QVERIFY(slowOpened >= SlowAttackers);
+        QVERIFY(ranges >= RangeAttackers * 100);
         // About 30 polls from each follower.
         QVERIFY(full + unchanged >= Clients * 25);
 #ifdef VAULTRIX_SANITIZED_BUILD
         qInfo("times not judged in a build with the sanitizers");
         return;
 #endif
-        if (p95 <= AllowedRatio && p99 <= AllowedRatio)
+        const bool answersInTime = answerP99 <= AllowedAnswerMs;
+        if (p95 <= AllowedRatio && p99 <= AllowedRatio && answersInTime)
             return;
         if (attempt < Attempts)
             continue;
         QVERIFY2(p95 <= AllowedRatio, "95th percentile of the clicks");
         // Stalls from other programs show in the clicks without sharing too: when
-        // those alone reach several times the median, the 99th percentile measures
+        // those alone reach several times the median, the 99th percentiles measure
         // the computer's other work, not the sharing.
         if (without.p99 > NoisyTail * without.median) {
-            qWarning("99th percentile not judged: the clicks without sharing already reach "
+            qWarning("99th percentiles not judged: the clicks without sharing already reach "
                      "%.1f times their median, so this computer was busy with other work",
                      without.p99 / without.median);
             return;
         }
+        QVERIFY2(answersInTime, "99th percentile of the followers' answers");
         QVERIFY2(p99 <= AllowedRatio, "99th percentile of the clicks");
     }
+}
+
+// The largest meet the sheet holds, sharing on: each make's rebuild takes the
+// window's thread only as long as copying the columns, never a frame; the
+// standings, the page and the files are made on the encoder's thread.
+void TestLiveLoad::largestMeetHoldsNoFrame()
+{
+    QDir(m_home->path()).removeRecursively();
+    QDir().mkpath(m_home->path());
+    VaultrixWindow window([] { return MeetDay; });
+    MeetSheet &sheet = window.session().sheet();
+    {
+        MeetSheet::Batch batch(sheet);
+        const QStringList ages = {"M35", "W48", "M64", "W77", "B12"};
+        for (MeetSheet::Column column : MeetSheet::RowDataColumns)
+            sheet.mutableItems(column).clear();
+        for (int k = 0; k < MeetSheet::MaxRows; ++k) {
+            const double centimetres = 200 + k % 300;
+            sheet.mutableItems(MeetSheet::lstName).append(QStringLiteral("Vaulter %1").arg(k + 1));
+            sheet.mutableItems(MeetSheet::lstAge).append(ages.at(k % ages.size()));
+            sheet.mutableItems(MeetSheet::lstFeet)
+                .append(QStringLiteral("%1-%2").arg(7 + k % 7).arg(k % 12));
+            sheet.mutableItems(MeetSheet::lstMetric).append(QString::number(centimetres));
+            sheet.mutableItems(MeetSheet::lstGFeet)
+                .append(QStringLiteral("%1-%2").arg(8 + k % 7).arg(k % 12));
+            sheet.mutableItems(MeetSheet::lstGMetric).append(QString::number(centimetres * 1.1));
+            sheet.mutableItems(MeetSheet::lstRecord).append(QStringLiteral("XO"));
+        }
+        sheet.setVaulterCount(MeetSheet::MaxRows);
+    }
+    window.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
+    QVERIFY(window.shareLiveResults().ok);
+
+    std::vector<double> held;
+    for (int i = 0; i < 20; ++i) {
+        // A change of one row, then its rebuild as the gathering timer would start
+        // it. Timed together: the change pays for copying the column that the last
+        // rebuild still shares with the sheet, which without sharing it would not.
+        // The change is made raw, without the window's own handling of it, which
+        // is the same with sharing off.
+        QElapsedTimer timer;
+        timer.start();
+        sheet.mutableItems(MeetSheet::lstRecord)[(i * 1637) % MeetSheet::MaxRows] =
+            QStringLiteral("XXO");
+        window.liveResults().rebuild();
+        held.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QTest::qWait(20);
+    }
+    window.liveResults().rebuildNow();
+    const QByteArray csv = RawHttp::get(window.liveResults().port(), "/results.csv").body;
+    QCOMPARE(csv.count("\r\n"), MeetSheet::MaxRows + 1);
+    window.stopSharingLiveResults();
+    const Percentiles p = percentiles(held);
+    report("window's thread per change and rebuild at 32,767 rows", p);
+    QVERIFY2(p.max < FrameMs, "a rebuild held the window longer than a frame");
 }
 
 QTEST_MAIN(TestLiveLoad)

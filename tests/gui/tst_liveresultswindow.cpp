@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,6 +61,7 @@ private slots:
     void sharingFollowsTheSheet();
     void pageNamesTheMeetByItsFile();
     void turningOffClosesTheServer();
+    void turningOffDuringAnAttackIsImmediate();
     void portInUseIsToldPlainly();
     void addressesAreLinksAndCodes();
     void qrCodeHasItsQuietZoneAndFinder_data();
@@ -148,6 +150,35 @@ void TestLiveResultsWindow::turningOffClosesTheServer()
              QStringLiteral("Live results are no longer shared."));
     QCOMPARE(RawHttp::connectTo(port), -1);
     QVERIFY(!action(*m_window, "actionLiveResultsAddresses")->isEnabled());
+}
+
+// View > Share Live Results off while fifty clients dribble their headers and
+// twenty have asked for far more than they read: the window is back within 100 ms.
+void TestLiveResultsWindow::turningOffDuringAnAttackIsImmediate()
+{
+    QAction *share = action(*m_window, "actionShareLiveResults");
+    share->trigger();
+    const int port = m_window->liveResults().port();
+    QList<int> clients;
+    for (int i = 0; i < 70; ++i) {
+        const QByteArray source = "127.0.7." + QByteArray::number(i + 1);
+        const int sock = RawHttp::connectTo(port, source.constData());
+        QVERIFY(sock >= 0);
+        RawHttp::sendAll(sock, i < 50 ? QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX-Slow: a")
+                                      : QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n")
+                                            .repeated(100));
+        clients.append(sock);
+    }
+    QTRY_VERIFY(m_window->liveResults().openConnections() >= 70);
+
+    QElapsedTimer timer;
+    timer.start();
+    share->trigger();
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY(!m_window->liveResults().isSharing());
+    QVERIFY2(elapsed < 100, qPrintable(QStringLiteral("turning off took %1 ms").arg(elapsed)));
+    for (int sock : clients)
+        ::close(sock);
 }
 
 void TestLiveResultsWindow::portInUseIsToldPlainly()

@@ -26,12 +26,22 @@ struct Reply
     QByteArray header(const char *name) const { return headers.value(QByteArray(name)); }
 };
 
-// A connected socket, or -1.
-inline int connectTo(int port)
+// A connected socket, or -1. source: the loopback address to connect from
+// (127.0.0.0/8), so that a test can play many clients of their own addresses.
+inline int connectTo(int port, const char *source = nullptr)
 {
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0)
         return -1;
+    if (source) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source, &from.sin_addr);
+        if (::bind(sock, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0) {
+            ::close(sock);
+            return -1;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(port));
@@ -56,12 +66,17 @@ inline bool sendAll(int sock, const QByteArray &bytes)
     return true;
 }
 
-// Reads until the server closes or timeoutMs passes without a byte.
-inline QByteArray readToEnd(int sock, int timeoutMs = 5000)
+inline bool isComplete(const QByteArray &raw, bool head);
+
+// Reads until the server closes or timeoutMs passes without a byte; with
+// untilComplete, also stops once one whole answer has arrived (the server keeps
+// the connection open for the next request).
+inline QByteArray readToEnd(int sock, int timeoutMs = 5000, bool untilComplete = false,
+                            bool head = false)
 {
     QByteArray all;
     char buffer[8192];
-    for (;;) {
+    while (!untilComplete || !isComplete(all, head)) {
         pollfd entry{sock, POLLIN, 0};
         if (::poll(&entry, 1, timeoutMs) <= 0)
             break;
@@ -71,6 +86,24 @@ inline QByteArray readToEnd(int sock, int timeoutMs = 5000)
         all.append(buffer, n);
     }
     return all;
+}
+
+// Whether raw holds the headers and as many body bytes as they announce.
+inline bool isComplete(const QByteArray &raw, bool head)
+{
+    const qsizetype end = raw.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QByteArray headers = raw.left(end).toLower();
+    if (head || headers.startsWith("http/1.1 304") || headers.startsWith("http/1.1 204"))
+        return true;
+    const qsizetype at = headers.indexOf("\r\ncontent-length:");
+    if (at < 0)
+        return false;
+    const qsizetype lineEnd = headers.indexOf('\r', at + 2);
+    const qsizetype length =
+        headers.mid(at + 17, lineEnd < 0 ? -1 : lineEnd - at - 17).trimmed().toLongLong();
+    return raw.size() - end - 4 >= length;
 }
 
 inline Reply parse(const QByteArray &raw)
@@ -101,7 +134,7 @@ inline Reply exchange(int port, const QByteArray &request)
     if (sock < 0)
         return {};
     sendAll(sock, request);
-    const QByteArray raw = readToEnd(sock);
+    const QByteArray raw = readToEnd(sock, 5000, true, request.startsWith("HEAD "));
     ::close(sock);
     return parse(raw);
 }
