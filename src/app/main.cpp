@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "platform/Platform.h"
 #include "ui/ApplicationInfo.h"
 #include "ui/VaultrixWindow.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    Platform::useParentConsole();
     const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
     if (commandLine.action() == CommandLine::Action::Export)
         return commandLine.runExport(argc, argv);

@@ -3,12 +3,7 @@
 
 #include "liveresults/BoundedThreadPool.h"
 
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/Sockets.h"
 
 #include <chrono>
 
@@ -32,18 +27,11 @@ const char RequestTooLarge[] = "HTTP/1.1 431 Request Header Fields Too Large\r\n
                                "Connection: close\r\n\r\n"
                                "The request is too large";
 
-void setCloseOnExec(int sock)
-{
-    const int flags = ::fcntl(sock, F_GETFD);
-    if (flags >= 0)
-        ::fcntl(sock, F_SETFD, flags | FD_CLOEXEC);
-}
-
 // Reads what the client still sends after the response, for a short while, so that
 // closing does not reset the connection before the client has read the answer.
-void drainBeforeClose(int sock)
+void drainBeforeClose(socket_t sock)
 {
-    ::shutdown(sock, SHUT_WR);
+    Sockets::shutdownSending(sock);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     char buffer[4096];
     size_t drained = 0;
@@ -52,10 +40,9 @@ void drainBeforeClose(int sock)
             until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        pollfd entry{sock, POLLIN, 0};
-        if (::poll(&entry, 1, int(left.count())) <= 0)
+        if (!Sockets::waitReadable(sock, int(left.count())))
             break;
-        const ssize_t got = ::recv(sock, buffer, sizeof buffer, 0);
+        const auto got = Sockets::receive(sock, buffer, sizeof buffer);
         if (got <= 0)
             break;
         drained += size_t(got);
@@ -77,9 +64,8 @@ LiveHttpServer::LiveHttpServer(const Limits &limits) : m_limits(limits)
     // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a
     // second copy of the program would share the port instead of taking the next.
     set_socket_options([](socket_t sock) {
-        const int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        setCloseOnExec(sock);
+        Sockets::setReuseAddress(sock);
+        Sockets::setCloseOnExec(sock);
     });
     set_payload_max_length(0);
 }
@@ -88,7 +74,7 @@ void LiveHttpServer::widenBacklog()
 {
     const socket_t sock = svr_sock_;
     if (sock != INVALID_SOCKET)
-        ::listen(sock, SOMAXCONN);
+        Sockets::widenBacklog(sock);
 }
 
 void LiveHttpServer::stopAndCloseAll()
@@ -98,12 +84,12 @@ void LiveHttpServer::stopAndCloseAll()
     // when that stop() would do nothing and the loop would never end.
     const socket_t listening = svr_sock_.exchange(INVALID_SOCKET);
     if (listening != INVALID_SOCKET) {
-        ::shutdown(listening, SHUT_RDWR);
-        ::close(listening);
+        Sockets::shutdownBoth(listening);
+        Sockets::close(listening);
     }
     std::lock_guard lock(m_mutex);
     for (socket_t sock : m_open)
-        ::shutdown(sock, SHUT_RDWR);
+        Sockets::shutdownBoth(sock);
 }
 
 int LiveHttpServer::openConnections() const
@@ -119,12 +105,12 @@ const RequestStream *LiveHttpServer::currentStream()
 
 bool LiveHttpServer::process_and_close_socket(socket_t sock)
 {
-    setCloseOnExec(sock);
+    Sockets::setCloseOnExec(sock);
     if (t_turningAway || m_stopping) {
         if (!m_stopping)
             turnAway(sock);
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
+        Sockets::shutdownBoth(sock);
+        Sockets::close(sock);
         return true;
     }
     {
@@ -133,7 +119,7 @@ bool LiveHttpServer::process_and_close_socket(socket_t sock)
     }
     // A stop between the check above and the insertion would miss this one.
     if (m_stopping)
-        ::shutdown(sock, SHUT_RDWR);
+        Sockets::shutdownBoth(sock);
     serve(sock);
     {
         std::lock_guard lock(m_mutex);
@@ -141,14 +127,13 @@ bool LiveHttpServer::process_and_close_socket(socket_t sock)
     }
     // Only now: stopAndCloseAll() touches sockets in the set alone, so it can never
     // shut down a number the system has already given to another connection.
-    ::close(sock);
+    Sockets::close(sock);
     return true;
 }
 
 void LiveHttpServer::serve(socket_t sock)
 {
-    const int yes = 1;
-    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    Sockets::setNoDelay(sock);
     RequestStream stream(sock, m_limits.request);
     t_stream = &stream;
     bool closed = false;
@@ -158,12 +143,12 @@ void LiveHttpServer::serve(socket_t sock)
     // A request line longer than the limit ends the library's reading before it can
     // answer; it gets its answer here.
     if (stream.tooLarge() && stream.bytesSent() == 0)
-        ::send(sock, RequestTooLarge, sizeof RequestTooLarge - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        Sockets::send(sock, RequestTooLarge, sizeof RequestTooLarge - 1, false);
     drainBeforeClose(sock);
 }
 
 void LiveHttpServer::turnAway(socket_t sock)
 {
     // Never waits: this runs on the thread that accepts connections.
-    ::send(sock, TooManyConnections, sizeof TooManyConnections - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    Sockets::send(sock, TooManyConnections, sizeof TooManyConnections - 1, false);
 }

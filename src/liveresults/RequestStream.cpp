@@ -1,45 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RequestStream.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include "platform/Sockets.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-namespace {
-
-void addressOf(const sockaddr_storage &address, socklen_t length, std::string &ip, int &port)
-{
-    char host[NI_MAXHOST] = {};
-    char service[NI_MAXSERV] = {};
-    if (getnameinfo(reinterpret_cast<const sockaddr *>(&address), length, host, sizeof host,
-                    service, sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
-        ip = host;
-        port = std::atoi(service);
-    }
-}
-
-} // namespace
-
-RequestStream::RequestStream(int socket, const Limits &limits)
+RequestStream::RequestStream(socket_t socket, const Limits &limits)
     : m_socket(socket), m_limits(limits), m_deadline(Clock::now() + limits.requestDeadline)
 {
-}
-
-bool RequestStream::waitFor(short events, std::chrono::milliseconds timeout) const
-{
-    pollfd entry{m_socket, events, 0};
-    for (;;) {
-        const int ready = ::poll(&entry, 1, int(std::max<long long>(0, timeout.count())));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        return ready > 0 && (entry.revents & (events | POLLHUP | POLLERR)) != 0 &&
-               (entry.revents & POLLNVAL) == 0;
-    }
 }
 
 bool RequestStream::is_readable() const
@@ -48,12 +17,13 @@ bool RequestStream::is_readable() const
         return true;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
-    return left.count() > 0 && waitFor(POLLIN, std::min(left, m_limits.idleTimeout));
+    return left.count() > 0 &&
+           Sockets::waitReadable(m_socket, int(std::min(left, m_limits.idleTimeout).count()));
 }
 
 bool RequestStream::is_writable() const
 {
-    return waitFor(POLLOUT, m_limits.writeTimeout);
+    return Sockets::waitWritable(m_socket, int(m_limits.writeTimeout.count()));
 }
 
 ssize_t RequestStream::read(char *ptr, size_t size)
@@ -66,10 +36,7 @@ ssize_t RequestStream::read(char *ptr, size_t size)
         if (!is_readable())
             return -1;
         const size_t room = std::min(m_buffer.size(), m_limits.maxRequestBytes - m_received);
-        ssize_t got;
-        do {
-            got = ::recv(m_socket, m_buffer.data(), room, 0);
-        } while (got < 0 && errno == EINTR);
+        const ssize_t got = Sockets::receive(m_socket, m_buffer.data(), room);
         if (got <= 0)
             return got;
         m_received += size_t(got);
@@ -86,10 +53,7 @@ ssize_t RequestStream::write(const char *ptr, size_t size)
 {
     if (!is_writable())
         return -1;
-    ssize_t sent;
-    do {
-        sent = ::send(m_socket, ptr, size, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
+    const ssize_t sent = Sockets::send(m_socket, ptr, size);
     if (sent > 0)
         m_sent += size_t(sent);
     return sent;
@@ -97,16 +61,10 @@ ssize_t RequestStream::write(const char *ptr, size_t size)
 
 void RequestStream::get_remote_ip_and_port(std::string &ip, int &port) const
 {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-        addressOf(address, length, ip, port);
+    Sockets::peerAddress(m_socket, ip, port);
 }
 
 void RequestStream::get_local_ip_and_port(std::string &ip, int &port) const
 {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-        addressOf(address, length, ip, port);
+    Sockets::localAddress(m_socket, ip, port);
 }

@@ -23,7 +23,7 @@ public:
         size_t maxRequestBytes = 16 * 1024;
     };
 
-    RequestStream(int socket, const Limits &limits);
+    RequestStream(socket_t socket, const Limits &limits);
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -38,9 +38,7 @@ public:
     size_t bytesSent() const { return m_sent; }
 
 private:
-    bool waitFor(short events, std::chrono::milliseconds timeout) const;
-
-    int m_socket;
+    socket_t m_socket;
     Limits m_limits;
     Clock::time_point m_deadline;
     std::array<char, 4096> m_buffer{};
