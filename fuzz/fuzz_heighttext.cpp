@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// HeightTextToCentimetres on any text, checked against the five forms written out
-// one by one; and CentimetresToHeightText, whose feet and inches must give back the
+// HeightTextToCentimetres on any text, checked against the five short forms and the
+// forms officials write besides them, written out one by one; and CentimetresToHeightText, whose feet and inches must give back the
 // centimetres they came from.
 #include "FuzzCheck.h"
 
@@ -33,8 +33,87 @@ double feetAndInches(double feet, double inches)
     return feet * CentimetresPerFoot + inches / 12 * CentimetresPerFoot;
 }
 
-// F, FF, F s I, FF s I, FF s II: told by the length and where the separator stands.
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Feet and inch marks, read character by character: blanks, one or two digits of
+// feet, blanks, a feet mark, then optionally blanks, one or two digits of inches
+// with decimals, blanks and an inch mark, then blanks to the end.
+std::optional<double> markedForm(const QString &t)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto blanks = [&] {
+        while (i < n && t[i] == QLatin1Char(' '))
+            ++i;
+    };
+    auto digits = [&](qsizetype most) {
+        const qsizetype start = i;
+        while (i < n && isDigit(t[i]) && i - start < most)
+            ++i;
+        return t.mid(start, i - start);
+    };
+    blanks();
+    const QString feet = digits(2);
+    if (feet.isEmpty() || (i < n && isDigit(t[i])))
+        return std::nullopt;
+    blanks();
+    if (i == n || !(t[i] == QLatin1Char('\'') || t[i] == QChar(0x2019) || t[i] == QChar(0x2032)))
+        return std::nullopt;
+    ++i;
+    blanks();
+    QString inches = digits(2);
+    if (!inches.isEmpty()) {
+        if (i < n && isDigit(t[i]))
+            return std::nullopt;
+        if (i + 1 < n && t[i] == QLatin1Char('.') && isDigit(t[i + 1])) {
+            ++i;
+            inches += QLatin1Char('.') + digits(n);
+        }
+        blanks();
+        if (t.mid(i, 2) == QLatin1String("''"))
+            i += 2;
+        else if (i < n && (t[i] == QLatin1Char('"') || t[i] == QChar(0x201D) ||
+                           t[i] == QChar(0x2033)))
+            ++i;
+        blanks();
+    }
+    if (i != n)
+        return std::nullopt;
+    const double inchValue = inches.isEmpty() ? 0 : inches.toDouble();
+    if (inchValue >= 12)
+        return std::nullopt;
+    return feetAndInches(feet.toDouble(), inchValue);
+}
+
+// One digit of feet, a separator and two digits of inches below 12.
+std::optional<double> oneDigitFeetForm(const QString &t)
+{
+    if (t.size() != 4 || !isDigit(t[0]) || !isSeparator(t[1]) || !isDigit(t[2]) ||
+        !isDigit(t[3]))
+        return std::nullopt;
+    const double inches = t.mid(2).toDouble();
+    if (inches >= 12)
+        return std::nullopt;
+    return feetAndInches(t.left(1).toDouble(), inches);
+}
+
+std::optional<double> shortForm(const QString &t);
+
+// F, FF, F s I, FF s I, FF s II: told by the length and where the separator stands;
+// then the forms officials write besides those.
 std::optional<double> expectedCentimetres(const QString &t)
+{
+    if (const auto value = shortForm(t))
+        return value;
+    if (const auto value = oneDigitFeetForm(t))
+        return value;
+    return markedForm(t);
+}
+
+std::optional<double> shortForm(const QString &t)
 {
     const qsizetype n = t.size();
     if (n == 1)

@@ -53,7 +53,8 @@ std::array<QString, 7> expectedFields(const QString &line)
         fields[i] = whole(mid(s + 1, next - s - 1));
         s = next;
     }
-    fields[6] = Text::trimBlanks(whole(mid(s + 1, 60)));
+    // The record is the rest of the line, however long.
+    fields[6] = Text::trimBlanks(mid(s + 1, -1));
     return fields;
 }
 

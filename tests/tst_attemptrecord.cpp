@@ -33,6 +33,8 @@ private slots:
     void groupHeader();
     void edgeCases_data();
     void edgeCases();
+    void parts_data();
+    void parts();
 };
 
 void TestAttemptRecord::workedExample()
@@ -174,7 +176,14 @@ void TestAttemptRecord::edgeCases_data()
     QTest::newRow("no start height, make") << "" << "365.76" << "O" << " (366) O";
     QTest::newRow("no start height, make then miss")
         << "" << "365.76" << "OX" << "(366) O (366) X";
-    QTest::newRow("open part ignores a new height") << "11-6X" << "365.76" << "O" << "11-6XO";
+    // A mark belongs to the bar it was made at: a moved bar opens a new group.
+    QTest::newRow("moved up after a miss") << "11-6X" << "365.76" << "O" << "11-6X (366) O";
+    QTest::newRow("bar raised before the first jump") << "12-6" << "396.24" << "X" << "12-6 (396) X";
+    QTest::newRow("bar raised in a group") << "11-6XO (366) X" << "381" << "X"
+                                           << "11-6XO (366) X (381) X";
+    QTest::newRow("same whole centimetres, same group") << "12-6X" << "381.3" << "X" << "12-6XX";
+    QTest::newRow("new forms name the same bar") << "10'6\"X" << "320.04" << "O" << "10'6\"XO";
+    QTest::newRow("opening text no height") << "abcX" << "300" << "X" << "abcX (300) X";
     QTest::newRow("four misses") << "11-6" << "350.52" << "XXXX" << "11-6XXXX";
     QTest::newRow("a fifth miss") << "11-6" << "350.52" << "XXXXX" << "11-6XXXXX";
     QTest::newRow("miss after an undo left a header")
@@ -208,6 +217,38 @@ void TestAttemptRecord::edgeCases()
     QFETCH(QString, expected);
 
     QCOMPARE(clicks(record, commands, metric), expected);
+}
+
+void TestAttemptRecord::parts_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("current");     // the bar of the part that takes the next mark
+    QTest::addColumn<QString>("lastCleared"); // the bar of the part of the last "O"
+
+    // clang-format off
+    QTest::newRow("empty") << "" << "none" << "none";
+    QTest::newRow("opening text only") << "12-6" << "381" << "none";
+    QTest::newRow("cleared the opening height") << "12-6XO" << "381" << "381";
+    QTest::newRow("a group after it") << "12-6XO (396) XX" << "396" << "381";
+    QTest::newRow("cleared in a group") << "12-6XO (396) XXO" << "396" << "396";
+    QTest::newRow("a miss after the clearance") << "12-6O (396) O (411) X" << "411" << "396";
+    QTest::newRow("opening text no height") << "abcO" << "none" << "none";
+    QTest::newRow("a header left by undos") << "12-6O (39" << "none" << "381";
+    // clang-format on
+}
+
+void TestAttemptRecord::parts()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, current);
+    QFETCH(QString, lastCleared);
+
+    auto bar = [](const AttemptRecord::RecordPart &part) {
+        const std::optional<double> centimetres = part.centimetres();
+        return centimetres ? QString::number(*centimetres) : QStringLiteral("none");
+    };
+    QCOMPARE(bar(AttemptRecord::currentPart(record)), current);
+    QCOMPARE(bar(AttemptRecord::lastClearedPart(record)), lastCleared);
 }
 
 QTEST_APPLESS_MAIN(TestAttemptRecord)

@@ -58,11 +58,13 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-// Bob's centimetres do not match his feet: selecting his row derives them anew.
+// Bob's centimetres do not match his feet: selecting his row derives them anew,
+// and grades him again. Every stored grade is the one his row gives.
 const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6X\r\n"
                               "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
-                              "Bob Hart>M30>12-6>999> 12-6>381>12-6\r\n";
-const QByteArray OtherMeet = "Old Timer>M70>8>243.84> 11-4.2>346>8XO\r\n";
+                              "Bob Hart>M30>12-6>999> 32-9.31>999>12-6\r\n";
+// 243.84 cm at M70's 1.6949 is 413.28: graded 413.
+const QByteArray OtherMeet = "Old Timer>M70>8>243.84> 13-6.6>413>8XO\r\n";
 
 void addVaulter(MeetSession &session, const QString &name, const QString &age,
                 const QString &height)
@@ -118,6 +120,7 @@ private slots:
     void everyInputIsOnDiskAtOnce_data();
     void everyInputIsOnDiskAtOnce();
     void newAndOpenWriteNothing();
+    void staleGradesOpenAsTheyAreAndSaveWithTheNextInput();
 
     void earlierMeetIsKept_data();
     void earlierMeetIsKept();
@@ -180,8 +183,10 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce()
     MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 3);
     if (input == Input::UndoOnEmptyRecord) {
-        // An empty record, saved by the add that made it.
-        addVaulter(*session, "Dee", "W35", QString());
+        // An empty record, saved by the undo that emptied it (Add takes no empty height).
+        addVaulter(*session, "Dee", "W35", "1");
+        session->clickColumn(MeetSheet::lstUndo, 3);
+        QCOMPARE(sheet.item(MeetSheet::lstRecord, 3), QString());
     }
     const QByteArray before = readBytes(path);
     const QByteArray sheetBefore = MeetFile::encodeSheet(sheet);
@@ -260,6 +265,24 @@ void TestAutomaticSave::newAndOpenWriteNothing()
     QCOMPARE(readBytes(path), TodaysMeet);
     QCOMPARE(readBytes(dataPath("other.meet")), OtherMeet);
     QCOMPARE(meetFiles(), (QStringList{"2010-12-05.meet", "other.meet"}));
+}
+
+// A file whose stored grades are wrong opens as it is and is graded afresh; the file
+// stays untouched until the next input saves the sheet, new grades and all.
+void TestAutomaticSave::staleGradesOpenAsTheyAreAndSaveWithTheNextInput()
+{
+    const QString path = DataLocation::datedMeetPath(MeetDay);
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    const QByteArray stale = "Old Timer>M70>8>243.84> 11-4.2>346>8XO\r\n";
+    QVERIFY(writeBytes(path, stale));
+    auto session = startSession();
+    QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), QStringLiteral("413"));
+    QVERIFY2(session->lastStatus().startsWith(QLatin1String("Regraded 1 vaulter of 2010-12-05.meet")),
+             qPrintable(session->lastStatus()));
+    QCOMPARE(readBytes(path), stale);
+    session->clickColumn(MeetSheet::lstName, 0);
+    QCOMPARE(readBytes(path), OtherMeet);
+    QCOMPARE(meetFiles(), QStringList{"2010-12-05.meet"});
 }
 
 void TestAutomaticSave::earlierMeetIsKept_data()

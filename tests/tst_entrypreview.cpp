@@ -11,17 +11,19 @@ class TestEntryPreview : public QObject
 private slots:
     void init();
 
-    void typingHeightKeepsLastValue_data();
-    void typingHeightKeepsLastValue();
+    void typingHeightShowsTheTextAsItStands_data();
+    void typingHeightShowsTheTextAsItStands();
     void heightAndAgeInEitherOrder_data();
     void heightAndAgeInEitherOrder();
     void preview_data();
     void preview();
-    void noMatchLeavesLabels();
-    void matchBeforeHeightPreviewsZero();
-    void overtypedMetersUsedByNextPreview();
+    void noMatchShowsNoGrade();
+    void noHeightShowsNoGrade();
+    void overtypedMetersPreviewAtOnce();
     void heightWithValueRewritesOvertypedMeters();
     void factorsReadAtEachPreview();
+    void refusal_data();
+    void refusal();
     void changedSignal();
 
 private:
@@ -34,20 +36,26 @@ void TestEntryPreview::init()
     m_factors.fillDefaults();
 }
 
-void TestEntryPreview::typingHeightKeepsLastValue_data()
+void TestEntryPreview::typingHeightShowsTheTextAsItStands_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("meters"); // txtMeters after each key
 
+    // Never the value of an earlier text: one that does not read shows nothing.
     QTest::newRow("5-10") << QStringList{"5", "5-", "5-1", "5-10"}
-                          << QStringList{"152.4", "152.4", "154.94", "154.94"};
+                          << QStringList{"152.4", "152.4", "154.94", "177.8"};
     QTest::newRow("12-6") << QStringList{"1", "12", "12-", "12-6"}
-                          << QStringList{"30.48", "365.76", "365.76", "381"};
-    QTest::newRow("5.6") << QStringList{"5", "5.", "5.6"} << QStringList{"152.4", "152.4", "152.4"};
-    QTest::newRow("backspace to empty") << QStringList{"6", ""} << QStringList{"182.88", "182.88"};
+                          << QStringList{"30.48", "365.76", "", "381"};
+    QTest::newRow("5.6") << QStringList{"5", "5.", "5.6"} << QStringList{"152.4", "", ""};
+    QTest::newRow("10'6\"") << QStringList{"1", "10", "10'", "10'6", "10'6\""}
+                            << QStringList{"30.48", "304.8", "304.8", "320.04", "320.04"};
+    QTest::newRow("106") << QStringList{"1", "10", "106"} << QStringList{"30.48", "304.8", ""};
+    QTest::newRow("3.20") << QStringList{"3", "3.", "3.2", "3.20"}
+                          << QStringList{"91.44", "", "", ""};
+    QTest::newRow("backspace to empty") << QStringList{"6", ""} << QStringList{"182.88", ""};
 }
 
-void TestEntryPreview::typingHeightKeepsLastValue()
+void TestEntryPreview::typingHeightShowsTheTextAsItStands()
 {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, meters);
@@ -101,12 +109,13 @@ void TestEntryPreview::preview_data()
                          << "381"
                          << "397"
                          << " 13-0.3";
-    // Typed codes are not trimmed: the trailing blank is the last character, d = 0.
+    // The code is trimmed, as the row's grading trims it: the preview is the grade
+    // the row gets.
     QTest::newRow("M37 trailing blank") << "M37 "
                                         << "12-6"
                                         << "381"
-                                        << "387"
-                                        << " 12-8.36";
+                                        << "397"
+                                        << " 13-0.3";
     QTest::newRow("M45 decided by M45 row") << "M45"
                                             << "12-6"
                                             << "381"
@@ -147,59 +156,64 @@ void TestEntryPreview::preview()
     QCOMPARE(entry.gradedFeetText(), feet);
 }
 
-void TestEntryPreview::noMatchLeavesLabels()
+void TestEntryPreview::noMatchShowsNoGrade()
 {
     EntryPreview entry(m_factors);
     entry.setAgeText(QStringLiteral("M37"));
     entry.setHeightText(QStringLiteral("12-6"));
+    QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("397"));
 
-    // A leading blank sorts before every letter, and the typed code is not trimmed.
-    for (const QString code : {"M100", "M29", "M 37", "M3", "M", " M37"}) {
+    // Not the grade of the code before: a B8's 884 cm once stood beside "37".
+    for (const QString code : {"M100", "M29", "M 37", "M3", "M", "37"}) {
         entry.setAgeText(code);
-        entry.setHeightText(QStringLiteral("12"));
-        QCOMPARE(entry.metersText(), QStringLiteral("365.76"));
-        QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("397"));
-        entry.setHeightText(QStringLiteral("12-6"));
         QCOMPARE(entry.metersText(), QStringLiteral("381"));
-        QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("397"));
-        QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 13-0.3"));
+        QCOMPARE(entry.gradedCentimetresText(), QString());
+        QCOMPARE(entry.gradedFeetText(), QString());
     }
+    // Blanks around a code are not part of it.
+    entry.setAgeText(QStringLiteral(" M37"));
+    QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("397"));
 }
 
-void TestEntryPreview::matchBeforeHeightPreviewsZero()
+void TestEntryPreview::noHeightShowsNoGrade()
 {
     EntryPreview entry(m_factors);
     entry.setAgeText(QStringLiteral("M30"));
     QCOMPARE(entry.metersText(), QString());
-    QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("0"));
-    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 0-0"));
+    QCOMPARE(entry.gradedCentimetresText(), QString());
+    QCOMPARE(entry.gradedFeetText(), QString());
 
     entry.setHeightText(QStringLiteral("6"));
     QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("183"));
     QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 6-0.05"));
+    entry.setHeightText(QStringLiteral("6."));
+    QCOMPARE(entry.gradedCentimetresText(), QString());
 }
 
-void TestEntryPreview::overtypedMetersUsedByNextPreview()
+void TestEntryPreview::overtypedMetersPreviewAtOnce()
 {
     EntryPreview entry(m_factors);
     entry.setAgeText(QStringLiteral("M37"));
     entry.setHeightText(QStringLiteral("12-6"));
 
-    // Overtyping alone previews nothing.
     entry.setMetersText(QStringLiteral("400"));
-    QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("397"));
-
-    // A change of the height text without a value keeps the overtyped metres.
-    entry.setHeightText(QStringLiteral("12-6.5"));
-    QCOMPARE(entry.metersText(), QStringLiteral("400"));
     QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("416"));
     QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 13-7.78"));
 
-    // So does a change of the age code.
+    // A change of the age code grades the overtyped metres.
     entry.setMetersText(QStringLiteral("300"));
     entry.setAgeText(QStringLiteral("M30"));
     QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("300"));
     QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 9-10.11"));
+
+    // Metres that are no number grade nothing.
+    entry.setMetersText(QStringLiteral("3oo"));
+    QCOMPARE(entry.gradedCentimetresText(), QString());
+
+    // A height text that does not read shows no metres, overtyped or not.
+    entry.setHeightText(QStringLiteral("12-6.5"));
+    QCOMPARE(entry.metersText(), QString());
+    QCOMPARE(entry.gradedCentimetresText(), QString());
 }
 
 void TestEntryPreview::heightWithValueRewritesOvertypedMeters()
@@ -231,6 +245,60 @@ static QStringList texts(const EntryPreview &entry)
 {
     return {entry.nameText(),   entry.ageText(),        entry.heightText(),
             entry.metersText(), entry.gradedFeetText(), entry.gradedCentimetresText()};
+}
+
+void TestEntryPreview::refusal_data()
+{
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("meters"); // overtyped; "-" leaves what the height gives
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("message");
+
+    const int none = int(EntryPreview::Field::None);
+    const int age = int(EntryPreview::Field::Age);
+    const int height = int(EntryPreview::Field::Height);
+    const int meters = int(EntryPreview::Field::Meters);
+    // clang-format off
+    QTest::newRow("reads") << "M37" << "12-6" << "-" << none << "";
+    QTest::newRow("new forms read") << "w45" << "7-10" << "-" << none << "";
+    QTest::newRow("age without its letter") << "37" << "12-6" << "-" << age
+        << "Age code 37 matches no group: use M37, W37, B12 or G12.";
+    QTest::newRow("a boy's age") << "X9" << "8-0" << "-" << age
+        << "Age code X9 matches no group: use M37, W37, B9 or G9.";
+    QTest::newRow("no age") << " " << "12-6" << "-" << age
+        << "Type the vaulter's age code: M37, W37, B12 or G12.";
+    QTest::newRow("metres") << "M37" << "3.20" << "-" << height
+        << "Height 3.20 is not feet and inches: type 10-6, 10 6 or 10'6\".";
+    QTest::newRow("run together") << "M37" << "106" << "-" << height
+        << "Height 106 is not feet and inches: type 10-6, 10 6 or 10'6\".";
+    QTest::newRow("a piece no number") << "M37" << "12-x" << "-" << height
+        << "Height 12-x is not feet and inches: type 10-6, 10 6 or 10'6\".";
+    QTest::newRow("no height") << "M37" << "" << "-" << height
+        << "Type the starting height: 10-6, 10 6 or 10'6\".";
+    QTest::newRow("metres overtyped with no number") << "M37" << "12-6" << "38l" << meters
+        << "Centimetres 38l is not a number: type the height again.";
+    QTest::newRow("%1 in a text") << "%1%2" << "12-6" << "-" << age
+        << "Age code %1%2 matches no group: use M37, W37, B12 or G12.";
+    // clang-format on
+}
+
+void TestEntryPreview::refusal()
+{
+    QFETCH(QString, age);
+    QFETCH(QString, height);
+    QFETCH(QString, meters);
+    QFETCH(int, field);
+    QFETCH(QString, message);
+
+    EntryPreview entry(m_factors);
+    entry.setAgeText(age);
+    entry.setHeightText(height);
+    if (meters != QLatin1String("-"))
+        entry.setMetersText(meters);
+    const EntryPreview::Refusal refusal = entry.refusal();
+    QCOMPARE(int(refusal.field), field);
+    QCOMPARE(refusal.message, message);
 }
 
 void TestEntryPreview::changedSignal()

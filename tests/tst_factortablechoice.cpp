@@ -228,10 +228,10 @@ void TestFactorTableChoice::answeringNoChangesNothing()
     session->chooseFactorTable(FactorTable::tables().at(table));
 
     QCOMPARE(answer.prompts.size(), 1);
-    // The question names what changes and warns of the graded rows.
+    // The question names what changes, the graded heights among it.
     const QString &prompt = answer.prompts.at(0);
     QVERIFY2(prompt.contains("M35") && prompt.contains("change"), qPrintable(prompt));
-    QVERIFY2(prompt.contains("keep their graded heights until their next make"),
+    QVERIFY2(prompt.contains("graded heights of the 1 vaulter on the sheet change"),
              qPrintable(prompt));
     if (table == 1)
         QVERIFY2(prompt.contains("no factor for B5, B10, G5, G10"), qPrintable(prompt));
@@ -328,13 +328,16 @@ void TestFactorTableChoice::makeAfterTheChoice()
     QVERIFY(before != gMetric);
 
     session->chooseFactorTable(FactorTable::tables().at(table));
-    // The graded row keeps its height until the vaulter's next make, and the
-    // official is told so.
-    QVERIFY2(session->lastStatus().endsWith(
-                 "Vaulters already graded keep their graded heights until their next make."),
+    // Every row is graded with the table at once, and the official is told so: one
+    // list never mixes two tables.
+    QVERIFY2(session->lastStatus().endsWith(QStringLiteral("Regraded 1 vaulter with the %1 "
+                                                           "factors.")
+                                                .arg(FactorTable::tables().at(table).name())),
              qPrintable(session->lastStatus()));
-    QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), before);
+    QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), gMetric);
+    QCOMPARE(session->sheet().item(MeetSheet::lstGFeet, 0), gFeet);
 
+    // The make grades the same.
     session->RecordMake(0);
     QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), gMetric);
     QCOMPARE(session->sheet().item(MeetSheet::lstGFeet, 0), gFeet);

@@ -59,6 +59,21 @@ void TestHeightConversion::toCentimetres_data()
                                         << "30.48";
     QTest::newRow("nothing a number") << "ab-cd"
                                       << "0";
+    // The forms officials write besides the short ones.
+    QTest::newRow("one-digit feet, two-digit inches") << "7-10" << "238.76";
+    QTest::newRow("one-digit feet, blank, two-digit inches") << "7 10" << "238.76";
+    QTest::newRow("9-10") << "9-10" << "299.72";
+    QTest::newRow("6-11") << "6-11" << "210.82";
+    QTest::newRow("5-10, once read as 5-1") << "5-10" << "177.8";
+    QTest::newRow("leading zero inches") << "7-05" << "226.06";
+    QTest::newRow("feet and inch marks") << "10'6\"" << "320.04";
+    QTest::newRow("marks with a blank") << "10' 6\"" << "320.04";
+    QTest::newRow("no inch mark") << "10'6" << "320.04";
+    QTest::newRow("feet mark alone") << "10'" << "304.8";
+    QTest::newRow("two-digit inches with marks") << "9'11\"" << "302.26";
+    QTest::newRow("two apostrophes for inches") << "10'6''" << "320.04";
+    QTest::newRow("typographic marks") << QString::fromUtf8("10\u20196\u201D") << "320.04";
+    QTest::newRow("quarter inch") << "12'6.25\"" << "381.635";
 }
 
 void TestHeightConversion::toCentimetres()
@@ -87,8 +102,13 @@ void TestHeightConversion::noValue_data()
     QTest::newRow("point in second place") << "5.";
     QTest::newRow("decimal feet") << "5.6";
     QTest::newRow("decimal inches") << "12-6.5";
-    QTest::newRow("one-digit feet, two-digit inches") << "5-10";
     QTest::newRow("three chars, second not a separator") << " 12";
+    QTest::newRow("metres") << "3.20";
+    QTest::newRow("feet and inches run together") << "106";
+    QTest::newRow("one-digit feet, a foot of inches") << "7-12";
+    QTest::newRow("marks, a foot of inches") << "10'12\"";
+    QTest::newRow("marks with text") << "10'6\"x";
+    QTest::newRow("digits other than 0-9") << QString::fromUtf8("\u0661\u0660'\u0666");
     QTest::newRow("three digits") << "125";
     QTest::newRow("separator in wrong place") << "1-25";
     QTest::newRow("too long") << "12-10x";

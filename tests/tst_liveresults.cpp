@@ -353,8 +353,8 @@ void TestLiveResults::hostileNameIsText()
     QVERIFY2(names.contains(HostileName), qPrintable(names.join(QLatin1Char('|'))));
 }
 
-// A vaulter graded from an age code no group matches: the graded height marked, the
-// note with the name, a legend under the table; a plain page has neither.
+// A vaulter whose age code no group matches: not placed, the graded column marked,
+// the note with the name, a legend under the table; a plain page has neither.
 void TestLiveResults::unreadTextIsMarked()
 {
     MeetSheet sheet;
@@ -365,8 +365,9 @@ void TestLiveResults::unreadTextIsMarked()
     const ResultsDocument document =
         makeResultsDocument(sheet, factors, QStringLiteral("2010-12-05.meet"), QDateTime());
     const QString page = QString::fromUtf8(LivePage::encode(document));
-    QVERIFY2(page.contains(QLatin1String("<td class=\"graded\">12-6*<span class=\"cm\">")),
-             qPrintable(page));
+    // Not placed, so no graded height: the mark alone.
+    QVERIFY2(page.contains(QLatin1String("<td class=\"place\">-</td>")), qPrintable(page));
+    QVERIFY2(page.contains(QLatin1String("<td class=\"graded\">*</td>")), qPrintable(page));
     QVERIFY(page.contains(QLatin1String(
         "Ann Able<span class=\"unread\">* No age group matches &lt;i&gt;M9: not graded</span>")));
     QVERIFY(page.contains(QLatin1String("<p class=\"legend\">")));

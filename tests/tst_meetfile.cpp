@@ -171,10 +171,11 @@ void TestMeetFile::roundTrip_data()
     const QString longRecord =
         QStringLiteral("12-6 XO (396) XXO (411) O (427) XXO (442) XO (457) XXO (472) XXO (488)");
     QCOMPARE(longRecord.size(), 70);
-    QTest::newRow("70-character record comes back as 60")
+    // Cut at 60 characters, it lost the clearance at 488 cm.
+    QTest::newRow("70-character record comes back whole")
         << Rows{row("Ann", longRecord)}
         << QByteArray("Ann>M37>12-6>381> 13-0.3>397>") + longRecord.toLatin1() + "\r\n"
-        << Rows{row("Ann", longRecord.left(60))};
+        << Rows{row("Ann", longRecord)};
     QTest::newRow("blanks at a record's ends")
         << Rows{row("Ann", "  12-6 XO  ")}
         << QByteArray("Ann>M37>12-6>381> 13-0.3>397>  12-6 XO  \r\n")
@@ -214,12 +215,12 @@ void TestMeetFile::roundTrip_data()
         << Rows{row(QChar(0xFEFF) + QStringLiteral("Ann"))}
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "Ann>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row(QChar(0xFEFF) + QStringLiteral("Ann"))};
-    // The cut at 60 would leave half of the emoji, which no encoding can write.
+    // A character outside the BMP where a cut at 60 once fell comes back whole.
     const QString emojiRecord = QString(59, QLatin1Char('X')) + QStringLiteral("\U0001F600O");
-    QTest::newRow("record cut inside a character outside the BMP")
+    QTest::newRow("record with a character outside the BMP at 60")
         << Rows{row("Ann", emojiRecord)}
         << QByteArray("Ann>M37>12-6>381> 13-0.3>397>") + emojiRecord.toUtf8() + "\r\n"
-        << Rows{row("Ann", emojiRecord.left(59))};
+        << Rows{row("Ann", emojiRecord)};
 }
 
 void TestMeetFile::roundTrip()

@@ -254,12 +254,18 @@ void TestMeetSession::addCopiesTheEntryRow()
 
 void TestMeetSession::addWithEmptyFields()
 {
+    // An empty entry is refused: a vaulter with no age code or height would be
+    // ranked on nothing.
     auto session = startSession();
+    QSignalSpy refused(session.get(), &MeetSession::entryRefused);
     session->cmdAdd_Click();
     session->cmdAdd_Click();
-    const MeetSheet &sheet = session->sheet();
-    QCOMPARE(row(sheet, 0), QStringList({"Del", " 1", "", "", "", "", "", "", "O", "X", "~", ""}));
-    QCOMPARE(row(sheet, 1).at(1), QStringLiteral(" 2"));
+    QCOMPARE(session->sheet().vaulterCount(), 0);
+    QCOMPARE(refused.count(), 2);
+    QCOMPARE(refused.at(0).at(0).value<EntryPreview::Field>(), EntryPreview::Field::Age);
+    QCOMPARE(session->lastStatus(),
+             QStringLiteral("Type the vaulter's age code: M37, W37, B12 or G12."));
+    QVERIFY(!QFile::exists(DataLocation::datedMeetPath(MeetDay)));
 }
 
 void TestMeetSession::addOnAFullSheetSaysSo()
@@ -325,11 +331,12 @@ void TestMeetSession::grading_data()
                                   << "M30"
                                   << "0"
                                   << " 0-0";
-    QTest::newRow("M100 left alone") << "M100"
+    // A code no group matches grades to nothing, never to an earlier grade.
+    QTest::newRow("M100 not graded") << "M100"
                                      << "381"
                                      << "M100"
-                                     << "keep"
-                                     << "keep";
+                                     << ""
+                                     << "";
     QTest::newRow("blanks trimmed") << " m37 "
                                     << "381"
                                     << "m37"
@@ -423,8 +430,11 @@ void TestMeetSession::workedExample()
     QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("381"));
     session->clickColumn(MeetSheet::lstUndo, 0);
     QCOMPARE(record(), QStringLiteral("11-6XO (366) XX"));
+    // The undone make takes its grade with it: back to the clearance at 11-6,
+    // 350.52 x 1.041 = 364.89 -> 365.
+    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("365"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann>M37>12>365.76> 12-6>381>11-6XO (366) XX\r\n"));
+             QByteArray("Ann>M37>12>365.76> 11-11.7>365>11-6XO (366) XX\r\n"));
 }
 
 void TestMeetSession::remove_data()

@@ -265,7 +265,7 @@ void TestMeetSheet::editorKeyByKey_data()
                         << QStringList{"274.32", "274.32"};
     QTest::newRow("9-10") << QStringList{"9", "9-", "9-1", "9-10"}
                           << QStringList{"9", "9-", "9-1", "9-10"}
-                          << QStringList{"274.32", "274.32", "276.86", "276.86"};
+                          << QStringList{"274.32", "274.32", "276.86", "299.72"};
     QTest::newRow("blank then 12") << QStringList{" ", " 1", " 12"} << QStringList{" ", " 1", " 12"}
                                    << QStringList{"0", "30.48", "30.48"};
 }

@@ -237,8 +237,12 @@ void TestResultsExport::loadUsesTheFactorFile()
     QCOMPARE(document.meet, QStringLiteral("club final"));
     QCOMPARE(document.date, QDate(2010, 12, 5));
     QCOMPARE(document.factors, QStringLiteral("Factors: edited"));
-    // 199 cm at 2.0 grades 398 > 397.
-    QCOMPARE(document.standings.at(1).toLead->centimetres, std::optional<double>(199));
+    // Graded with the file's factors, not the ones stored with each line: Bob's 381 cm
+    // at M30's 2.0 is 762 and leads.
+    QCOMPARE(document.standings.at(0).name, QStringLiteral("Bob Hart"));
+    QCOMPARE(document.standings.at(0).graded.centimetres, std::optional<double>(762));
+    // 733 cm at M37's 1.041 grades 763 > 762; 732 cm grades 762.
+    QCOMPARE(document.standings.at(1).toLead->centimetres, std::optional<double>(733));
 }
 
 void TestResultsExport::loadFailures_data()

@@ -166,7 +166,8 @@ void TestResultsFormats::csvReadsBackFieldByField()
         {"1", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1", "12-6XO", "", ""},
         {"2", AwkwardName, "M30", "M30", "12-6", "381", "12-6", "381", "1", "0", "12-6O", "13-0.69",
          "398"},
-        {"NH", "Cid", "W40", "W40", "", "", "", "0", "", "1", "11X", "11-5.01", "348"},
+        // No clearance: no graded height either.
+        {"NH", "Cid", "W40", "W40", "", "", "", "", "", "1", "11X", "11-5.01", "348"},
     };
     QCOMPARE(records.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
@@ -383,14 +384,15 @@ void TestResultsFormats::unreadTextsAreMarked_data()
     QTest::newRow("height in no form")
         << "M30"
         << "tall"
-        << "Not a height in feet and inches (such as 12-6): the centimetres stay as they were";
+        << "Not a height in feet and inches: type 10-6, 10 6 or 10'6\"";
     QTest::newRow("both") << "X9"
                           << ""
                           << "No height: reads as 0 cm; No age group matches X9: not graded";
 }
 
-// A vaulter graded from a text the program does not read plainly is marked in
-// every format, with the note saying how the text reads; the others are not.
+// A vaulter whose age code or height does not read plainly is not placed ("-") and
+// is marked in every format, with the note saying how the text reads; the others
+// are not.
 void TestResultsFormats::unreadTextsAreMarked()
 {
     QFETCH(QString, age);
@@ -417,9 +419,11 @@ void TestResultsFormats::unreadTextsAreMarked()
         readCsv(QString::fromUtf8(ResultsCsv::encode(document).mid(3)), error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(csv.size(), 3);
+    QCOMPARE(csv.at(1).at(0), QStringLiteral("1"));
     QCOMPARE(csv.at(1).at(6), QStringLiteral("13-0.3"));
-    QCOMPARE(csv.at(2).at(6), QStringLiteral("12-6*"));
-    QCOMPARE(csv.at(2).at(7), QStringLiteral("381"));
+    QCOMPARE(csv.at(2).at(0), QStringLiteral("-"));
+    QCOMPARE(csv.at(2).at(6), QStringLiteral("*"));
+    QCOMPARE(csv.at(2).at(7), QString());
 
     const QJsonArray json = QJsonDocument::fromJson(ResultsJson::encode(document))
                                 .object()
@@ -427,8 +431,8 @@ void TestResultsFormats::unreadTextsAreMarked()
                                 .toArray();
     QVERIFY(json.at(0).toObject().value("readingNote").isNull());
     QCOMPARE(json.at(1).toObject().value("readingNote").toString(), note);
-    QCOMPARE(json.at(1).toObject().value("graded").toObject().value("text").toString(),
-             QStringLiteral("12-6"));
+    QVERIFY(json.at(1).toObject().value("place").isNull());
+    QCOMPARE(json.at(1).toObject().value("graded").toObject().value("text").toString(), QString());
 
     const QString html = QString::fromUtf8(ResultsHtml::encode(document));
     QVERIFY(html.contains(ResultsHtml::escaped(QStringLiteral("* ") + note)));

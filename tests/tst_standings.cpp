@@ -155,16 +155,16 @@ void TestStandings::recordReading_data()
     const double none = std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("opening text with marks") << "12-6XXO" << true << "12-6" << 381.0 << 3 << 2;
     QTest::newRow("first-time opening") << "12O" << true << "12" << 365.76 << 1 << 0;
-    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0.09" << 366.0 << 3 << 3;
+    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0" << 366.0 << 3 << 3;
     QTest::newRow("group opened on an empty record")
-        << " (366) O" << true << "12-0.09" << 366.0 << 1 << 0;
+        << " (366) O" << true << "12-0" << 366.0 << 1 << 0;
     QTest::newRow("misses after the last O")
-        << "11-6XO (366) XO (381) XXX" << true << "12-0.09" << 366.0 << 2 << 2;
+        << "11-6XO (366) XO (381) XXX" << true << "12-0" << 366.0 << 2 << 2;
     QTest::newRow("undo left a bare header")
         << "11-6XO (366) " << true << "11-6" << 350.52 << 2 << 1;
     QTest::newRow("mark straight after a header")
-        << "11-6O (366)XO" << true << "12-0.09" << 366.0 << 2 << 1;
-    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.4" << 95.0 << 2 << 1;
+        << "11-6O (366)XO" << true << "12-0" << 366.0 << 2 << 1;
+    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.5" << 95.0 << 2 << 1;
     QTest::newRow("opening text in no height form") << "5.XO" << true << "5." << none << 2 << 1;
     QTest::newRow("misses only") << "12-6XXX" << false << "" << none << 0 << 3;
     QTest::newRow("opening text only") << "12-6" << false << "" << none << 0 << 0;
@@ -320,11 +320,12 @@ void TestStandings::toLeadWithTheFactorsInForce()
     factors.set(15, 0.0); // W30 and its anchor W35: no bar grades above 0
     factors.set(16, 0.0);
     const QList<StandingRow> standings = computeStandings(sheet, factors);
-    QCOMPARE(placesAndNames(standings), (QStringList{"1 Ann", "2 Bob", "2 Cid", "2 Dan"}));
+    // M100 matches no group: Cid is not placed, whatever his sheet says.
+    QCOMPARE(placesAndNames(standings), (QStringList{"1 Ann", "2 Bob", "2 Dan", "- Cid"}));
     // 201 cm at 2.0 grades 402 > 400; 200 cm grades 400.
     QCOMPARE(standings.at(1).toLead->centimetres, std::optional<double>(201));
-    QVERIFY(!standings.at(2).toLead); // M100 matches no group
-    QVERIFY(!standings.at(3).toLead); // a factor of 0
+    QVERIFY(!standings.at(2).toLead); // a factor of 0
+    QVERIFY(!standings.at(3).toLead); // M100 matches no group
 }
 
 void TestStandings::toLeadEmptyWhenNobodyIsPlaced()
@@ -418,9 +419,12 @@ void TestStandings::matchesAPlainRanking()
     };
     std::vector<Plain> placed;
     QStringList unplaced;
+    QStringList unread; // M100: no group, so never placed
     for (int r = 0; r < sheet.vaulterCount(); ++r) {
         const RecordCountBack read = readCountBack(sheet.item(MeetSheet::lstRecord, r));
-        if (read.placed())
+        if (matchAgeCode(Text::trimBlanks(sheet.item(MeetSheet::lstAge, r))).isEmpty())
+            unread << QStringLiteral("- ") + sheet.item(MeetSheet::lstName, r);
+        else if (read.placed())
             placed.push_back({Text::textToNumber(sheet.item(MeetSheet::lstGMetric, r)),
                               read.attemptsAtCleared, read.misses, r});
         else
@@ -441,7 +445,8 @@ void TestStandings::matchesAPlainRanking()
                         sheet.item(MeetSheet::lstName, p.row);
     }
     expected += unplaced;
-    QVERIFY(placed.size() > 1000 && unplaced.size() > 100);
+    expected += unread;
+    QVERIFY(placed.size() > 1000 && unplaced.size() > 100 && unread.size() > 100);
     QCOMPARE(placesAndNames(computeStandings(sheet, defaultFactors())), expected);
 }
 

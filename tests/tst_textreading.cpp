@@ -47,7 +47,7 @@ void TestTextReading::height_data()
 {
     addReadingColumns();
     const QString stays = QStringLiteral(
-        "Not a height in feet and inches (such as 12-6): the centimetres stay as they were");
+        "Not a height in feet and inches: type 10-6, 10 6 or 10'6\"");
     const QString reads = QStringLiteral("Not a height in feet and inches: reads as %1 cm");
     QTest::newRow("nothing typed") << ""
                                    << "";

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr char16_t ByteOrderMark = 0xFEFF;
-constexpr int RecordLength = 60;
 
 // Windows-1252 for the bytes 0x80 to 0x9F; the five bytes it leaves undefined map
 // to the control characters of the same code, so every byte reads back as itself.
@@ -555,7 +554,7 @@ std::array<QStringView, 7> splitFields(QStringView line)
         return length;
     };
     // A character outside the BMP takes two positions; a field that ends where the
-    // scan dropped the last character, or the cut at 60, never keeps half of it.
+    // scan dropped the last character never keeps half of it.
     auto whole = [](QStringView text) {
         if (!text.isEmpty() && text.back().isHighSurrogate())
             text.chop(1);
@@ -575,9 +574,11 @@ std::array<QStringView, 7> splitFields(QStringView line)
         fields[i] = between(separator, next);
         separator = next;
     }
+    // The whole record, however many heights it holds: cut short, it would lose the
+    // last jumps of a long meet and grade the vaulter on an earlier bar.
     QStringView record;
     if (separator < length)
-        record = whole(line.sliced(separator, qMin<qsizetype>(RecordLength, length - separator)));
+        record = line.sliced(separator);
     // Blanks at both ends go, and nothing else.
     while (!record.isEmpty() && record.front() == QLatin1Char(' '))
         record = record.sliced(1);

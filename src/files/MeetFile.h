@@ -29,7 +29,7 @@ QByteArray encodeText(const QString &text);
 QString decodeText(const QByteArray &bytes);
 
 // The seven fields of one line, by the scanning rule that also copes with lines
-// that have too few separators. Field 7 is trimmed and cut to 60 characters.
+// that have too few separators. Field 7 is the rest of the line, trimmed.
 std::array<QString, 7> splitLine(const QString &line);
 std::array<QString, 7> splitLine(QStringView line);
 // The same fields as views into line.

@@ -3,14 +3,39 @@
 
 #include "text/TextConventions.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr double CentimetresPerFoot = 30.48;
+constexpr int InchesPerFoot = 12;
 
 double feetAndInches(const QString &feet, const QString &inches)
 {
     return Text::textToNumber(feet) * CentimetresPerFoot +
            Text::textToNumber(inches) / 12 * CentimetresPerFoot;
+}
+
+// The forms officials also write that the short forms above do not cover: one-digit
+// feet with two-digit inches (7-10, 7 10), and feet and inch marks (10'6", 10' 6",
+// 10'6, 10'), straight or typographic. Inches must be under a foot here: these
+// forms are new, so nothing typed before reads differently.
+std::optional<double> officialsForm(const QString &text)
+{
+    static const QRegularExpression oneDigitFeet(QStringLiteral("^([0-9])[ -]([0-9][0-9])\\z"));
+    static const QRegularExpression marks(QStringLiteral(
+        "^ *([0-9]{1,2}) *['\u2019\u2032] *(?:([0-9]{1,2}(?:\\.[0-9]+)?) *"
+        "(?:\"|''|\u201D|\u2033)?)? *\\z"));
+    QRegularExpressionMatch match = oneDigitFeet.match(text);
+    if (!match.hasMatch())
+        match = marks.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double feet = match.captured(1).toDouble();
+    const double inches = match.captured(2).isEmpty() ? 0 : match.captured(2).toDouble();
+    if (inches >= InchesPerFoot)
+        return std::nullopt;
+    return feet * CentimetresPerFoot + inches / InchesPerFoot * CentimetresPerFoot;
 }
 
 } // namespace
@@ -28,7 +53,7 @@ std::optional<double> HeightTextToCentimetres(const QString &text)
         return feetAndInches(text.mid(0, 2), text.mid(3, 1));
     if (n == 5 && isHeightSeparator(text[2]))
         return feetAndInches(text.mid(0, 2), text.mid(3, 2));
-    return std::nullopt;
+    return officialsForm(text);
 }
 
 QString CentimetresToHeightText(const QString &centimetres)

@@ -11,8 +11,10 @@ inline bool isHeightSeparator(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('-');
 }
 
-// A height typed in feet and inches (12-6) in centimetres, or no value when the
-// text has none of the five recognised forms.
+// A height typed in feet and inches in centimetres, or no value when the text has
+// none of the recognised forms: the five short forms (6, 12, 5-6, 12-6, 12-10, a
+// blank in place of the hyphen), one-digit feet with two-digit inches (7-10) and
+// feet and inch marks (10'6", 10' 6", 10'6, 10').
 std::optional<double> HeightTextToCentimetres(const QString &text);
 
 // A whole number of centimetres, as text, in feet and inches with a sign position:

@@ -96,8 +96,7 @@ TextReading readHeightText(const QString &text)
     const auto centimetres = HeightTextToCentimetres(text);
     if (!centimetres)
         return TextReading::withNote(
-            tr("Not a height in feet and inches (such as 12-6): the centimetres stay as "
-               "they were"));
+            tr("Not a height in feet and inches: type 10-6, 10 6 or 10'6\""));
     const QStringList pieces = heightPieces(text);
     for (const QString &piece : pieces) {
         if (!isPlainPiece(piece))

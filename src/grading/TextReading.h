@@ -3,11 +3,11 @@
 
 #include <QString>
 
-// How the program reads a text it takes exactly as typed. Nothing typed is ever
-// refused: a text that is no number reads as 0, a height in no recognised form
-// leaves the centimetres as they were, a code no group matches is not graded. A
-// reading that is not plain carries a note saying so, for the window to show
-// beside the text and for results to mark a vaulter graded from such a text.
+// How the program reads a text it takes exactly as typed: a text that is no number
+// reads as 0, a height in no recognised form has no centimetres, a code no group
+// matches is not graded. A reading that is not plain carries a note saying so, for
+// the window to show beside the text, for Add to refuse the entry with, and for
+// results to leave such a vaulter unplaced and marked.
 struct TextReading
 {
     bool plain = true;

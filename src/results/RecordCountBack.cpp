@@ -7,6 +7,8 @@
 
 #include <QStringView>
 
+#include <cmath>
+
 namespace {
 
 constexpr QChar Make = QLatin1Char('O');
@@ -48,13 +50,31 @@ QString feetAndInchesText(double centimetres)
     return Text::trimBlanks(CentimetresToHeightText(Text::numberToText(centimetres)));
 }
 
+QString barHeightText(double centimetres)
+{
+    constexpr double CentimetresPerInch = 2.54;
+    constexpr int InchesPerFoot = 12;
+    const double whole = Text::roundHalfEven(centimetres);
+    const double inches = whole / CentimetresPerInch;
+    // The bar was set in inches and stored rounded: at most one whole inch rounds
+    // to these centimetres, and where none does the nearest quarter inch is shown.
+    double shown = Text::roundHalfEven(inches * 4) / 4;
+    for (double candidate : {std::floor(inches), std::ceil(inches)}) {
+        if (Text::roundHalfEven(candidate * CentimetresPerInch) == whole)
+            shown = candidate;
+    }
+    const double feet = std::floor(shown / InchesPerFoot);
+    const double rest = shown - feet * InchesPerFoot;
+    return Text::numberToText(feet) + QLatin1Char('-') + Text::numberToText(rest);
+}
+
 std::optional<ResultHeight> RecordCountBack::cleared() const
 {
     switch (part) {
     case Part::OpeningText:
         return ResultHeight{openingText, HeightTextToCentimetres(openingText)};
     case Part::HeightGroup:
-        return ResultHeight{feetAndInchesText(groupCentimetres), groupCentimetres};
+        return ResultHeight{barHeightText(groupCentimetres), groupCentimetres};
     case Part::None:
         break;
     }

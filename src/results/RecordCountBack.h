@@ -41,3 +41,8 @@ RecordCountBack readCountBack(QStringView record, bool withOpeningText);
 
 // Feet and inches of whole centimetres without the sign blank: 397 gives "13-0.3".
 QString feetAndInchesText(double centimetres);
+
+// A bar stored in whole centimetres as officials set it: the whole inch whose
+// centimetres round to them (274 gives "9-0", 290 "9-6"), or the nearest quarter
+// inch where no whole inch does (276 gives "9-0.75").
+QString barHeightText(double centimetres);

@@ -50,10 +50,7 @@ QByteArray encode(const ResultsDocument &document)
 
     const QLatin1Char comma(',');
     for (const StandingRow &row : document.standings) {
-        if (row.placed())
-            TextOutput::appendNumber(out, row.place);
-        else
-            out += QLatin1String("NH");
+        out += row.placeText();
         out += comma;
         appendField(out, row.name);
         out += comma;

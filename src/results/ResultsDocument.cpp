@@ -8,6 +8,7 @@
 #include "grading/GradeFactors.h"
 #include "results/Standings.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/RowGrading.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +62,8 @@ FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &gen
     const FactorFile::ReadResult read = FactorFile::read(DataLocation::gradeFactorsPath());
     for (int k = 0; k < read.values.size() && k < GradeFactors::Count; ++k)
         factors.set(k, read.values.at(k));
+    // As the window grades a meet it opens: the stored grades are not trusted.
+    regradeSheet(sheet, factors);
 
     document = makeResultsDocument(sheet, factors, meetFilePath, generated);
     return FileResult::success();

@@ -197,10 +197,7 @@ QByteArray encode(const ResultsDocument &document)
     for (const StandingRow &row : document.standings) {
         out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
         openCell(out, "number");
-        if (row.placed())
-            TextOutput::appendNumber(out, row.place);
-        else
-            out += QLatin1String("NH");
+        out += row.placeText();
         out += QLatin1String("</td>");
         nameCell(out, row);
         textCell(out, row.age);

@@ -25,7 +25,8 @@ struct StandingRow
     // The bar of the record's last "O": the opening text as typed with its
     // centimetres, or a "(H)" group's H with its feet and inches. None when unplaced.
     std::optional<ResultHeight> cleared;
-    // The sheet's lstGFeet (blanks trimmed) and lstGMetric read as a number.
+    // The sheet's lstGFeet (blanks trimmed) and lstGMetric read as a number, for a
+    // placed vaulter; empty, with no centimetres, for everyone else.
     ResultHeight graded;
     // Attempts at the bar last cleared (1 for a first-time clearance); 0 when unplaced.
     int attemptsAtCleared = 0;
@@ -46,8 +47,14 @@ struct StandingRow
 
     bool placed() const { return place > 0; }
     bool readsPlainly() const { return readingNote.isEmpty(); }
-    // The place as a results list prints it: "1", "2", or "NH".
-    QString placeText() const { return placed() ? QString::number(place) : QStringLiteral("NH"); }
+    // The place as a results list prints it: "1", "2", "NH", or "-" for a vaulter
+    // whose texts do not read and who is therefore not placed.
+    QString placeText() const
+    {
+        if (!readsPlainly())
+            return QStringLiteral("-");
+        return placed() ? QString::number(place) : QStringLiteral("NH");
+    }
 
     bool operator==(const StandingRow &) const = default;
 };

@@ -7,6 +7,7 @@
 #include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
+#include "grading/TextReading.h"
 #include "sheet/RowReading.h"
 #include "text/TextConventions.h"
 
@@ -100,6 +101,9 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     std::vector<Key> keys;
     keys.reserve(size_t(count));
     CodeGradings gradings(factors);
+    // Whether a height text reads plainly; a meet repeats a few dozen of them.
+    QHash<QString, bool> heightReads;
+    const QStringList &heights = sheet.items(MeetSheet::lstFeet);
     // A million attempts or misses is more than any record holds; 16 million rows
     // more than any sheet.
     constexpr quint64 Widest = (quint64(1) << 20) - 1;
@@ -114,7 +118,14 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.cleared = countBack.groupCentimetres;
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(cell(ages, r));
-        if (countBack.placed()) {
+        const QString &height = cell(heights, r);
+        auto reads = heightReads.constFind(height);
+        if (reads == heightReads.cend())
+            reads = heightReads.insert(height, !height.isEmpty() && readHeightText(height).plain);
+        // A text that does not read places nobody: the number behind it means nothing.
+        line.unread = !*reads || gradings.gradings()[size_t(line.group)].group < 0;
+        line.ranked = countBack.placed() && !line.unread;
+        if (line.ranked) {
             line.graded = Results::readNumber(cell(gradedMetric, r));
             const quint64 attempts = std::min<quint64>(quint64(line.attempts), Widest);
             const quint64 misses = std::min<quint64>(quint64(line.misses), Widest);
@@ -144,15 +155,19 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
                 grading.toLead = barToLead(grading.factor, leader).value_or(-1);
         }
     }
-    // Only a placed row has attempts at a bar cleared.
+    // Then the vaulters with no clearance, and last those whose texts do not read.
     for (const Line &line : byRow) {
-        if (line.attempts == 0)
+        if (!line.ranked && !line.unread)
+            lines.push_back(line);
+    }
+    for (const Line &line : byRow) {
+        if (line.unread)
             lines.push_back(line);
     }
     for (Line &line : lines) {
         const CodeGrading &grading = byCode[size_t(line.group)];
         line.group = grading.group;
-        line.toLead = line.place == 1 ? -1 : grading.toLead;
+        line.toLead = line.place == 1 || line.unread ? -1 : grading.toLead;
     }
     return standings;
 }
@@ -185,13 +200,16 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     row.age = cell(sheet.items(MeetSheet::lstAge), r);
     row.group = groupName(line.group);
     row.record = cell(sheet.items(MeetSheet::lstRecord), r);
-    row.graded.text = Text::trimBlanks(cell(sheet.items(MeetSheet::lstGFeet), r));
-    row.graded.centimetres = Results::readNumber(cell(sheet.items(MeetSheet::lstGMetric), r));
+    // A graded height belongs to a cleared bar: none before the first clearance.
+    if (line.place > 0) {
+        row.graded.text = Text::trimBlanks(cell(sheet.items(MeetSheet::lstGFeet), r));
+        row.graded.centimetres = Results::readNumber(cell(sheet.items(MeetSheet::lstGMetric), r));
+    }
     row.attemptsAtCleared = line.attempts;
     row.misses = line.misses;
     if (line.place > 0) {
         if (line.fromGroup)
-            row.cleared = ResultHeight{feetAndInches(line.cleared), line.cleared};
+            row.cleared = ResultHeight{barHeightText(line.cleared), line.cleared};
         else
             row.cleared = readCountBack(row.record).cleared();
     }

@@ -13,12 +13,15 @@ class MeetSheet;
 
 // The standings of the sheet as it is at one moment.
 //
-// Placed vaulters (a record holding an "O") come first, by graded centimetres
+// Placed vaulters (a record holding an "O", an age code some group matches and a
+// height that reads plainly) come first, by graded centimetres
 // (lstGMetric read as a number), higher first. Equal graded heights are split by
 // count-back: fewer attempts at the bar last cleared, then fewer misses up to the
 // last clearance. Rows equal in all three share a place and the next place is
-// skipped (1, 2, 2, 4); they keep their sheet order. Unplaced vaulters follow in
-// sheet order with place 0 ("NH").
+// skipped (1, 2, 2, 4); they keep their sheet order. Vaulters with no clearance
+// follow in sheet order with place 0 ("NH"), and last, in sheet order, those whose
+// age code or height does not read, whatever their record (place 0, shown "-"):
+// such a vaulter never leads, and no bar to lead is worked out for or from it.
 //
 // The group and the bar to lead come from the trimmed age code graded as a make
 // grades it (the last matching group decides) with the factors given, which should
@@ -67,6 +70,8 @@ private:
         int group = -1;         // the deciding age group, -1 when none matches
         int toLead = -1;        // the bar in centimetres, -1 when there is none
         bool fromGroup = false; // the bar last cleared is a "(H)" group, not the opening text
+        bool ranked = false;    // placed: a clearance, and texts that read
+        bool unread = false;    // the age code or the height does not read
         double cleared = 0;     // H of that group
         double graded = 0;
 

@@ -3,7 +3,11 @@
 
 #include "grading/AgeGroups.h"
 #include "grading/HeightConversion.h"
+#include "grading/TextReading.h"
+#include "sheet/RowGrading.h"
 #include "text/TextConventions.h"
+
+#include <QRegularExpression>
 
 EntryPreview::EntryPreview(const GradeFactors &factors, QObject *parent)
     : QObject(parent), m_factors(factors)
@@ -26,7 +30,8 @@ void EntryPreview::setNameText(const QString &text)
 
 void EntryPreview::setMetersText(const QString &text)
 {
-    store(m_meters, text);
+    if (store(m_meters, text))
+        previewGrade();
 }
 
 void EntryPreview::setAgeText(const QString &text)
@@ -43,25 +48,62 @@ void EntryPreview::setHeightText(const QString &text)
 
 void EntryPreview::txtHeight_Change()
 {
-    // A height the notation does not recognise (5-1 on its way to 5-10) keeps the
-    // metric height of the last one that it did.
-    if (const auto centimetres = HeightTextToCentimetres(m_height))
-        store(m_meters, Text::numberToText(*centimetres));
-
-    // The age code goes in as typed, untrimmed; the last matching group decides and
-    // no match leaves the labels as they were.
-    for (int index : matchAgeCode(m_age))
-        PreviewGrade(index);
+    // Only the text as it stands: 5-1 on its way to 5-10 reads as 5-1, and a text
+    // that reads as no height shows no centimetres, never those of an earlier text.
+    const auto centimetres = HeightTextToCentimetres(m_height);
+    store(m_meters, centimetres ? Text::numberToText(*centimetres) : QString());
+    previewGrade();
 }
 
 void EntryPreview::txtAge_Change()
 {
-    txtHeight_Change();
+    previewGrade();
 }
 
-void EntryPreview::PreviewGrade(int index)
+void EntryPreview::previewGrade()
 {
-    const GradedHeight graded = gradeHeight(m_factors, index, m_age, m_meters);
-    store(m_gradedCentimetres, graded.centimetres);
-    store(m_gradedFeet, graded.heightText);
+    // Exactly the grade the row gets once added, so nothing changes at Add.
+    std::optional<GradedHeight> graded;
+    if (!m_meters.isEmpty() && isWholeNumber(m_meters))
+        graded = gradeRow(m_factors, Text::trimBlanks(m_age), m_meters, QString());
+    store(m_gradedCentimetres, graded ? graded->centimetres : QString());
+    store(m_gradedFeet, graded ? graded->heightText : QString());
+}
+
+namespace {
+
+// Codes an official may have meant, with the age typed where it fits a group.
+QString ageCodeExamples(const QString &code)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    const QRegularExpressionMatch match = digits.match(code);
+    const int age = match.hasMatch() ? match.captured().toInt() : 0;
+    const QString adult = age >= 30 && age <= 99 ? QString::number(age) : QStringLiteral("37");
+    const QString young = age >= 5 && age <= 29 ? QString::number(age) : QStringLiteral("12");
+    return EntryPreview::tr("M%1, W%1, B%2 or G%2").arg(adult, young);
+}
+
+} // namespace
+
+EntryPreview::Refusal EntryPreview::refusal() const
+{
+    const QString forms = tr("10-6, 10 6 or 10'6\"");
+    const QString code = Text::trimBlanks(m_age);
+    if (code.isEmpty())
+        return {Field::Age, tr("Type the vaulter's age code: %1.").arg(ageCodeExamples(code))};
+    if (matchAgeCode(code).isEmpty()) {
+        return {Field::Age, tr("Age code %1 matches no group: use %2.")
+                                .arg(code, ageCodeExamples(code))};
+    }
+    if (m_height.isEmpty())
+        return {Field::Height, tr("Type the starting height: %1.").arg(forms)};
+    if (!readHeightText(m_height).plain) {
+        return {Field::Height,
+                tr("Height %1 is not feet and inches: type %2.").arg(m_height, forms)};
+    }
+    if (m_meters.isEmpty() || !isWholeNumber(m_meters)) {
+        return {Field::Meters,
+                tr("Centimetres %1 is not a number: type the height again.").arg(m_meters)};
+    }
+    return {};
 }

@@ -24,6 +24,18 @@ public:
     QString gradedFeetText() const { return m_gradedFeet; }
     QString gradedCentimetresText() const { return m_gradedCentimetres; }
 
+    // Why Add must not take the entry as it stands: the first field whose text does
+    // not read (an age code no group matches, a height in no recognised form), and
+    // what the status line says of it. Field::None when every text reads.
+    enum class Field { None, Age, Height, Meters };
+    Q_ENUM(Field)
+    struct Refusal
+    {
+        Field field = Field::None;
+        QString message;
+    };
+    Refusal refusal() const;
+
     void setNameText(const QString &text);
     // The official may overtype the metric height; the next preview uses it.
     void setMetersText(const QString &text);
@@ -31,12 +43,14 @@ public:
     void setAgeText(const QString &text);
     void setHeightText(const QString &text);
 
-    // Change handler of the height box: metric height, then the graded preview.
+    // Change handler of the height box: the metric height of the text as it stands
+    // (empty when it does not read), then the graded preview.
     void txtHeight_Change();
     // Change handler of the age box: the age only matters through the preview.
     void txtAge_Change();
-    // Shows the graded height of one age group in both units.
-    void PreviewGrade(int index);
+    // Shows the graded height the row would get, the grade of the metric height by
+    // the trimmed age code, or nothing when either does not read.
+    void previewGrade();
 
 signals:
     void changed();

@@ -9,7 +9,9 @@
 #include "files/SaveLeftovers.h"
 #include "files/TextFileCheck.h"
 #include "grading/AgeGroups.h"
+#include "grading/TextReading.h"
 #include "sheet/AttemptRecord.h"
+#include "sheet/RowGrading.h"
 #include "sheet/SheetSorter.h"
 #include "text/TextConventions.h"
 
@@ -26,6 +28,12 @@ constexpr int LeftoverAgeSeconds = 60;
 QString shownPath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// "1 vaulter", "25 vaulters".
+QString vaulters(int count)
+{
+    return count == 1 ? MeetSession::tr("1 vaulter") : MeetSession::tr("%1 vaulters").arg(count);
 }
 
 } // namespace
@@ -85,6 +93,7 @@ void MeetSession::startUp()
     if (loaded.ok)
         loaded = LoadMeet(m_sheet, meetPath);
     m_origins.forgetAll();
+    const int regraded = regradeAfterLoad(meetPath);
     if (loaded.ok) {
         m_origins.onlyFrom(meetPath, stamp);
     } else {
@@ -99,7 +108,8 @@ void MeetSession::startUp()
                                      "keeps it under a numbered name before it saves."));
         }
     }
-    m_sheetChanged = false;
+    // Regraded rows are due for the next save; the file itself stays as it was read.
+    m_sheetChanged = regraded > 0;
 
     m_formReady = true;
 }
@@ -116,6 +126,9 @@ void MeetSession::setFactorBoxText(int index, const QString &text)
     m_factorBoxTexts[index] = text;
     emit factorBoxChanged(index);
     txtAgeValue_Change(index);
+    // The entry row shows what Add would grade, with the factors in force.
+    if (m_formReady)
+        m_entry.previewGrade();
     if (!m_holdFactorSave)
         emit factorsChanged();
 }
@@ -128,8 +141,18 @@ void MeetSession::txtAgeValue_Change(int index)
     if (index < 0 || index >= FactorBoxCount)
         return;
     m_factors.set(index, Text::textToNumber(m_factorBoxTexts.at(index)));
-    if (!m_holdFactorSave)
-        SaveGradeFactors();
+    if (m_holdFactorSave)
+        return;
+    // A failed factor save, the regrade and a failed meet save: all said at once.
+    const ReportsTogether together(*this);
+    SaveGradeFactors();
+    const int regraded = regradeSheet(m_sheet, m_factors);
+    if (regraded > 0) {
+        report(tr("Regraded %1 with the %2 factor %3.")
+                   .arg(vaulters(regraded), FactorTable::factorName(index),
+                        m_factorBoxTexts.at(index)));
+        saveTodaysMeetAutomatically();
+    }
 }
 
 void MeetSession::LoadGradeFactors()
@@ -179,6 +202,13 @@ void MeetSession::cmdAdd_Click()
                    .arg(MeetSheet::MaxRows));
         return;
     }
+    // Nobody is ranked on a text that does not read: such an entry waits to be mended.
+    const EntryPreview::Refusal refusal = m_entry.refusal();
+    if (refusal.field != EntryPreview::Field::None) {
+        report(refusal.message);
+        emit entryRefused(refusal.field);
+        return;
+    }
     const int count = m_sheet.vaulterCount() + 1;
     m_sheet.setVaulterCount(count);
     m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
@@ -194,6 +224,7 @@ void MeetSession::cmdAdd_Click()
     m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
     m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
     m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
+    regradeSheetRow(m_sheet, m_factors, count - 1);
     saveTodaysMeetAutomatically();
     emit nameFocusRequested();
 }
@@ -221,6 +252,7 @@ void MeetSession::clickColumn(MeetSheet::Column column, int row)
         // the row's centimetres again from its feet, which may change them.
         m_sheet.setCurrentItem(column, row);
         m_sheet.SelectRow(column);
+        regradeCurrentRow();
         saveTodaysMeetAutomatically();
         break;
     }
@@ -229,30 +261,38 @@ void MeetSession::clickColumn(MeetSheet::Column column, int row)
 void MeetSession::editHeight(const QString &text)
 {
     m_sheet.setEditorText(text);
+    regradeCurrentRow();
     saveTodaysMeetAutomatically();
 }
 
 void MeetSession::GradeSelectedRow()
 {
     const int row = m_sheet.currentRow();
-    if (row >= 0) {
-        const QString code = Text::trimBlanks(m_sheet.item(MeetSheet::lstAge, row));
-        m_sheet.setItem(MeetSheet::lstAge, row, code);
-        for (int index : matchAgeCode(code))
-            ApplyGrade(index);
-    }
-}
-
-void MeetSession::ApplyGrade(int index)
-{
-    const int row = m_sheet.currentRow();
     if (row < 0)
         return;
-    const GradedHeight graded = gradeHeight(m_factors, index, m_sheet.item(MeetSheet::lstAge, row),
-                                            m_sheet.item(MeetSheet::lstMetric, row));
-    // The feet come from the whole centimetres, never from the unrounded product.
-    m_sheet.setItem(MeetSheet::lstGMetric, row, graded.centimetres);
-    m_sheet.setItem(MeetSheet::lstGFeet, row, graded.heightText);
+    const QString code = Text::trimBlanks(m_sheet.item(MeetSheet::lstAge, row));
+    m_sheet.setItem(MeetSheet::lstAge, row, code);
+    regradeSheetRow(m_sheet, m_factors, row);
+}
+
+void MeetSession::regradeCurrentRow()
+{
+    regradeSheetRow(m_sheet, m_factors, m_sheet.currentRow());
+}
+
+int MeetSession::regradeAfterLoad(const QString &path)
+{
+    const int regraded = regradeSheet(m_sheet, m_factors);
+    if (regraded > 0)
+        report(regradedNote(regraded, path));
+    return regraded;
+}
+
+QString MeetSession::regradedNote(int regraded, const QString &path) const
+{
+    return tr("Regraded %1 of %2 whose stored graded height did not match their jumps, age "
+              "code and the factors in force; the next save keeps the new grades.")
+        .arg(vaulters(regraded), QFileInfo(path).fileName());
 }
 
 void MeetSession::recordMark(QChar mark)
@@ -272,9 +312,9 @@ void MeetSession::RecordMake(int row)
         return;
     m_sheet.setCurrentItem(MeetSheet::lstMake, row);
     m_sheet.SelectRow(MeetSheet::lstMake);
-    // Graded before the mark; saved after it, so the file holds the "O" too.
-    GradeSelectedRow();
+    // The mark first, so that the grade is taken at the bar it was made at.
     recordMark(QLatin1Char('O'));
+    GradeSelectedRow();
     saveTodaysMeetAutomatically();
 }
 
@@ -285,6 +325,7 @@ void MeetSession::RecordMiss(int row)
     m_sheet.setCurrentItem(MeetSheet::lstMiss, row);
     m_sheet.SelectRow(MeetSheet::lstMiss);
     recordMark(QLatin1Char('X'));
+    regradeCurrentRow();
     saveTodaysMeetAutomatically();
 }
 
@@ -298,6 +339,8 @@ void MeetSession::UndoMark(int row)
     if (current >= 0) {
         m_sheet.setItem(MeetSheet::lstRecord, current,
                         AttemptRecord::afterUndo(m_sheet.item(MeetSheet::lstRecord, current)));
+        // An undone make takes its grade with it.
+        regradeCurrentRow();
     }
     saveTodaysMeetAutomatically();
 }
@@ -315,6 +358,7 @@ void MeetSession::RemoveVaulter(int row)
         QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?');
     // A No removes nothing, but selecting may have derived the centimetres anew.
     if (!m_confirm || !m_confirm(prompt, QStringLiteral("Remove vaulter?"))) {
+        regradeCurrentRow();
         saveTodaysMeetAutomatically();
         return;
     }
@@ -371,7 +415,8 @@ void MeetSession::openMeet(const QString &name)
     const bool changedBefore = m_sheetChanged;
     m_sheetChanged = false;
     const FileResult loaded = LoadMeet(m_sheet, name);
-    if (!m_sheetChanged) {
+    const bool touched = m_sheetChanged;
+    if (!touched) {
         // Not opened at all: the sheet on screen stays, and so does what it owes.
         m_sheetChanged = changedBefore;
     } else {
@@ -382,12 +427,17 @@ void MeetSession::openMeet(const QString &name)
         else
             m_origins.forgetAll(); // part of a file comes from no file
     }
+    // Whatever was read is graded afresh: no stored grade outlives its jumps.
+    const int regraded = touched ? regradeSheet(m_sheet, m_factors) : 0;
     if (!loaded.ok) {
         report(loaded.error);
         return;
     }
     setSheetFile(name);
-    report(tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name));
+    QString status = tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name);
+    if (regraded > 0)
+        status += QLatin1Char(' ') + regradedNote(regraded, name);
+    report(status);
 }
 
 void MeetSession::saveMeetAs(const QString &name)
@@ -433,9 +483,9 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
     if (!kept.isEmpty())
         prompt += tr("\n\nThe table has no factor for %1, so they keep theirs.")
                       .arg(kept.join(QStringLiteral(", ")));
-    if (anyRowGraded())
-        prompt +=
-            tr("\n\nVaulters already graded keep their graded heights until their next make.");
+    if (m_sheet.vaulterCount() > 0)
+        prompt += tr("\n\nThe graded heights of the %1 on the sheet change with the factors.")
+                      .arg(vaulters(m_sheet.vaulterCount()));
     if (!m_confirm || !m_confirm(prompt, tr("Change factors?")))
         return;
 
@@ -457,25 +507,19 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
     QString status = changed.size() == 1 ? tr("%1 in force: 1 factor changed.").arg(table.title())
                                          : tr("%1 in force: %2 factors changed.")
                                                .arg(table.title(), QString::number(changed.size()));
-    if (anyRowGraded())
-        status += tr(" Vaulters already graded keep their graded heights until their next make.");
+    const int regraded = regradeSheet(m_sheet, m_factors);
+    if (m_sheet.vaulterCount() > 0)
+        status += QLatin1Char(' ') +
+                  tr("Regraded %1 with the %2 factors.").arg(vaulters(regraded), table.name());
     for (const QString &note : saveNotes)
         status += QLatin1Char(' ') + note;
     report(status);
+    saveTodaysMeetAutomatically();
 }
 
 QString MeetSession::factorTableLabel() const
 {
     return FactorTable::labelFor(m_factors);
-}
-
-bool MeetSession::anyRowGraded() const
-{
-    for (int row = 0; row < m_sheet.count(MeetSheet::lstGMetric); ++row) {
-        if (!Text::trimBlanks(m_sheet.item(MeetSheet::lstGMetric, row)).isEmpty())
-            return true;
-    }
-    return false;
 }
 
 void MeetSession::saveTodaysMeetAutomatically()
@@ -526,10 +570,24 @@ void MeetSession::setSheetFile(const QString &path)
 
 void MeetSession::report(const QString &message)
 {
-    // Start-up may have more than one thing to tell; the window shows them together.
-    if (!m_formReady && !m_lastStatus.isEmpty())
+    // Start-up, or one input, may have more than one thing to tell; the window shows
+    // them together.
+    const bool together = !m_formReady || (m_reportsTogether > 0 && m_reportedTogether);
+    if (together && !m_lastStatus.isEmpty())
         m_lastStatus += QLatin1Char(' ') + message;
     else
         m_lastStatus = message;
+    m_reportedTogether = m_reportsTogether > 0;
     emit statusMessage(m_lastStatus);
+}
+
+MeetSession::ReportsTogether::ReportsTogether(MeetSession &session) : m_session(session)
+{
+    if (m_session.m_reportsTogether++ == 0)
+        m_session.m_reportedTogether = false;
+}
+
+MeetSession::ReportsTogether::~ReportsTogether()
+{
+    --m_session.m_reportsTogether;
 }

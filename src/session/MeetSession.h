@@ -70,8 +70,9 @@ public:
     // Typing into the height editor over the current row (txtChangeHeight).
     void editHeight(const QString &text);
 
+    // A make's grading: the current row's age code trimmed, then the row graded
+    // afresh from its code, height and record.
     void GradeSelectedRow();
-    void ApplyGrade(int index);
     void RecordMake(int row);
     void RecordMiss(int row);
     void UndoMark(int row);
@@ -99,12 +100,30 @@ signals:
     // The factors, and so perhaps the table in force, may have changed.
     void factorsChanged();
     void nameFocusRequested();
+    // Add refused the entry because of this field's text; the status line says why.
+    void entryRefused(EntryPreview::Field field);
     void sheetFileChanged();
 
 private:
     void report(const QString &message);
+    // While one lives, the reports of one input go into one status line.
+    class ReportsTogether
+    {
+    public:
+        explicit ReportsTogether(MeetSession &session);
+        ~ReportsTogether();
+        ReportsTogether(const ReportsTogether &) = delete;
+        ReportsTogether &operator=(const ReportsTogether &) = delete;
+
+    private:
+        MeetSession &m_session;
+    };
+    // The current row graded afresh after an input that may change its grade.
+    void regradeCurrentRow();
+    // Every row graded afresh after a load; says how many changed.
+    int regradeAfterLoad(const QString &path);
+    QString regradedNote(int regraded, const QString &path) const;
     void recordMark(QChar mark);
-    bool anyRowGraded() const;
     void setSheetFile(const QString &path);
 
     Clock m_clock;
@@ -117,6 +136,8 @@ private:
     bool m_holdFactorSave = false;
     ConfirmHook m_confirm;
     QString m_lastStatus;
+    int m_reportsTogether = 0;
+    bool m_reportedTogether = false;
     SheetOrigins m_origins;
     // The rows changed since they were last saved to today's file, opened or emptied.
     bool m_sheetChanged = false;

@@ -4,6 +4,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 // The text of a row's lstRecord: the opening text, then "X" and "O" marks, then
 // height groups " (H) " each followed by their marks. These functions give the
 // record to store after a click; reading and writing the row is the caller's job.
@@ -17,9 +19,35 @@ inline constexpr QChar MissMark = QLatin1Char('X');
 // so 335.5 gives " (336)", 336.5 gives " (336)" and an empty text " (0)".
 QString groupHeader(const QString &metricText);
 
-// The record after a make (MakeMark) or a miss (MissMark). The stored record is
-// trimmed first; an empty record, or one whose last part is closed by an "O",
-// opens a new height group at metricText, anything else takes the mark directly.
+// One part of a record: the opening text with its marks, or a " (H) " height group
+// with its marks.
+struct RecordPart
+{
+    enum class Kind { None, OpeningText, HeightGroup };
+    Kind kind = Kind::None;
+    // The opening text as typed, its marks and blanks taken off (OpeningText).
+    QString openingText;
+    // H of the group, in whole centimetres (HeightGroup).
+    double groupCentimetres = 0;
+
+    // The bar of the part in centimetres: H, or the opening text's centimetres;
+    // none for an opening text that is no height.
+    std::optional<double> centimetres() const;
+};
+
+// The part that takes the next mark: the last height group, or the opening text
+// when the record has none. Kind::None for an empty record.
+RecordPart currentPart(const QString &storedRecord);
+
+// The part that holds the record's last "O"; Kind::None when there is no "O".
+RecordPart lastClearedPart(const QString &storedRecord);
+
+// The record after a make (MakeMark) or a miss (MissMark), made at the row's
+// height metricText. The stored record is trimmed first. The mark opens a new
+// height group at metricText when the record is empty, when its last part is
+// closed by an "O", or when the bar of its last part is not metricText in whole
+// centimetres (the bar was moved, or the vaulter moved up after a miss); anything
+// else takes the mark directly.
 QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText);
 
 // The record after an undo: the trimmed record loses its last character, or its

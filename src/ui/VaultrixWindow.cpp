@@ -796,6 +796,15 @@ void VaultrixWindow::connectSession()
         m_txtName->setFocus(Qt::OtherFocusReason);
         m_txtName->selectAll();
     });
+    // A refused entry keeps its text, framed in red, ready to be typed over.
+    connect(&m_session, &MeetSession::entryRefused, this, [this](EntryPreview::Field field) {
+        QLineEdit *box = field == EntryPreview::Field::Age      ? m_txtAge
+                         : field == EntryPreview::Field::Height ? m_txtHeight
+                                                                : m_txtMeters;
+        warn(box, m_session.lastStatus());
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    });
     connect(&m_session, &MeetSession::factorsChanged, this, &VaultrixWindow::syncFactorTable);
     connect(&m_session, &MeetSession::statusMessage, this, &VaultrixWindow::showStatus);
 }

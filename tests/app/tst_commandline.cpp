@@ -23,7 +23,7 @@ const QDate MeetDay(2010, 12, 5);
 
 const QByteArray TodaysMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n";
 const QByteArray ClubFinal = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"
-                             "Di Eve>G12>8-0>243.84> 8-0>243.84>8-0\r\n";
+                             "Di Eve>G12>8-0>243.84> 11-0.28>336>8-0\r\n";
 
 // Runs the installed-style program as a user would, without any display.
 struct Run
@@ -210,7 +210,7 @@ void TestCommandLine::meetFileIsTheOneShown()
     const MeetSheet &sheet = window.session().sheet();
     const SheetRows::Rows expected = {
         {"Cy Dee", "W72", "9-6", "289.56", " 14-1.29", "430", "9-6XXO"},
-        {"Di Eve", "G12", "8-0", "243.84", " 8-0", "243.84", "8-0"},
+        {"Di Eve", "G12", "8-0", "243.84", " 11-0.28", "336", "8-0"},
     };
     QCOMPARE(SheetRows::rowsOf(sheet), expected);
     QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral(" 2"));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/RowGrading.h"
 
 #include <QList>
 #include <QString>
@@ -24,12 +26,18 @@ inline Rows shortMeet()
 
 inline Rows longMeet()
 {
+    GradeFactors factors;
+    factors.fillDefaults();
+    const QString metric = QStringLiteral("335.28");
+    const QString record = QStringLiteral("11-0XO (340) XXO (345) X");
     Rows rows;
     for (int i = 0; i < 60; ++i) {
-        rows.append({QStringLiteral("José Müller %1").arg(i),
-                     QStringLiteral("M%1").arg(30 + i % 60), QStringLiteral("11-%1").arg(i % 12),
-                     QStringLiteral("335.28"), QStringLiteral(" 12-8.5"), QStringLiteral("399"),
-                     QStringLiteral("11-0XO (340) XXO (345) X")});
+        // Graded as the program grades them, so that a start-up finds nothing to mend.
+        const QString code = QStringLiteral("M%1").arg(30 + i % 60);
+        const auto graded = gradeRow(factors, code, metric, record);
+        rows.append({QStringLiteral("José Müller %1").arg(i), code,
+                     QStringLiteral("11-%1").arg(i % 12), metric, graded->heightText,
+                     graded->centimetres, record});
     }
     return rows;
 }

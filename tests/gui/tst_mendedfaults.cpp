@@ -203,9 +203,12 @@ void TestMendedFaults::binaryFileRefusedAtStartUp()
     QVERIFY2(message.contains(QDir::toNativeSeparators(todays)), qPrintable(message));
 
     // The automatic save keeps the file under a numbered name before it saves.
-    auto *name = window->findChild<QLineEdit *>("txtName");
-    QTest::keyClicks(name, QStringLiteral("Dee"));
+    // A whole entry: Add refuses one with no age code or height.
+    QTest::keyClicks(window->findChild<QLineEdit *>("txtName"), QStringLiteral("Dee"));
+    QTest::keyClicks(window->findChild<QLineEdit *>("txtAge"), QStringLiteral("W35"));
+    QTest::keyClicks(window->findChild<QLineEdit *>("txtHeight"), QStringLiteral("9-6"));
     QTest::mouseClick(window->findChild<QPushButton *>("cmdAdd"), Qt::LeftButton);
+    QCOMPARE(sheet.vaulterCount(), 1);
     click(*window, MeetSheet::lstMake, 0);
     const QFileInfo today(todays);
     QCOMPARE(readBytes(today.dir().filePath(today.completeBaseName() + QStringLiteral(" (1).meet"))),

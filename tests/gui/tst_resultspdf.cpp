@@ -338,7 +338,8 @@ void TestResultsPdf::unreadTextIsMarked()
     const QString pdf = writePdf(document, QPageSize::A4);
     QVERIFY(!pdf.isEmpty());
     const QString text = runPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY2(text.contains(linePattern({"2", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6*",
+    // A line whose texts do not read is never shown with a place.
+    QVERIFY2(text.contains(linePattern({"-", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6*",
                                         "381", "1", "0", "13-0.3", "397", "12-6"})),
              qPrintable(text));
     QVERIFY2(withoutBlanks(text).contains(QStringLiteral("*NoagegroupmatchesX9:notgraded")),

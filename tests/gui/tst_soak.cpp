@@ -4,13 +4,22 @@
 // Add with random texts, and now and then New Meet, Open Meet and Save As. After
 // every step all twelve columns must hold VaulterCount items and today's meet file
 // must load; once the sheet has changed since it was last emptied or opened, today's
-// file must hold it exactly as it stands after every step.
+// file must hold it exactly as it stands after every step. Every row's graded height
+// must be the grade worked out afresh from its age code, height and record with the
+// factors in force, and the standings worked out from the saved file alone must be
+// the window's.
+//
+// The seed is fixed, so that every run gives the same verdict; a long random run
+// takes its own:
 //
 //   VAULTRIX_SOAK_SEED=1234 VAULTRIX_SOAK_STEPS=20000 tst_soak    repeat or lengthen a run
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
+#include "results/ResultsDocument.h"
+#include "results/Standings.h"
+#include "sheet/RowGrading.h"
 #include "support/SheetRows.h"
 #include "text/TextConventions.h"
 #include "ui/SheetColumnView.h"
@@ -72,10 +81,10 @@ QString rowsText(const Rows &rows)
     return lines.join(QLatin1Char('\n'));
 }
 
-// What the meet file keeps of a record: its first 60 characters, blanks trimmed.
+// What the meet file keeps of a record: all of it, blanks trimmed.
 QString storedRecord(const QString &record)
 {
-    return Text::trimBlanks(record.left(60));
+    return Text::trimBlanks(record);
 }
 
 } // namespace
@@ -105,6 +114,8 @@ private:
     void stepPaste();
     void stepMeetCommand();
     void verifyAfterStep();
+    void verifyGrades();
+    void verifyStandingsFromFile(const QString &path);
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<VaultrixWindow> m_window;
@@ -403,15 +414,58 @@ void TestSoak::verifyAfterStep()
         ++m_savesChecked;
         m_expectedSave.reset();
     }
+    verifyGrades();
+    if (QTest::currentTestFailed())
+        return;
     if (m_todayFollows) {
         // Whatever the sheet shows is on disk before the next input.
         QVERIFY2(fileMatches(today, rows, &why), qPrintable(why + QLatin1Char(' ') + where()));
         ++m_savesChecked;
+        verifyStandingsFromFile(today);
     } else if (QFile::exists(today)) {
         MeetSheet loaded;
         const FileResult read = LoadMeet(loaded, today);
         QVERIFY2(read.ok, qPrintable(read.error + QLatin1Char(' ') + where()));
     }
+}
+
+// No grade outlives the jump, code, height or factors it came from.
+void TestSoak::verifyGrades()
+{
+    const MeetSession &session = m_window->session();
+    const MeetSheet &sheet = session.sheet();
+    for (int row = 0; row < sheet.vaulterCount(); ++row) {
+        const auto graded =
+            gradeRow(session.factors(), Text::trimBlanks(sheet.item(MeetSheet::lstAge, row)),
+                     sheet.item(MeetSheet::lstMetric, row), sheet.item(MeetSheet::lstRecord, row));
+        const QString expected = graded ? graded->centimetres : QString();
+        QVERIFY2(sheet.item(MeetSheet::lstGMetric, row) == expected,
+                 qPrintable(QStringLiteral("row %1 (%2) is graded \"%3\", afresh \"%4\" after %5")
+                                .arg(row)
+                                .arg(QStringList{sheet.item(MeetSheet::lstAge, row),
+                                                 sheet.item(MeetSheet::lstMetric, row),
+                                                 sheet.item(MeetSheet::lstRecord, row)}
+                                         .join(QLatin1Char('>')),
+                                     sheet.item(MeetSheet::lstGMetric, row), expected, where())));
+    }
+}
+
+// What a results file made from today's file alone would publish is what the
+// window shows.
+void TestSoak::verifyStandingsFromFile(const QString &path)
+{
+    ResultsDocument fromFile;
+    const FileResult loaded = loadResultsDocument(path, QDateTime(), fromFile);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error + QLatin1Char(' ') + where()));
+    const MeetSession &session = m_window->session();
+    QList<StandingRow> shown = computeStandings(session.sheet(), session.factors());
+    // The file keeps a record without the blanks at its ends.
+    for (StandingRow &row : shown)
+        row.record = storedRecord(row.record);
+    QVERIFY2(fromFile.standings == shown,
+             qPrintable(QStringLiteral("the standings of the saved file differ from the "
+                                       "window's after %1")
+                            .arg(where())));
 }
 
 void TestSoak::randomClicksAndKeystrokes()
@@ -420,7 +474,8 @@ void TestSoak::randomClicksAndKeystrokes()
     const int steps = qEnvironmentVariableIntValue("VAULTRIX_SOAK_STEPS", &ok);
     const int total = ok && steps > 0 ? steps : 5000;
     const QByteArray seedText = qgetenv("VAULTRIX_SOAK_SEED");
-    m_seed = seedText.isEmpty() ? QRandomGenerator::global()->generate() : seedText.toUInt();
+    constexpr quint32 FixedSeed = 20261213;
+    m_seed = seedText.isEmpty() ? FixedSeed : seedText.toUInt();
     m_random.seed(m_seed);
     qInfo("soak: seed %u, %d steps (VAULTRIX_SOAK_SEED=%u VAULTRIX_SOAK_STEPS=%d repeats it)",
           m_seed, total, m_seed, total);

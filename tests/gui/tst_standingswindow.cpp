@@ -241,11 +241,14 @@ void TestStandingsWindow::followsTheFactorsInForce()
     QVERIFY(factors);
     QCOMPARE(factors->text(), QStringLiteral("Factors: issued"));
 
-    // Ann (M37) grades between the factors of M35 (box 1) and M40: a larger M35
-    // factor needs a lower bar to lead.
-    typeOver(window->factorBox(1), QStringLiteral("2"));
+    // Cy (W72) leads; her factor runs from W70's towards W75's (box 24). A lower
+    // W75 factor grades her lower at once (289.56 cm x 1.43124 = 414), so Ann needs
+    // a lower bar to lead.
+    typeOver(window->factorBox(24), QStringLiteral("0.9"));
     QTRY_VERIFY(!model->isStale());
     const StandingRow after = model->standings().at(1);
+    QCOMPARE(after.name, QStringLiteral("Ann Lee"));
+    QCOMPARE(model->standings().at(0).graded.centimetres, std::optional<double>(414));
     QVERIFY(after.toLead.has_value());
     QVERIFY2(*after.toLead->centimetres < *before.toLead->centimetres,
              qPrintable(after.toLead->text));
@@ -303,19 +306,19 @@ void TestStandingsWindow::hiddenWindowCatchesUpWhenShown()
     QTRY_COMPARE(model->standings().at(0).name, QStringLiteral("Ann Lee"));
 }
 
-// A vaulter entered with an age code no group matches: the graded height carries
-// the mark, every cell of the line the note; the other lines neither.
+// A vaulter whose age code no group matches (Add refuses one; a file written before
+// can hold one): not placed, the graded column carries the mark, every cell of the
+// line the note; the other lines neither.
 void TestStandingsWindow::marksUnreadTexts()
 {
+    QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay),
+                       TodaysMeet + "Di Eve>X9>8-0>243.84>>>8-0O\r\n"));
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     StandingsModel *model = window->showStandings()->model();
-    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtName")), "Di Eve");
-    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtAge")), "X9");
-    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtHeight")), "8-0");
-    clickButton(*window, "cmdAdd");
     QTRY_VERIFY(!model->isStale());
     QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->index(3, StandingsModel::Place).data().toString(), QStringLiteral("-"));
 
     const int di = 3;
     QCOMPARE(model->index(di, StandingsModel::Name).data().toString(), QStringLiteral("Di Eve"));

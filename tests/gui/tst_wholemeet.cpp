@@ -254,30 +254,28 @@ void TestWholeMeet::editAHeightThenJumpOn()
                         before[1],
                         before[2],
                         before[3],
-                        {"Max Old", "M45", "1", "30.48", " 11-5.8", "350", "10-0"}}));
+                        {"Max Old", "M45", "1", "30.48", " 1-1.78", "35", "10-0"}}));
     QTest::keyClick(editor, Qt::Key_1);
-    // The edit changes feet and metric only; the grade waits for the next make.
+    // Max has cleared nothing yet, so he is graded at his height at once:
+    // 30.48 x 1.1481 = 34.99 -> 35 for "1", then 385 for "11".
     QCOMPARE(sheet().items(MeetSheet::lstFeet).at(4), QStringLiteral("11"));
     QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("335.28"));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 4), QStringLiteral("350"));
+    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 4), QStringLiteral("385"));
     QCOMPARE(readFile(todaysPath()),
-             meetBytes({before[0],
-                        before[1],
-                        before[2],
-                        before[3],
-                        {"Max Old", "M45", "11", "335.28", " 11-5.8", "350", "10-0"}}));
+             meetBytes({before[0], before[1], before[2], before[3], maxAt11("10-0")}));
 
-    // The make appends "O" to the opening 10-0; the miss after it opens a group at
-    // the new height, 335.28 rounded to 335.
+    // The make is made at 11-0, not at the opening 10-0: it opens a group at the
+    // new height, 335.28 rounded to 335. The miss after it opens the next one.
     click(MeetSheet::lstMake, 4);
-    QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"),
-                                                withRecord(Bo, "11-0X"), Dot, maxAt11("10-0O")}));
+    QCOMPARE(readFile(todaysPath()),
+             meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"),
+                        withRecord(Bo, "11-0X"), Dot, maxAt11("10-0 (335) O")}));
     click(MeetSheet::lstMiss, 4);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 4), QStringLiteral("10-0O (335) X"));
+    QCOMPARE(sheet().item(MeetSheet::lstRecord, 4), QStringLiteral("10-0 (335) O (335) X"));
 
     click(MeetSheet::lstMake, 3);
     const Rows after = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
-                        withRecord(Dot, "8-6O"), maxAt11("10-0O (335) X")};
+                        withRecord(Dot, "8-6O"), maxAt11("10-0 (335) O (335) X")};
     verifySheet(after, {" 1", " 2", " 3", " 4", " 5"});
     QCOMPARE(readFile(todaysPath()), meetBytes(after));
 }
@@ -286,7 +284,7 @@ void TestWholeMeet::removeOneVaulterWithNoAndOneWithYes()
 {
     const QByteArray before = readFile(todaysPath());
     const Rows five = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
-                       withRecord(Dot, "8-6O"), maxAt11("10-0O (335) X")};
+                       withRecord(Dot, "8-6O"), maxAt11("10-0 (335) O (335) X")};
 
     m_confirmAnswers = {false};
     click(MeetSheet::lstDelete, 2);
@@ -310,7 +308,7 @@ void TestWholeMeet::sortByGradedHeight()
     // (503); i = 1 keeps Ann (397); i = 2 swaps Max (385) over Dot (358).
     clickButton("cmdGFeet");
     const Rows sorted = {withRecord(Bo, "11-0X"), withRecord(Ann, "12-6XO"),
-                         maxAt11("10-0O (335) X"), withRecord(Dot, "8-6O")};
+                         maxAt11("10-0 (335) O (335) X"), withRecord(Dot, "8-6O")};
     verifySheet(sorted, {"1", "2", "3", "4"});
     QCOMPARE(readFile(todaysPath()), meetBytes(sorted));
     // Sorting again changes nothing.
@@ -331,7 +329,7 @@ void TestWholeMeet::saveAsThroughTheDialog()
     QCOMPARE(readFile(m_savedPath),
              QByteArray("Bo Kid>B10>11-0>335.28> 16-6.03>503>11-0X\r\n"
                         "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
-                        "Max Old>M45>11>335.28> 12-7.57>385>10-0O (335) X\r\n"
+                        "Max Old>M45>11>335.28> 12-7.57>385>10-0 (335) O (335) X\r\n"
                         "Dot Gee>G12>8-6>259.08> 11-8.94>358>8-6O\r\n"));
     QVERIFY(!QFile::exists(m_savedPath + QStringLiteral(".meet")));
     QCOMPARE(readFile(todaysPath()), dated);
@@ -357,7 +355,7 @@ void TestWholeMeet::openTheSavedMeetAndJumpOn()
     clickButton("file");
     QCOMPARE(m_dialogFolders, QStringList{DataLocation::dataDirectory()});
     const Rows loaded = {withRecord(Bo, "11-0X"), withRecord(Ann, "12-6XO"),
-                         maxAt11("10-0O (335) X"), withRecord(Dot, "8-6O")};
+                         maxAt11("10-0 (335) O (335) X"), withRecord(Dot, "8-6O")};
     verifySheet(loaded, {" 1", " 2", " 3", " 4"});
 
     // Opening writes nothing; today's file still holds the meet as it was.
@@ -408,7 +406,7 @@ void TestWholeMeet::printTheResults()
     // Title, then the rows in the sheet's order, numbered from 0.
     const QStringList inOrder = {"2010-12-05.meet", "0 . Bo Kid",     "11-0X",       "16-6.03",
                                  "1 . Ann Lee",     "12-6XO (381) O", "13-0.3",      "2 . Max Old",
-                                 "10-0O (335) X",   "12-7.57",        "3 . Dot Gee", "8-6O (259) X",
+                                 "10-0 (335) O (335) X",   "12-7.57",        "3 . Dot Gee", "8-6O (259) X",
                                  "11-8.94"};
     qsizetype at = 0;
     for (const QString &piece : inOrder) {

@@ -25,7 +25,7 @@ const QDate MeetDay(2010, 12, 5);
 const QDate DayBefore(2010, 12, 4);
 
 const QByteArray TwoVaulters = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6\r\n"
-                               "Bob Hart>M30>11-0>335.28> 11-0>335>11-0\r\n";
+                               "Bob Hart>M30>11-0>335.28> 10-11.89>335>11-0\r\n";
 
 QString dataPath(const QString &fileName)
 {
@@ -107,7 +107,7 @@ void TestWindowWarnings::warningShownAndCleared_data()
     QTest::newRow("height in no form")
         << "txtHeight"
         << "12-6.5"
-        << "Not a height in feet and inches (such as 12-6): the centimetres stay as they were"
+        << "Not a height in feet and inches: type 10-6, 10 6 or 10'6\""
         << "12-10";
     QTest::newRow("unknown age code") << "txtAge"
                                       << "X37"
@@ -266,6 +266,8 @@ void TestWindowWarnings::titleAndStatus()
     QCOMPARE(window->windowTitle(),
              "2010-12-04.meet (saved automatically to 2010-12-05.meet)" + dash);
     QTest::keyClicks(window->findChild<QLineEdit *>("txtName"), QStringLiteral("Dee"));
+    QTest::keyClicks(window->findChild<QLineEdit *>("txtAge"), QStringLiteral("W35"));
+    QTest::keyClicks(window->findChild<QLineEdit *>("txtHeight"), QStringLiteral("9-6"));
     QCOMPARE(status->currentMessage(), failure);
     // The add saves, and today's meet, which this sheet does not come from, is kept.
     QTest::mouseClick(window->findChild<QPushButton *>("cmdAdd"), Qt::LeftButton);

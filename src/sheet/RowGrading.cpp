@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RowGrading.h"
+
+#include "grading/GradeFactors.h"
+#include "sheet/AttemptRecord.h"
+#include "sheet/MeetSheet.h"
+#include "text/TextConventions.h"
+
+#include <QHash>
+
+#include <utility>
+#include <vector>
+
+QString gradingHeight(const QString &metricText, const QString &record)
+{
+    const AttemptRecord::RecordPart part = AttemptRecord::lastClearedPart(record);
+    const std::optional<double> bar = part.centimetres();
+    if (!bar)
+        return metricText;
+    const double rowHeight = Text::textToNumber(metricText);
+    if (Text::roundHalfEven(rowHeight) == Text::roundHalfEven(*bar))
+        return metricText;
+    return Text::numberToText(*bar);
+}
+
+std::optional<GradedHeight> gradeRow(const GradeFactors &factors, const QString &code,
+                                     const QString &metricText, const QString &record)
+{
+    const QList<int> groups = matchAgeCode(code);
+    if (groups.isEmpty())
+        return std::nullopt;
+    // Of two matching groups (M45), the later one decides, as it always has.
+    return gradeHeight(factors, groups.last(), code, gradingHeight(metricText, record));
+}
+
+namespace {
+
+struct GradedTexts
+{
+    QString centimetres;
+    QString heightText;
+};
+
+GradedTexts gradedTexts(const GradeFactors &factors, const QString &storedCode,
+                        const QString &metricText, const QString &record)
+{
+    const auto graded = gradeRow(factors, Text::trimBlanks(storedCode), metricText, record);
+    return graded ? GradedTexts{graded->centimetres, graded->heightText} : GradedTexts{};
+}
+
+bool differs(const MeetSheet &sheet, int row, const GradedTexts &graded)
+{
+    return sheet.item(MeetSheet::lstGMetric, row) != graded.centimetres ||
+           sheet.item(MeetSheet::lstGFeet, row) != graded.heightText;
+}
+
+void write(MeetSheet &sheet, int row, const GradedTexts &graded)
+{
+    sheet.setItem(MeetSheet::lstGMetric, row, graded.centimetres);
+    sheet.setItem(MeetSheet::lstGFeet, row, graded.heightText);
+}
+
+// Beyond this many changed rows one reset tells the views, not a signal a cell.
+constexpr int RowsChangedOneByOne = 16;
+
+} // namespace
+
+bool regradeSheetRow(MeetSheet &sheet, const GradeFactors &factors, int row)
+{
+    if (row < 0 || row >= sheet.vaulterCount())
+        return false;
+    const GradedTexts graded =
+        gradedTexts(factors, sheet.item(MeetSheet::lstAge, row),
+                    sheet.item(MeetSheet::lstMetric, row), sheet.item(MeetSheet::lstRecord, row));
+    if (!differs(sheet, row, graded))
+        return false;
+    write(sheet, row, graded);
+    return true;
+}
+
+int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
+{
+    // A meet repeats a few codes and bars, so each pair is graded once.
+    QHash<std::pair<QString, QString>, GradedTexts> gradings;
+    std::vector<std::pair<int, GradedTexts>> changed;
+    const int count = sheet.vaulterCount();
+    for (int row = 0; row < count; ++row) {
+        const QString &code = sheet.item(MeetSheet::lstAge, row);
+        const QString height = gradingHeight(sheet.item(MeetSheet::lstMetric, row),
+                                             sheet.item(MeetSheet::lstRecord, row));
+        const std::pair<QString, QString> key(code, height);
+        auto it = gradings.constFind(key);
+        if (it == gradings.cend())
+            it = gradings.insert(key, gradedTexts(factors, code, height, QString()));
+        if (differs(sheet, row, *it))
+            changed.emplace_back(row, *it);
+    }
+    if (changed.size() > size_t(RowsChangedOneByOne)) {
+        MeetSheet::Batch batch(sheet);
+        for (const auto &[row, graded] : changed)
+            write(sheet, row, graded);
+    } else {
+        for (const auto &[row, graded] : changed)
+            write(sheet, row, graded);
+    }
+    return int(changed.size());
+}
