@@ -129,7 +129,7 @@ void TestPlatform::heldByAnotherProgram()
     QProcess holder;
     holder.start(helperProgram(), {QStringLiteral("hold"), path, QString::number(holdMs)});
     QVERIFY(holder.waitForReadyRead(20000));
-    QCOMPARE(holder.readLine(), QByteArray("held\n"));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
 
     QElapsedTimer timer;
     timer.start();
