@@ -119,7 +119,7 @@ test)
     # that every run gives the same verdict. The load and browser tests judge no
     # times there; their answers are checked above.
     step "sanitizers"
-    "$root/scripts/sanitize.sh" -E 'tst_liveload|browser_liveresults' || failed_steps+=(sanitizers)
+    "$root/scripts/sanitize.sh" -E 'tst_liveload|browser_' || failed_steps+=(sanitizers)
     step "fuzzing"
     FUZZ_SEED=${FUZZ_SEED:-1} FUZZ_RUNS=${FUZZ_RUNS:-50000} "$root/scripts/fuzz.sh" ||
         failed_steps+=(fuzzing)

@@ -128,6 +128,8 @@ void TestLiveResults::routes_data()
     const ResultsDocument document = sampleDocument();
     QTest::newRow("page") << QByteArray("/") << 200 << QByteArray("text/html; charset=utf-8")
                           << LivePage::encode(document);
+    QTest::newRow("board") << QByteArray("/board") << 200 << QByteArray("text/html; charset=utf-8")
+                           << LivePage::encodeBoard(document);
     QTest::newRow("page with query")
         << QByteArray("/?x=1") << 200 << QByteArray("text/html; charset=utf-8")
         << LivePage::encode(document);
@@ -341,6 +343,10 @@ void TestLiveResults::hostileNameIsText()
         "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; O&#39;Brien &amp; &quot;Jr&quot;"));
     // The page's only script is the server's own file.
     QCOMPARE(page.count("<script"), 1);
+    const QByteArray board = RawHttp::get(m_port, "/board").body;
+    QVERIFY(!board.contains("<script>alert"));
+    QVERIFY(board.contains("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"));
+    QCOMPARE(board.count("<script"), 1);
     QVERIFY(page.contains("<script src=\"/live.js\" defer></script>"));
 
     const RawHttp::Reply json = RawHttp::get(m_port, "/standings.json");

@@ -4,6 +4,7 @@
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "support/TemporaryHome.h"
+#include "text/TextConventions.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,12 +61,15 @@ private slots:
     void firstStartOfTheDay();
     void startLoadsTodaysMeet();
     void startReadsPartOfAFactorFile();
+    void factorFileFaultIsToldWithItsOwnText_data();
+    void factorFileFaultIsToldWithItsOwnText();
     void startReportsAnUnreadableMeet();
     void meetNotReadWholeIsNeverOverwritten();
 
     // Factor boxes.
     void typingAFactorSavesEveryKeystroke();
-    void emptyingABoxStoresZero();
+    void factorNotAboveZeroIsRefused_data();
+    void factorNotAboveZeroIsRefused();
 
     // Adding.
     void addCopiesTheEntryRow();
@@ -159,6 +163,28 @@ void TestMeetSession::startReadsPartOfAFactorFile()
     QCOMPARE(readFile(DataLocation::gradeFactorsPath()), ten);
 }
 
+void TestMeetSession::factorFileFaultIsToldWithItsOwnText_data()
+{
+    QTest::addColumn<QByteArray>("token");
+    QTest::newRow("%1x") << QByteArray("%1x");
+    QTest::newRow("%2%3") << QByteArray("%2%3");
+    QTest::newRow("plain") << QByteArray("abc");
+}
+
+// A "%1" in the file once came back as pieces of the message put in its place.
+void TestMeetSession::factorFileFaultIsToldWithItsOwnText()
+{
+    QFETCH(QByteArray, token);
+    writeFile(DataLocation::gradeFactorsPath(), " 1 \r\n 1.1 \r\n" + token + " \r\n");
+    auto session = startSession();
+    const QString expected = QStringLiteral("\"%1\" on line 3 is not a number; only 2 of the 41 "
+                                            "factors were read")
+                                 .arg(QString::fromLatin1(token));
+    QVERIFY2(session->lastStatus().startsWith("Could not read line 3 of ") &&
+                 session->lastStatus().contains(expected),
+             qPrintable(session->lastStatus()));
+}
+
 void TestMeetSession::startReportsAnUnreadableMeet()
 {
     // A meet file that cannot be read is told, not swallowed; the program goes on.
@@ -219,14 +245,44 @@ void TestMeetSession::typingAFactorSavesEveryKeystroke()
     QCOMPARE(next->factorBoxText(1), QStringLiteral(" 1.05"));
 }
 
-void TestMeetSession::emptyingABoxStoresZero()
+void TestMeetSession::factorNotAboveZeroIsRefused_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("told"); // while typed; every one is told once the box is left
+    QTest::newRow("emptied") << "" << false;
+    QTest::newRow("blanks") << "  " << false;
+    QTest::newRow("a name") << "Ann Lee" << true;
+    QTest::newRow("comma") << "1,05" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("negative") << "-1.2" << true;
+    QTest::newRow("percent") << "%1x" << true;
+}
+
+// A text that is no number above 0 is never stored nor saved; leaving the box puts
+// the factor in force back into it.
+void TestMeetSession::factorNotAboveZeroIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, told);
     auto session = startSession();
-    session->setFactorBoxText(3, QString());
-    QCOMPARE(session->factors().at(3), 0.0);
-    QCOMPARE(readFile(DataLocation::gradeFactorsPath()).split('\n').at(3), QByteArray(" 0 \r"));
-    session->setFactorBoxText(3, QStringLiteral("1,05"));
-    QCOMPARE(session->factors().at(3), 1.0);
+    session->setFactorBoxText(3, QStringLiteral("1.2"));
+    const QString path = DataLocation::gradeFactorsPath();
+    const QByteArray saved = readFile(path);
+    QCOMPARE(saved.split('\n').at(3), QByteArray(" 1.2 \r"));
+    QSignalSpy status(session.get(), &MeetSession::statusMessage);
+
+    session->setFactorBoxText(3, typed);
+    QCOMPARE(session->factors().at(3), 1.2);
+    QCOMPARE(readFile(path), saved);
+    QCOMPARE(status.count(), told ? 1 : 0);
+
+    session->confirmFactorBox(3);
+    QCOMPARE(session->factorBoxText(3), QStringLiteral("1.2"));
+    QCOMPARE(session->factors().at(3), 1.2);
+    QCOMPARE(readFile(path), saved);
+    QVERIFY2(session->lastStatus().contains("keeps 1.2") &&
+                 session->lastStatus().contains(Text::trimBlanks(typed)),
+             qPrintable(session->lastStatus()));
 }
 
 void TestMeetSession::addCopiesTheEntryRow()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results/ResultsCsv.h"
 #include "results/ResultsDocument.h"
+#include "results/ResultsExport.h"
 #include "results/ResultsHtml.h"
 #include "results/ResultsJson.h"
 #include "results/Standings.h"
@@ -129,6 +130,8 @@ private slots:
     void htmlEscapesEveryText();
     void htmlIsSelfContained();
     void emptyStandings();
+    void htmlByDivision();
+    void csvIsTheSameByDivision();
     void unreadTextsAreMarked_data();
     void unreadTextsAreMarked();
 };
@@ -227,9 +230,13 @@ void TestResultsFormats::jsonParses()
 
     const QJsonArray standings = top.value("standings").toArray();
     QCOMPARE(standings.size(), 3);
-    const QStringList rowKeys{
-        "age",   "attemptsAtCleared", "cleared", "graded", "group", "misses", "name",
-        "place", "readingNote",       "record",  "toLead"};
+    const QStringList rowKeys{"age",           "attemptsAtCleared",
+                              "cleared",       "division",
+                              "divisionPlace", "graded",
+                              "group",         "misses",
+                              "name",          "place",
+                              "readingNote",   "record",
+                              "toLead"};
     for (const QJsonValue &value : standings)
         QCOMPARE(keysOf(value.toObject()), rowKeys);
 
@@ -445,3 +452,47 @@ void TestResultsFormats::unreadTextsAreMarked()
 
 QTEST_APPLESS_MAIN(TestResultsFormats)
 #include "tst_resultsformats.moc"
+
+void TestResultsFormats::htmlByDivision()
+{
+    ResultsDocument document = sampleDocument();
+    // The overall table gives each vaulter's division place beside the place.
+    const QString overall = QString::fromUtf8(ResultsHtml::encode(document));
+    QVERIFY(overall.contains(QLatin1String("<th class=\"number\">Place</th>"
+                                           "<th class=\"number\">Division place</th>")));
+    QVERIFY(overall.contains(QLatin1String("<td class=\"number\">1</td><td class=\"number\">1"
+                                           "</td><td class=\"name\">Ann Lee")));
+
+    document.byDivision = true;
+    const QString html = QString::fromUtf8(ResultsHtml::encode(document));
+    QVERIFY(html.contains(QLatin1String("<title>Results by division: 2010-12-05</title>")));
+    // M30, M35, W40, in the order of the groups, each linked from the top.
+    QCOMPARE(html.count(QLatin1String("<table>")), 3);
+    const qsizetype m30 = html.indexOf(QLatin1String("<h2 id=\"division-M30\">M30</h2>"));
+    const qsizetype m35 = html.indexOf(QLatin1String("<h2 id=\"division-M35\">M35</h2>"));
+    const qsizetype w40 = html.indexOf(QLatin1String("<h2 id=\"division-W40\">W40</h2>"));
+    QVERIFY(m30 > 0 && m30 < m35 && m35 < w40);
+    for (const char *link :
+         {"href=\"#division-M30\"", "href=\"#division-M35\"", "href=\"#division-W40\""})
+        QVERIFY2(html.indexOf(QLatin1String(link)) < m30, link);
+    // A division's table leads with its own place, the overall one beside it.
+    QVERIFY(html.contains(QLatin1String("<th class=\"number\">Place</th>"
+                                        "<th class=\"number\">Overall</th>")));
+    QVERIFY(html.mid(m35).startsWith(QLatin1String("<h2 id=\"division-M35\">M35</h2>")));
+    QVERIFY(html.mid(w40).contains(QLatin1String(
+        "<tr class=\"unplaced\"><td class=\"number\">NH</td><td class=\"number\">NH</td>")));
+    // Every name escaped there too.
+    QVERIFY(!html.contains(QLatin1String("<script"), Qt::CaseInsensitive));
+}
+
+void TestResultsFormats::csvIsTheSameByDivision()
+{
+    ResultsDocument document = sampleDocument();
+    const QByteArray csv = ResultsExport::encode(document, ResultsExport::Format::Csv);
+    const QByteArray json = ResultsExport::encode(document, ResultsExport::Format::Json);
+    document.byDivision = true;
+    QCOMPARE(ResultsExport::encode(document, ResultsExport::Format::Csv), csv);
+    QCOMPARE(ResultsExport::encode(document, ResultsExport::Format::Json), json);
+    QVERIFY(json.contains("\"division\": \"M35\", \"divisionPlace\": 1"));
+    QVERIFY(json.contains("\"division\": \"W40\", \"divisionPlace\": null"));
+}

@@ -6,6 +6,7 @@
 #include "results/BarToLead.h"
 #include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
+#include "results/ResultsDivisions.h"
 #include "sheet/MeetSheet.h"
 #include "support/VaulterRows.h"
 #include "text/TextConventions.h"
@@ -84,6 +85,9 @@ private slots:
     void lineOnDemand();
     void numbersReadAsTheProgramReadsThem_data();
     void numbersReadAsTheProgramReadsThem();
+    void divisionPlaces_data();
+    void divisionPlaces();
+    void divisionsInGroupOrder();
 };
 
 void TestStandings::countBack_data()
@@ -507,3 +511,86 @@ void TestStandings::numbersReadAsTheProgramReadsThem()
 
 QTEST_APPLESS_MAIN(TestStandings)
 #include "tst_standings.moc"
+
+void TestStandings::divisionPlaces_data()
+{
+    QTest::addColumn<QStringList>("vaulters");
+    // "name division place" for each vaulter, sorted by name.
+    QTest::addColumn<QStringList>("expected");
+
+    // Exact ages grade the same bar apart overall; within M35 the bar decides.
+    QTest::newRow("same bar shares the division place")
+        << QStringList{"Ann|M35|397|12-6O", "Bob|M39|410|12-6O"}
+        << QStringList{"Ann M35 1", "Bob M35 1"};
+    QTest::newRow("the bar, not the grade")
+        << QStringList{"Cid|M35|395|11-6O (390) O", "Dan|M39|420|12-6O"}
+        << QStringList{"Cid M35 1", "Dan M35 2"};
+    // The opening text and a "(H)" group of the same centimetres are the same bar.
+    QTest::newRow("opening text and group at one bar")
+        << QStringList{"Ann|M36|390|12-6O", "Bob|M38|395|11-6O (381) O"}
+        << QStringList{"Ann M35 1", "Bob M35 1"};
+    QTest::newRow("count-back by attempts, then misses")
+        << QStringList{"Ann|W40|400|11-6O (381) XO", "Bob|W41|390|11-6XO (381) O",
+                       "Cid|W42|380|11-6O (381) O"}
+        << QStringList{"Ann W40 3", "Bob W40 2", "Cid W40 1"};
+    QTest::newRow("a tie skips the next place")
+        << QStringList{"Ann|M50|400|12-6O", "Bob|M51|390|12-6O", "Cid|M52|380|12-0O",
+                       "Dan|M53|370|11-0O"}
+        << QStringList{"Ann M50 1", "Bob M50 1", "Cid M50 3", "Dan M50 4"};
+    QTest::newRow("each division counts from 1")
+        << QStringList{"Ann|M30|420|13-0O", "Bob|W30|380|10-0O", "Cid|B15|370|11-0O",
+                       "Dan|G9|300|8-0O", "Eve|W31|385|10-6O"}
+        << QStringList{"Ann M30 1", "Bob W30 2", "Cid B15 1", "Dan G5 1", "Eve W30 1"};
+    // M45 matches the M40 and the M45 rows; the later decides, as in grading.
+    QTest::newRow("the last matching group")
+        << QStringList{"Ann|M45|400|12-6O", "Bob|M44|390|12-6XO"}
+        << QStringList{"Ann M45 1", "Bob M40 1"};
+    QTest::newRow("unplaced and without a group")
+        << QStringList{"Ann|M35|400|12-6O", "Bob|M35|0|12-6X", "Cid|X9|0|12-6O",
+                       "Dan|  m36 |390|12-6XO"}
+        << QStringList{"Ann M35 1", "Bob M35 NH", "Cid  ", "Dan M35 2"};
+    // A retry at the same bar after a make elsewhere: misses after the last
+    // clearance do not count, within a division as overall.
+    QTest::newRow("misses after the last clearance")
+        << QStringList{"Ann|G15|300|9-0O (300) XXX", "Bob|G16|290|9-0XO"}
+        << QStringList{"Ann G15 1", "Bob G15 2"};
+}
+
+void TestStandings::divisionPlaces()
+{
+    QFETCH(QStringList, vaulters);
+    QFETCH(QStringList, expected);
+    MeetSheet sheet;
+    fillSheet(sheet, vaulters);
+    const GradeFactors factors = defaultFactors();
+    const Standings standings = Standings::compute(sheet, factors);
+    QStringList lines;
+    for (const StandingRow &row : standings.rows(sheet)) {
+        lines << row.name + QLatin1Char(' ') + row.division() + QLatin1Char(' ') +
+                     row.divisionPlaceText();
+        QCOMPARE(standings.divisionPlace(standings.positionOfSheetRow(row.sheetRow)),
+                 row.divisionPlace);
+    }
+    lines.sort();
+    QCOMPARE(lines, expected);
+}
+
+void TestStandings::divisionsInGroupOrder()
+{
+    MeetSheet sheet;
+    fillSheet(sheet, {"Gia|G12|300|9-0O", "Wes|W50|350|9-0O", "Max|M35|390|12-6XO",
+                      "Mo|M35|400|12-6O", "Nix|Q1|0|9-0", "Bea|B10|300|9-0X", "Ola|M30|380|12-0O"});
+    const QList<ResultsDivision> divisions =
+        divideStandings(computeStandings(sheet, defaultFactors()));
+    QStringList shown;
+    for (const ResultsDivision &division : divisions) {
+        QStringList names;
+        for (const StandingRow &row : division.standings)
+            names << (row.divisionPlaceText() + QLatin1Char(' ') + row.name).trimmed();
+        shown << division.title() + QLatin1String(": ") + names.join(QLatin1String(", "));
+    }
+    QCOMPARE(shown, (QStringList{"M30: 1 Ola", "M35: 1 Mo, 2 Max", "W50: 1 Wes", "B10: NH Bea",
+                                 "G10: 1 Gia", "No age group: Nix"}));
+    QCOMPARE(divisions.first().anchor(), QStringLiteral("division-M30"));
+    QCOMPARE(divisions.last().anchor(), QStringLiteral("division-none"));
+}

@@ -121,7 +121,10 @@ CommandLine::CommandLine(const QStringList &arguments)
       m_shareOption(QStringLiteral("share"),
                     QStringLiteral("--share [PORT]: shares the live results on the local network "
                                    "from start-up, on PORT when a port number follows, "
-                                   "otherwise on the first free port of 8080 to 8099."))
+                                   "otherwise on the first free port of 8080 to 8099.")),
+      m_byDivisionOption(QStringLiteral("by-division"),
+                         QStringLiteral("With --export to .html or .pdf: the results by "
+                                        "division, one table per age group with its places."))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Runs a pole-vault meet in which vaulters of all ages compete on one "
@@ -130,6 +133,7 @@ CommandLine::CommandLine(const QStringList &arguments)
     m_parser.addOption(m_versionOption);
     m_parser.addOption(m_exportOption);
     m_parser.addOption(m_shareOption);
+    m_parser.addOption(m_byDivisionOption);
     m_parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("A meet file to open in place of today's meet, as Open Meet would; "
@@ -179,6 +183,12 @@ void CommandLine::interpret(const QStringList &arguments)
         }
         m_exportFile = QFileInfo(outputs.first()).absoluteFilePath();
         m_action = Action::Export;
+    }
+    m_byDivision = m_parser.isSet(m_byDivisionOption);
+    if (m_byDivision && m_action != Action::Export) {
+        m_action = Action::Refuse;
+        m_errorText = QStringLiteral("--by-division goes with --export OUT.");
+        return;
     }
     m_share = m_parser.isSet(m_shareOption);
     const QStringList files = m_parser.positionalArguments();
@@ -301,6 +311,13 @@ int CommandLine::runExport(int &argc, char **argv) const
                     2);
     }
 
+    if (m_byDivision && format != ResultsExport::Format::Html &&
+        format != ResultsExport::Format::Pdf)
+        return fail(QStringLiteral("Cannot export %1 by division: the results by division are "
+                                   "an HTML page or a PDF (.html or .pdf).")
+                        .arg(QDir::toNativeSeparators(m_exportFile)),
+                    2);
+
     qInstallMessageHandler(toolkitErrorsOnly);
     std::unique_ptr<QCoreApplication> application;
     if (format == ResultsExport::Format::Pdf) {
@@ -318,6 +335,7 @@ int CommandLine::runExport(int &argc, char **argv) const
                                                   QDateTime::currentDateTime(), document);
     if (!loaded.ok)
         return fail(loaded.error, 1);
+    document.byDivision = m_byDivision;
     const FileResult written = ResultsFile::write(document, m_exportFile);
     if (!written.ok)
         return fail(written.error, 1);

@@ -37,6 +37,8 @@ public:
     QString meetFile() const { return m_meetFile; }
     // --export: the results file to write, as an absolute path.
     QString exportFile() const { return m_exportFile; }
+    // --by-division: the export writes the results by division (HTML or PDF).
+    bool exportsByDivision() const { return m_byDivision; }
     // The meet file an export reads: the one given, or today's in the data directory.
     QString exportedMeetFile(const QDate &today) const;
     // --share [PORT]: share live results from start-up; port 0 for the first free
@@ -78,4 +80,6 @@ private:
     bool m_share = false;
     int m_sharePort = 0;
     QString m_errorText;
+    QCommandLineOption m_byDivisionOption;
+    bool m_byDivision = false;
 };

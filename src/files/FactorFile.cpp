@@ -86,10 +86,10 @@ ReadResult read(const QString &path)
             read.result = FileResult::failure(
                 QStringLiteral("%1: \"%2\" on line %3 is not a number; only %4 of the %5 "
                                "factors were read")
-                    .arg(shown, QString::fromLatin1(token.left(20)))
-                    .arg(line)
-                    .arg(read.values.size())
-                    .arg(GradeFactors::Count));
+                    // One arg() for all: a "%1" in the token stays as it is.
+                    .arg(shown, QString::fromLatin1(token.left(20)), QString::number(line),
+                         QString::number(read.values.size()),
+                         QString::number(GradeFactors::Count)));
             return read;
         }
         read.values.append(Text::textToNumber(QString::fromLatin1(token)));
@@ -98,14 +98,13 @@ ReadResult read(const QString &path)
     if (!whole.ok) {
         read.result = FileResult::failure(
             QStringLiteral("Could not read all of %1: %2; only %3 of the %4 factors were read")
-                .arg(shown, whole.error)
-                .arg(read.values.size())
-                .arg(GradeFactors::Count));
+                .arg(shown, whole.error, QString::number(read.values.size()),
+                     QString::number(GradeFactors::Count)));
     } else if (read.values.size() < GradeFactors::Count) {
         read.result = FileResult::failure(QStringLiteral("%1 holds only %2 of the %3 factors")
-                                              .arg(shown)
-                                              .arg(read.values.size())
-                                              .arg(GradeFactors::Count));
+                                              .arg(shown,
+                                                   QString::number(read.values.size()),
+                                                   QString::number(GradeFactors::Count)));
     }
     return read;
 }

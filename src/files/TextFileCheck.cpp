@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextFileCheck.h"
 
+#include "files/FileReading.h"
+#include "files/MeetFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -23,4 +26,33 @@ FileResult checkHoldsText(const QString &path)
                                "(is it a picture?)")
                     .arg(QDir::toNativeSeparators(path)));
     }
+}
+
+FileResult checkMeetLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::success();
+    QByteArray bytes;
+    if (!readWholeFile(file, bytes).ok)
+        return FileResult::success();
+    // The loader reads one row a line; the end of the last line ends the file.
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.isEmpty())
+        return FileResult::success();
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // ">" is one byte in both encodings a meet file is written in.
+        if (lines.at(i).count('>') >= 6)
+            continue;
+        QString shown = MeetFile::decodeText(lines.at(i)).trimmed();
+        if (shown.size() > 40)
+            shown = shown.left(40) + QStringLiteral("...");
+        return FileResult::failure(
+            QStringLiteral("%1 is not a meet file: line %2 (\"%3\") is not seven fields "
+                           "separated by \">\"")
+                .arg(QDir::toNativeSeparators(path), QString::number(i + 1), shown));
+    }
+    return FileResult::success();
 }

@@ -10,3 +10,9 @@
 // A file that cannot be opened or read passes: the loader reports that itself.
 // The error names the file and ends without a full stop, for the caller to go on.
 FileResult checkHoldsText(const QString &path);
+
+// Fails when a line of the file is not a meet line, seven fields separated by ">":
+// a results export or any other text file opened by mistake would otherwise become
+// as many "vaulters" as it has lines. The error names the first such line. A file
+// that cannot be opened or read passes, as above.
+FileResult checkMeetLines(const QString &path);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LivePage.h"
 
+#include "results/ResultsDivisions.h"
 #include "results/ResultsDocument.h"
 #include "results/ResultsHtml.h"
 #include "results/UnreadTextMark.h"
@@ -19,7 +20,20 @@ html { font-size: clamp(17px, 0.9rem + 0.8vw, 40px); }
 body { margin: 0; font: 1rem/1.3 system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans",
        "DejaVu Sans", Arial, sans-serif; color: #111; background: #fff; }
 main, footer { padding: 0 0.5rem; }
-h1 { font-size: 1.4rem; margin: 0.4rem 0 0.1rem; overflow-wrap: anywhere; }
+h1 { font-size: 1.4rem; margin: 0.4rem 0 0.1rem; }
+h1 .day { display: block; font-size: 0.8em; font-weight: 600; color: #333; }
+.find { padding: 0.4rem 0.5rem 0; }
+.find[hidden] { display: none; }
+.find label { display: block; font-size: 0.8rem; color: #333; }
+.find input { width: 100%; max-width: 24em; font: inherit; padding: 0.3rem 0.4rem;
+              border: 2px solid #555; border-radius: 0.3rem; }
+nav.divisions { margin: 0 0 0.6rem; font-size: 0.9rem; line-height: 2; }
+nav.divisions a { display: inline-block; margin-right: 0.5rem; padding: 0 0.35rem;
+                  color: #0645ad; border: 1px solid #99a; border-radius: 0.3rem;
+                  text-decoration: none; }
+section.division { margin-top: 1.2rem; }
+section.division h2 { font-size: 1.15rem; margin: 0 0 0.2rem; }
+tr.filtered { display: none; }
 p.about { margin: 0 0 0.5rem; color: #333; font-size: 0.9rem; }
 p.about .changed { white-space: nowrap; font-weight: 600; }
 .unreachable { margin: 0; padding: 0.6rem 0.5rem; background: #b00020; color: #fff;
@@ -31,23 +45,59 @@ th, td { padding: 0.35rem 0.25rem; text-align: left; vertical-align: top;
          border-bottom: 1px solid #ccc; }
 thead th { font-size: 0.75rem; color: #333; border-bottom: 2px solid #555; }
 th.place, td.place { text-align: right; width: 2.4em; font-weight: 700; }
-td.name { font-weight: 600; overflow-wrap: anywhere; }
+/* A name breaks only between its words, never inside one, not even at a hyphen. */
+td.name { font-weight: 600; overflow-wrap: normal; word-break: normal; hyphens: manual; }
+td.name .w { white-space: nowrap; }
 td.age { width: 3em; }
 td.graded { font-size: 1.25rem; font-weight: 800; white-space: nowrap; }
 td.cleared { white-space: nowrap; }
-.cm { display: block; font-size: 0.7rem; font-weight: 400; color: #444; }
+.cm { display: block; font-size: 0.7rem; font-weight: 400; color: #444; white-space: normal; }
+/* A phone held upright: a long name keeps its words whole, so the rest makes room. */
+@media (max-width: 26em) {
+  html { font-size: 14px; }
+  th, td { padding: 0.3rem 0.12rem; }
+  th.place, td.place { width: 1.8em; }
+  thead th { font-size: 0.7rem; }
+  td.name { font-size: 0.95rem; }
+  td.graded { font-size: 1rem; }
+}
+@media (max-width: 23em) { html { font-size: 13px; } }
 .number { text-align: right; }
-td.record { font-family: ui-monospace, "DejaVu Sans Mono", monospace; overflow-wrap: anywhere; }
+/* The record in a face whose zero is marked, so that a make (O) never reads as 0. */
+td.record { font-family: "DejaVu Sans Mono", "Noto Sans Mono", Consolas, ui-monospace, monospace;
+            font-variant-numeric: slashed-zero; font-feature-settings: "zero" 1;
+            overflow-wrap: anywhere; }
 tr.unplaced td { color: #555; }
 .unread { display: block; font-size: 0.75rem; font-weight: 400; color: #a00; }
 p.legend { margin: 0.5rem 0 0; color: #333; font-size: 0.8rem; }
 tr.unplaced td.graded { font-weight: 600; }
 tbody tr:nth-child(even) { background: #f3f3f3; }
 .more, .wide { display: none; }
-@media (min-width: 36em) { .more { display: table-cell; } }
+.divplace { display: block; font-size: 0.7rem; font-weight: 400; color: #444; white-space: nowrap; }
+@media (min-width: 36em) { .more { display: table-cell; } .divplace { display: none; } }
 @media (min-width: 60em) { .wide { display: table-cell; } }
 footer { color: #555; font-size: 0.75rem; margin: 0.8rem 0 1rem; }
 footer a { color: #0645ad; }
+/* The announcer's board: a projector at 1920 x 1080, read across the stand. */
+body.board { background: #000; color: #fff; font-size: 2.6vh; }
+body.board main { padding: 0 1.5vw; }
+body.board h1 { font-size: 3.4vh; margin: 0.8vh 0 0.4vh; display: flex; gap: 2vw; align-items: baseline; }
+body.board h1 .day { display: inline; color: #ccc; font-size: 0.7em; }
+body.board .upnext { display: flex; gap: 3vw; margin: 0.6vh 1.5vw 0.6vh; font-size: 3.4vh;
+                     font-weight: 700; }
+body.board .upnext .label { color: #ffd54f; margin-right: 0.6vw; }
+body.board .upnext .who { white-space: nowrap; }
+body.board table { font-size: 3.4vh; }
+body.board th, body.board td { border-bottom: 1px solid #444; padding: 0.5vh 0.6vw;
+                               white-space: nowrap; }
+body.board td.name { max-width: 42vw; overflow: hidden; text-overflow: ellipsis; }
+body.board thead th { color: #ccc; font-size: 2.4vh; border-bottom: 2px solid #888; }
+body.board tbody tr:nth-child(even) { background: #161616; }
+body.board td.graded { font-size: 3.8vh; }
+body.board .cm { color: #bbb; font-size: 2vh; display: inline; margin-left: 0.5vw; }
+body.board tr.unplaced td { color: #aaa; }
+body.board tr.later { display: none; }
+body.board .pageof { position: fixed; right: 1.5vw; bottom: 1vh; color: #aaa; font-size: 2.2vh; }
 )";
 
 // Polls the page with the tag it holds: an unchanged meet costs a 304 without a
@@ -58,6 +108,52 @@ const char Script[] = R"('use strict';
   var failures = 0;
   var busy = false;
   var message = document.getElementById('unreachable');
+  var board = document.body.classList.contains('board');
+  var filter = document.getElementById('filter');
+
+  // The name box: rows whose name does not hold what is typed are hidden, in
+  // every table; accents and capitals do not count.
+  function plain(text) {
+    return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+  }
+  function applyFilter() {
+    if (!filter) return;
+    var wanted = plain(filter.value.trim());
+    document.querySelectorAll('#live tbody tr').forEach(function (row) {
+      var name = row.querySelector('td.name');
+      var keep = !wanted || (name && plain(name.textContent).indexOf(wanted) >= 0);
+      row.classList.toggle('filtered', !keep);
+    });
+  }
+  if (filter) {
+    document.getElementById('find').hidden = false;
+    filter.addEventListener('input', applyFilter);
+  }
+
+  // The board pages through the standings: as many lines as the screen holds,
+  // the next ones every few seconds.
+  var pageIndex = 0;
+  function showPage() {
+    var rows = Array.prototype.slice.call(document.querySelectorAll('#live tbody tr'));
+    var table = document.querySelector('#live table');
+    var counter = document.getElementById('pageof');
+    if (!table || rows.length === 0) { if (counter) counter.textContent = ''; return; }
+    rows.forEach(function (row) { row.classList.remove('later'); });
+    var top = table.querySelector('tbody').getBoundingClientRect().top;
+    var height = rows[0].getBoundingClientRect().height || 1;
+    var perPage = Math.max(1, Math.floor((window.innerHeight - top - height * 0.8) / height));
+    var pages = Math.ceil(rows.length / perPage);
+    if (pageIndex >= pages) pageIndex = 0;
+    rows.forEach(function (row, i) {
+      row.classList.toggle('later', Math.floor(i / perPage) !== pageIndex);
+    });
+    if (counter) counter.textContent = pages > 1 ? 'Page ' + (pageIndex + 1) + ' of ' + pages : '';
+  }
+  if (board) {
+    setInterval(function () { pageIndex += 1; showPage(); }, 6000);
+    window.addEventListener('resize', showPage);
+    showPage();
+  }
 
   function reachable(yes) {
     if (message) message.hidden = yes;
@@ -71,7 +167,7 @@ const char Script[] = R"('use strict';
     var timer = setTimeout(function () { controller.abort(); }, 4000);
     var headers = {};
     if (tag) headers['If-None-Match'] = tag;
-    fetch('/', { cache: 'no-store', headers: headers, signal: controller.signal })
+    fetch(location.pathname, { cache: 'no-store', headers: headers, signal: controller.signal })
       .then(function (response) {
         if (response.status === 304) return null;
         if (!response.ok) throw new Error('HTTP ' + response.status);
@@ -86,6 +182,13 @@ const char Script[] = R"('use strict';
           if (live && current) {
             current.replaceWith(document.adoptNode(live));
             document.title = fresh.title;
+            ['upnext'].forEach(function (id) {
+              var next = fresh.getElementById(id);
+              var now = document.getElementById(id);
+              if (next && now) now.replaceWith(document.adoptNode(next));
+            });
+            applyFilter();
+            if (board) showPage();
           }
         }
         failures = 0;
@@ -140,86 +243,258 @@ QString heightText(const std::optional<ResultHeight> &height)
     return text;
 }
 
+void appendHead(QString &out, const ResultsDocument &document, const char *bodyClass)
+{
+    out += QLatin1String(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
+    out += escaped(LivePage::title(document));
+    out += QLatin1String("</title>\n<link rel=\"stylesheet\" href=\"/live.css\">\n"
+                         "<script src=\"/live.js\" defer></script>\n</head>\n<body");
+    if (bodyClass) {
+        out += QLatin1String(" class=\"");
+        out += QLatin1String(bodyClass);
+        out += QLatin1String("\"");
+    }
+    out += QLatin1String(">\n<p id=\"");
+    out += QLatin1String(LivePage::UnreachableElementId);
+    out += QLatin1String("\" class=\"unreachable\" role=\"alert\" hidden>");
+    out += QLatin1String(LivePage::UnreachableText);
+    out += QLatin1String("</p>\n");
+}
+
+// The meet's name, then its day.
+void appendHeading(QString &out, const ResultsDocument &document)
+{
+    out += QLatin1String("<h1><span class=\"meet\">");
+    out += escaped(document.meet);
+    out += QLatin1String("</span> <span class=\"day\">");
+    out += escaped(QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy")));
+    out += QLatin1String("</span></h1>\n");
+}
+
+void appendAbout(QString &out, const ResultsDocument &document)
+{
+    out += QLatin1String("<p class=\"about\">");
+    if (document.generated.isValid()) {
+        out += QLatin1String("<span class=\"changed\">Last change <time datetime=\"");
+        out += escaped(isoTimestamp(document.generated));
+        out += QLatin1String("\">");
+        out += escaped(QLocale::c().toString(document.generated, QStringLiteral("HH:mm:ss")));
+        out += QLatin1String("</time></span>");
+    }
+    if (!document.factors.isEmpty()) {
+        if (document.generated.isValid())
+            out += QLatin1String(" &middot; ");
+        out += escaped(document.factors);
+    }
+    out += QLatin1String("</p>\n");
+}
+
+// A double-barrelled name (Oberhofer-Lindqvist), which a browser would break at its
+// hyphen, is kept whole, so that a line breaks only between words.
+bool mayBreakInside(const QString &word)
+{
+    for (QChar c : word) {
+        if (c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x2013) || c == QChar(0x2014))
+            return true;
+    }
+    return false;
+}
+
+QString wordsKeptWhole(const QString &name)
+{
+    QString out;
+    const QStringList words = name.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(' ');
+        if (!mayBreakInside(words.at(i))) {
+            out += escaped(words.at(i));
+            continue;
+        }
+        out += QLatin1String("<span class=\"w\">");
+        out += escaped(words.at(i));
+        out += QLatin1String("</span>");
+    }
+    return out;
+}
+
+QString nameContent(const StandingRow &row)
+{
+    return row.readsPlainly()
+               ? wordsKeptWhole(row.name)
+               : wordsKeptWhole(row.name) + QLatin1String("<span class=\"unread\">") +
+                     escaped(UnreadTextMark::noteText(row)) + QLatin1String("</span>");
+}
+
+void appendOverall(QString &out, const QList<StandingRow> &standings)
+{
+    out +=
+        QLatin1String("<table id=\"overall\">\n<thead><tr><th class=\"place\">Place</th>"
+                      "<th class=\"more number\">Div.</th><th>Name</th><th>Age</th>"
+                      "<th>Cleared</th><th>Graded</th><th class=\"more\">Group</th>"
+                      "<th class=\"more number\">Attempts</th><th class=\"more number\">Misses</th>"
+                      "<th class=\"wide\">To lead</th><th class=\"wide\">Record</th></tr></thead>\n"
+                      "<tbody>\n");
+    for (const StandingRow &row : standings) {
+        out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
+        appendCell(out, "place", escaped(row.placeText()));
+        appendCell(out, "more number", escaped(row.divisionPlaceText()));
+        appendCell(out, "name", nameContent(row));
+        // On a phone, where the division's column has no room, its place stands
+        // under the age code.
+        const QString division = row.divisionPlaceText();
+        appendCell(out, "age",
+                   division.isEmpty() ? escaped(row.age)
+                                      : escaped(row.age) + QLatin1String("<span class=\"divplace\">") +
+                                            escaped(row.group) + QLatin1String("&nbsp;#") +
+                                            escaped(division) + QLatin1String("</span>"));
+        appendCell(out, "cleared", heightText(row.cleared));
+        appendCell(
+            out, "graded",
+            heightText(ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres}));
+        appendCell(out, "more", escaped(row.group));
+        appendCell(out, "more number",
+                   row.placed() ? QString::number(row.attemptsAtCleared) : QString());
+        appendCell(out, "more number", QString::number(row.misses));
+        appendCell(out, "wide", heightText(row.toLead));
+        appendCell(out, "wide record", escaped(row.record));
+        out += QLatin1String("</tr>\n");
+    }
+    out += QLatin1String("</tbody>\n</table>\n");
+}
+
+void appendDivisionNav(QString &out, const QList<ResultsDivision> &divisions)
+{
+    if (divisions.isEmpty())
+        return;
+    out += QLatin1String("<nav class=\"divisions\" aria-label=\"Divisions\">Divisions: ");
+    for (const ResultsDivision &division : divisions) {
+        out += QLatin1String("<a href=\"#");
+        out += escaped(division.anchor());
+        out += QLatin1String("\">");
+        out += escaped(division.title());
+        out += QLatin1String("</a>");
+    }
+    out += QLatin1String("</nav>\n");
+}
+
+// One small table per division, each the target of its link: they work without
+// any script.
+void appendDivisionTables(QString &out, const QList<ResultsDivision> &divisions)
+{
+    for (const ResultsDivision &division : divisions) {
+        out += QLatin1String("<section class=\"division\" id=\"");
+        out += escaped(division.anchor());
+        out += QLatin1String("\">\n<h2>");
+        out += escaped(division.title());
+        out += QLatin1String("</h2>\n<table class=\"division\">\n<thead><tr>"
+                             "<th class=\"place\">Place</th><th>Name</th><th>Age</th>"
+                             "<th>Cleared</th><th class=\"number\">Overall</th></tr></thead>\n"
+                             "<tbody>\n");
+        for (const StandingRow &row : division.standings) {
+            out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
+            appendCell(out, "place", escaped(row.divisionPlaceText()));
+            appendCell(out, "name", nameContent(row));
+            appendCell(out, "age", escaped(row.age));
+            appendCell(out, "cleared", heightText(row.cleared));
+            appendCell(out, "number", escaped(row.placeText()));
+            out += QLatin1String("</tr>\n");
+        }
+        out += QLatin1String("</tbody>\n</table>\n</section>\n");
+    }
+}
+
+void appendFooter(QString &out)
+{
+    out += QLatin1String("<footer>Served by Vaultrix on this network: "
+                         "<a href=\"/standings.json\">standings.json</a> &middot; "
+                         "<a href=\"/results.csv\">results.csv</a> &middot; "
+                         "<a href=\"/board\">board</a></footer>\n</body>\n</html>\n");
+}
+
 } // namespace
 
 namespace LivePage {
 
+QString title(const ResultsDocument &document)
+{
+    return QStringLiteral("%1 \u00b7 %2")
+        .arg(document.meet, QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy")));
+}
+
 QByteArray encode(const ResultsDocument &document)
 {
-    const QLocale c = QLocale::c();
-    const QString title = QStringLiteral("Live results: %1").arg(document.meet);
-
     QString out;
-    out.reserve(420 * (document.standings.size() + 6));
-    out += QLatin1String(
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
-    out += escaped(title);
-    out += QLatin1String("</title>\n<link rel=\"stylesheet\" href=\"/live.css\">\n"
-                         "<script src=\"/live.js\" defer></script>\n</head>\n<body>\n"
-                         "<p id=\"");
-    out += QLatin1String(UnreachableElementId);
-    out += QLatin1String("\" class=\"unreachable\" role=\"alert\" hidden>");
-    out += QLatin1String(UnreachableText);
-    out += QLatin1String("</p>\n<main id=\"");
+    out.reserve(640 * (document.standings.size() + 6));
+    appendHead(out, document, nullptr);
+    // The name box needs the script, which shows it.
+    out += QLatin1String("<div class=\"find\" id=\"find\" hidden><label for=\"filter\">Find a "
+                         "vaulter by name</label><input id=\"filter\" type=\"search\" "
+                         "autocomplete=\"off\" spellcheck=\"false\"></div>\n<main id=\"");
     out += QLatin1String(LiveElementId);
-    out += QLatin1String("\">\n<h1>");
-    out += escaped(document.meet);
-    out += QLatin1String("</h1>\n<p class=\"about\">");
-    out += escaped(c.toString(document.date, QStringLiteral("d MMMM yyyy")));
-    if (document.generated.isValid()) {
-        out += QLatin1String(" &middot; <span class=\"changed\">Last change <time datetime=\"");
-        out += escaped(isoTimestamp(document.generated));
-        out += QLatin1String("\">");
-        out += escaped(c.toString(document.generated, QStringLiteral("HH:mm:ss")));
-        out += QLatin1String("</time></span>");
-    }
-    if (!document.factors.isEmpty()) {
-        out += QLatin1String(" &middot; ");
-        out += escaped(document.factors);
-    }
-    out += QLatin1String("</p>\n");
-
+    out += QLatin1String("\">\n");
+    appendHeading(out, document);
+    appendAbout(out, document);
     if (document.standings.isEmpty()) {
         out += QLatin1String("<p>No vaulters yet.</p>\n");
     } else {
-        out += QLatin1String(
-            "<table>\n<thead><tr><th class=\"place\">Place</th><th>Name</th><th>Age</th>"
-            "<th>Cleared</th><th>Graded</th><th class=\"more\">Group</th>"
-            "<th class=\"more number\">Attempts</th><th class=\"more number\">Misses</th>"
-            "<th class=\"wide\">To lead</th><th class=\"wide\">Record</th></tr></thead>\n"
-            "<tbody>\n");
-        for (const StandingRow &row : document.standings) {
-            out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
-            appendCell(out, "place", escaped(row.placeText()));
-            appendCell(out, "name",
-                       row.readsPlainly()
-                           ? escaped(row.name)
-                           : escaped(row.name) + QLatin1String("<span class=\"unread\">") +
-                                 escaped(UnreadTextMark::noteText(row)) + QLatin1String("</span>"));
-            appendCell(out, "age", escaped(row.age));
-            appendCell(out, "cleared", heightText(row.cleared));
-            appendCell(
-                out, "graded",
-                heightText(ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres}));
-            appendCell(out, "more", escaped(row.group));
-            appendCell(out, "more number",
-                       row.placed() ? QString::number(row.attemptsAtCleared) : QString());
-            appendCell(out, "more number", QString::number(row.misses));
-            appendCell(out, "wide", heightText(row.toLead));
-            appendCell(out, "wide record", escaped(row.record));
-            out += QLatin1String("</tr>\n");
-        }
-        out += QLatin1String("</tbody>\n</table>\n");
+        const QList<ResultsDivision> divisions = divideStandings(document.standings);
+        appendDivisionNav(out, divisions);
+        appendOverall(out, document.standings);
         if (UnreadTextMark::anyMarked(document.standings)) {
             out += QLatin1String("<p class=\"legend\">");
             out += escaped(UnreadTextMark::legend());
             out += QLatin1String("</p>\n");
         }
+        appendDivisionTables(out, divisions);
     }
-    out += QLatin1String("</main>\n<footer>Served by Vaultrix on this network: "
-                         "<a href=\"/standings.json\">standings.json</a> &middot; "
-                         "<a href=\"/results.csv\">results.csv</a></footer>\n</body>\n</html>\n");
+    out += QLatin1String("</main>\n");
+    appendFooter(out);
+    return out.toUtf8();
+}
+
+QByteArray encodeBoard(const ResultsDocument &document)
+{
+    QString out;
+    out.reserve(300 * (document.standings.size() + 6));
+    appendHead(out, document, "board");
+    // Up and on deck: the vaulters the announcer calls next. The names come with
+    // the jump order; until the document carries it the places stay empty.
+    out += QLatin1String("<section class=\"upnext\" id=\"upnext\" aria-label=\"Up next\">"
+                         "<div class=\"up\"><span class=\"label\">Up</span>"
+                         "<span class=\"who\">&mdash;</span></div>"
+                         "<div class=\"deck\"><span class=\"label\">On deck</span>"
+                         "<span class=\"who\">&mdash;</span></div></section>\n<main id=\"");
+    out += QLatin1String(LiveElementId);
+    out += QLatin1String("\">\n");
+    appendHeading(out, document);
+    if (document.standings.isEmpty()) {
+        out += QLatin1String("<p>No vaulters yet.</p>\n");
+    } else {
+        out += QLatin1String("<table>\n<thead><tr><th class=\"place\">Place</th><th>Name</th>"
+                             "<th>Age</th><th>Division</th><th>Cleared</th><th>Graded</th>"
+                             "</tr></thead>\n<tbody>\n");
+        for (const StandingRow &row : document.standings) {
+            out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
+            appendCell(out, "place", escaped(row.placeText()));
+            appendCell(out, "name", nameContent(row));
+            appendCell(out, "age", escaped(row.age));
+            const QString division = row.divisionPlaceText();
+            appendCell(out, "division",
+                       row.group.isEmpty() || division.isEmpty()
+                           ? escaped(row.group)
+                           : escaped(row.group) + QLatin1String(" &middot; ") + escaped(division));
+            appendCell(out, "cleared", heightText(row.cleared));
+            appendCell(
+                out, "graded",
+                heightText(ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres}));
+            out += QLatin1String("</tr>\n");
+        }
+        out += QLatin1String("</tbody>\n</table>\n");
+    }
+    out += QLatin1String("</main>\n<p class=\"pageof\" id=\"pageof\"></p>\n</body>\n</html>\n");
     return out.toUtf8();
 }
 

@@ -26,6 +26,11 @@ inline constexpr char UnreachableText[] =
     "Vaultrix cannot be reached: these standings may be out of date. Trying again every second.";
 
 QByteArray encode(const ResultsDocument &document);
+// "/board": the announcer's screen for a projector, 1920 x 1080: "Up" and "On deck"
+// at the top, the standings in large type, paged by the script every few seconds.
+QByteArray encodeBoard(const ResultsDocument &document);
+// The meet's name, then its day: "Spring Masters PV · 5 December 2010".
+QString title(const ResultsDocument &document);
 
 // "/live.css" and "/live.js"; they never change while the program runs.
 const LiveResource &styleSheet();

@@ -25,7 +25,7 @@ std::string statusText(int status)
     case 400:
         return "Bad request";
     case 404:
-        return "Not found: this server has the live results at /, /standings.json and "
+        return "Not found: this server has the live results at /, /board, /standings.json and "
                "/results.csv";
     case 405:
         return "Method not allowed: the live results can only be read (GET or HEAD)";
@@ -103,6 +103,7 @@ struct LiveResultsServer::Private
             };
         };
         server.Get("/", fromSnapshot(&LiveSnapshot::page));
+        server.Get("/board", fromSnapshot(&LiveSnapshot::board));
         server.Get("/standings\\.json", fromSnapshot(&LiveSnapshot::standings));
         server.Get("/results\\.csv", fromSnapshot(&LiveSnapshot::csv));
         server.Get("/live\\.css", [](const httplib::Request &request, httplib::Response &response) {

@@ -9,6 +9,8 @@ std::shared_ptr<const LiveSnapshot> LiveSnapshot::make(const ResultsDocument &do
 {
     auto snapshot = std::make_shared<LiveSnapshot>();
     snapshot->page = LiveResource::make(LivePage::encode(document), "text/html; charset=utf-8");
+    snapshot->board =
+        LiveResource::make(LivePage::encodeBoard(document), "text/html; charset=utf-8");
     snapshot->standings =
         LiveResource::make(ResultsExport::encode(document, ResultsExport::Format::Json),
                            "application/json; charset=utf-8");

@@ -14,6 +14,7 @@ struct ResultsDocument;
 struct LiveSnapshot
 {
     LiveResource page;      // "/"
+    LiveResource board;     // "/board"
     LiveResource standings; // "/standings.json": the bytes of the JSON export
     LiveResource csv;       // "/results.csv": the bytes of the CSV export
 

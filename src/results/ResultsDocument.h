@@ -27,6 +27,9 @@ struct ResultsDocument
     // empty text leaves the line out of every format.
     QString factors;
     QList<StandingRow> standings;
+    // The results "by division": one table per age group with its places, where
+    // the format has tables (HTML, PDF); the other formats are the same either way.
+    bool byDivision = false;
 };
 
 // The results of the sheet as it stands, graded with the factors in force. The

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultsHtml.h"
 
+#include "results/ResultsDivisions.h"
 #include "results/ResultsDocument.h"
 #include "results/TextOutput.h"
 #include "results/UnreadTextMark.h"
@@ -29,6 +30,9 @@ tr.unplaced td { color: #555; }
 .mark { color: #a00; font-weight: 700; }
 .unread { display: block; font-size: 0.8em; font-weight: 400; color: #a00; }
 p.legend { margin: 0.6em 0 0; color: #444; }
+h2 { font-size: 1.25em; margin: 1.2em 0 0.4em; }
+nav.divisions { margin: 0 0 1em; }
+nav.divisions a { display: inline-block; margin: 0 0.6em 0.3em 0; }
 tbody tr:nth-child(even) { background: #f7f7f7; }
 @media (max-width: 40em) {
   body { margin: 0.5rem; font-size: 16px; }
@@ -119,6 +123,58 @@ void numberCell(TextOutput::Utf8Text &out, std::optional<int> number)
     out += QLatin1String("</td>");
 }
 
+// The overall table leads with the overall place, the division place beside it; a
+// division's table the other way round.
+enum class TableKind { Overall, Division };
+
+void placeCell(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    openCell(out, "number");
+    out += row.placeText();
+    out += QLatin1String("</td>");
+}
+
+void divisionPlaceCell(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    openCell(out, "number");
+    ResultsHtml::appendEscaped(out, row.divisionPlaceText());
+    out += QLatin1String("</td>");
+}
+
+void appendTable(TextOutput::Utf8Text &out, const QList<StandingRow> &rows, TableKind kind)
+{
+    out += QLatin1String("<div class=\"table\">\n<table>\n<thead><tr>");
+    out += kind == TableKind::Overall ? QLatin1String("<th class=\"number\">Place</th>"
+                                                      "<th class=\"number\">Division place</th>")
+                                      : QLatin1String("<th class=\"number\">Place</th>"
+                                                      "<th class=\"number\">Overall</th>");
+    out += QLatin1String(
+        "<th>Name</th><th>Age</th><th>Cleared</th>"
+        "<th>Graded</th><th>Group</th><th class=\"number\">Attempts at cleared</th>"
+        "<th class=\"number\">Misses</th><th>To lead</th><th>Record</th></tr></thead>\n<tbody>\n");
+    for (const StandingRow &row : rows) {
+        out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
+        if (kind == TableKind::Overall) {
+            placeCell(out, row);
+            divisionPlaceCell(out, row);
+        } else {
+            divisionPlaceCell(out, row);
+            placeCell(out, row);
+        }
+        nameCell(out, row);
+        textCell(out, row.age);
+        heightCell(out, row.cleared);
+        gradedCell(out, row);
+        textCell(out, row.group);
+        numberCell(out, row.placed() ? std::optional<int>(row.attemptsAtCleared) : std::nullopt);
+        numberCell(out, row.misses);
+        heightCell(out, row.toLead);
+        textCell(out, row.record, "record");
+        out += QLatin1String("</tr>\n");
+    }
+    out += QLatin1String("</tbody>\n</table>\n</div>\n");
+}
+
 } // namespace
 
 namespace ResultsHtml {
@@ -161,7 +217,9 @@ QString escaped(const QString &text)
 QByteArray encode(const ResultsDocument &document)
 {
     const QString day = QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy"));
-    const QString title = QStringLiteral("Results: %1").arg(document.meet);
+    const QString title = (document.byDivision ? QStringLiteral("Results by division: %1")
+                                               : QStringLiteral("Results: %1"))
+                              .arg(document.meet);
 
     TextOutput::Utf8Text out(600 * (document.standings.size() + 4));
     out +=
@@ -189,28 +247,30 @@ QByteArray encode(const ResultsDocument &document)
     }
     out += QLatin1String("</p>\n");
 
-    out += QLatin1String(
-        "<div class=\"table\">\n<table>\n<thead><tr>"
-        "<th class=\"number\">Place</th><th>Name</th><th>Age</th><th>Cleared</th>"
-        "<th>Graded</th><th>Group</th><th class=\"number\">Attempts at cleared</th>"
-        "<th class=\"number\">Misses</th><th>To lead</th><th>Record</th></tr></thead>\n<tbody>\n");
-    for (const StandingRow &row : document.standings) {
-        out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
-        openCell(out, "number");
-        out += row.placeText();
-        out += QLatin1String("</td>");
-        nameCell(out, row);
-        textCell(out, row.age);
-        heightCell(out, row.cleared);
-        gradedCell(out, row);
-        textCell(out, row.group);
-        numberCell(out, row.placed() ? std::optional<int>(row.attemptsAtCleared) : std::nullopt);
-        numberCell(out, row.misses);
-        heightCell(out, row.toLead);
-        textCell(out, row.record, "record");
-        out += QLatin1String("</tr>\n");
+    if (!document.byDivision) {
+        appendTable(out, document.standings, TableKind::Overall);
+    } else {
+        const QList<ResultsDivision> divisions = divideStandings(document.standings);
+        if (!divisions.isEmpty()) {
+            out += QLatin1String("<nav class=\"divisions\">");
+            for (const ResultsDivision &division : divisions) {
+                out += QLatin1String("<a href=\"#");
+                out += escaped(division.anchor());
+                out += QLatin1String("\">");
+                out += escaped(division.title());
+                out += QLatin1String("</a>");
+            }
+            out += QLatin1String("</nav>\n");
+        }
+        for (const ResultsDivision &division : divisions) {
+            out += QLatin1String("<h2 id=\"");
+            out += escaped(division.anchor());
+            out += QLatin1String("\">");
+            out += escaped(division.title());
+            out += QLatin1String("</h2>\n");
+            appendTable(out, division.standings, TableKind::Division);
+        }
     }
-    out += QLatin1String("</tbody>\n</table>\n</div>\n");
     if (UnreadTextMark::anyMarked(document.standings)) {
         out += QLatin1String("<p class=\"legend\">");
         out += escaped(UnreadTextMark::legend());

@@ -79,6 +79,18 @@ void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
     appendKey(out, "group");
     appendString(out, row.group);
     out += QLatin1String(", ");
+    appendKey(out, "division");
+    if (row.division().isEmpty())
+        out += QLatin1String("null");
+    else
+        appendString(out, row.division());
+    out += QLatin1String(", ");
+    appendKey(out, "divisionPlace");
+    if (row.divisionPlace > 0)
+        TextOutput::appendNumber(out, row.divisionPlace);
+    else
+        out += QLatin1String("null");
+    out += QLatin1String(", ");
     appendKey(out, "cleared");
     appendHeight(out, row.cleared);
     out += QLatin1String(", ");

@@ -21,6 +21,10 @@ struct StandingRow
     QString name;  // as the sheet holds it
     QString age;   // the age code as the sheet holds it
     QString group; // the age group the code grades in ("M45"); empty when none matches
+    // The place within that group, the vaulter's division, ranked by the bar last
+    // cleared with the same count-back: 1, 2, 2, 4, ...; 0 when unplaced or when no
+    // group matches the code.
+    int divisionPlace = 0;
 
     // The bar of the record's last "O": the opening text as typed with its
     // centimetres, or a "(H)" group's H with its feet and inches. None when unplaced.
@@ -54,6 +58,20 @@ struct StandingRow
         if (!readsPlainly())
             return QStringLiteral("-");
         return placed() ? QString::number(place) : QStringLiteral("NH");
+    }
+    // The division the vaulter competes in: the group's name, empty without one.
+    const QString &division() const { return group; }
+    // The division place as a results list prints it: "1", "NH" for an unplaced
+    // vaulter with a division, "-" as for the place, empty without a division.
+    QString divisionPlaceText() const
+    {
+        if (group.isEmpty())
+            return QString();
+        if (!readsPlainly())
+            return QStringLiteral("-");
+        if (divisionPlace > 0)
+            return QString::number(divisionPlace);
+        return placed() ? QString() : QStringLiteral("NH");
     }
 
     bool operator==(const StandingRow &) const = default;

@@ -3,6 +3,7 @@
 
 #include "grading/AgeGroups.h"
 #include "grading/GradeFactors.h"
+#include "grading/HeightConversion.h"
 #include "results/BarToLead.h"
 #include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -116,6 +118,13 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.misses = countBack.misses;
         line.fromGroup = countBack.part == RecordCountBack::Part::HeightGroup;
         line.cleared = countBack.groupCentimetres;
+        if (countBack.placed()) {
+            // A clearance at the opening height is measured by the text typed.
+            line.bar = line.fromGroup
+                           ? line.cleared
+                           : HeightTextToCentimetres(readCountBack(cell(records, r)).openingText)
+                                 .value_or(0);
+        }
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(cell(ages, r));
         const QString &height = cell(heights, r);
@@ -169,7 +178,38 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.group = grading.group;
         line.toLead = line.place == 1 || line.unread ? -1 : grading.toLead;
     }
+    standings.placeWithinDivisions();
     return standings;
+}
+
+void Standings::placeWithinDivisions()
+{
+    // Placed lines by group, then by the bar (higher first), attempts and misses;
+    // equal in all of them share a place within the group.
+    std::vector<size_t> order;
+    order.reserve(size_t(m_placedCount));
+    for (size_t i = 0; i < size_t(m_placedCount); ++i) {
+        if (m_lines[i].group >= 0)
+            order.push_back(i);
+    }
+    auto key = [this](size_t i) {
+        const Line &line = m_lines[i];
+        return std::make_tuple(line.group, -line.bar, line.attempts, line.misses);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&key](size_t a, size_t b) { return key(a) < key(b); });
+    int place = 0;
+    int group = -1;
+    for (size_t k = 0; k < order.size(); ++k) {
+        Line &line = m_lines[order[k]];
+        if (line.group != group) {
+            group = line.group;
+            place = 0;
+        }
+        ++place;
+        const bool tied = k > 0 && key(order[k - 1]) == key(order[k]);
+        line.divisionPlace = tied ? m_lines[order[k - 1]].divisionPlace : place;
+    }
 }
 
 int Standings::positionOfSheetRow(int sheetRow) const
@@ -199,6 +239,7 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     row.name = cell(sheet.items(MeetSheet::lstName), r);
     row.age = cell(sheet.items(MeetSheet::lstAge), r);
     row.group = groupName(line.group);
+    row.divisionPlace = line.divisionPlace;
     row.record = cell(sheet.items(MeetSheet::lstRecord), r);
     // A graded height belongs to a cleared bar: none before the first clearance.
     if (line.place > 0) {

@@ -23,6 +23,10 @@ class MeetSheet;
 // age code or height does not read, whatever their record (place 0, shown "-"):
 // such a vaulter never leads, and no bar to lead is worked out for or from it.
 //
+// Each placed vaulter whose code matches an age group also has a place within that
+// group (its division), as at any age-group meet: by the bar last cleared, higher
+// first, then the same count-back; the grade plays no part there.
+//
 // The group and the bar to lead come from the trimmed age code graded as a make
 // grades it (the last matching group decides) with the factors given, which should
 // be the factors in force.
@@ -48,6 +52,8 @@ public:
     // place (0 for NH).
     int sheetRow(int position) const { return m_lines.at(size_t(position)).sheetRow; }
     int place(int position) const { return m_lines.at(size_t(position)).place; }
+    // The place within the vaulter's age group; 0 when unplaced or without a group.
+    int divisionPlace(int position) const { return m_lines.at(size_t(position)).divisionPlace; }
     // The position of a sheet row's line, or -1.
     int positionOfSheetRow(int sheetRow) const;
     // True when the line at position holds the same numbers as other's line at
@@ -74,6 +80,8 @@ private:
         bool unread = false;    // the age code or the height does not read
         double cleared = 0;     // H of that group
         double graded = 0;
+        double bar = 0;        // the bar last cleared in centimetres, for the division
+        int divisionPlace = 0; // 0 when unplaced or without a group
 
         bool operator==(const Line &) const = default;
     };
@@ -81,6 +89,7 @@ private:
     template <typename Heights, typename Readings>
     StandingRow makeRow(const MeetSheet &sheet, const Line &line, Heights &&feetAndInches,
                         Readings &&readingNote) const;
+    void placeWithinDivisions();
 
     std::vector<Line> m_lines;
     int m_placedCount = 0;

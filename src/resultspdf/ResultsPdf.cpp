@@ -2,6 +2,7 @@
 #include "ResultsPdf.h"
 
 #include "files/AtomicFile.h"
+#include "results/ResultsDivisions.h"
 #include "results/ResultsDocument.h"
 #include "results/UnreadTextMark.h"
 #include "resultspdf/ResultsPdfTable.h"
@@ -31,16 +32,51 @@ QFont makeFont(qreal points, bool bold = false)
     return font;
 }
 
+QString documentTitle(const ResultsDocument &document)
+{
+    return (document.byDivision ? QStringLiteral("Results by division: %1")
+                                : QStringLiteral("Results: %1"))
+        .arg(document.meet);
+}
+
+// The lines of the table in the order drawn: the standings, or the divisions one
+// after the other, each section starting at a row.
+struct Sections
+{
+    QList<StandingRow> rows;
+    QList<int> starts;
+    QStringList titles;
+};
+
+Sections sectionsOf(const ResultsDocument &document)
+{
+    Sections sections;
+    if (!document.byDivision) {
+        sections.rows = document.standings;
+        return sections;
+    }
+    for (const ResultsDivision &division : divideStandings(document.standings)) {
+        sections.starts.append(int(sections.rows.size()));
+        sections.titles.append(division.title());
+        sections.rows += division.standings;
+    }
+    return sections;
+}
+
 // Draws the results page by page on a painter that is already open on the writer.
 class PageDrawer
 {
 public:
-    PageDrawer(const ResultsDocument &document, QPdfWriter &writer, QPainter &painter)
-        : m_document(document), m_writer(writer), m_painter(painter),
-          m_titleFont(makeFont(14, true)), m_textFont(makeFont(8)),
-          m_headingFont(makeFont(7.5, true)), m_footFont(makeFont(8)), m_width(writer.width()),
-          m_height(writer.height()),
-          m_table(document.standings, m_textFont, m_headingFont, &writer, m_width)
+    PageDrawer(const ResultsDocument &document, QPagedPaintDevice &writer, QPainter &painter,
+               int firstPage = 0, int lastPage = 0)
+        : m_document(document), m_writer(writer), m_painter(painter), m_firstPage(firstPage),
+          m_lastPage(lastPage), m_titleFont(makeFont(14, true)), m_textFont(makeFont(8)),
+          m_headingFont(makeFont(7.5, true)), m_footFont(makeFont(8)),
+          m_sectionFont(makeFont(11, true)), m_width(writer.width()), m_height(writer.height()),
+          m_sections(sectionsOf(document)),
+          m_table(m_sections.rows, m_textFont, m_headingFont, &writer, m_width,
+                  document.byDivision ? ResultsPdfTable::Kind::Division
+                                      : ResultsPdfTable::Kind::Overall)
     {
         const QFontMetricsF text(m_textFont, &writer);
         m_aboutLines.append(aboutText());
@@ -58,11 +94,15 @@ public:
 
     void draw()
     {
+        if (m_document.byDivision) {
+            drawSections();
+            return;
+        }
         const QList<ResultsPdfTable::Page> pages =
             m_table.pages(m_height - m_topHeight - m_footHeight);
         for (int p = 0; p < pages.size(); ++p) {
-            if (p > 0)
-                m_writer.newPage();
+            if (!startPage(p + 1))
+                continue;
             drawTop();
             qreal y = drawHeadingRow(m_topHeight);
             for (const ResultsPdfTable::Slice &slice : pages.at(p))
@@ -75,6 +115,56 @@ public:
     }
 
 private:
+    // One table per division, each under its title; a division that goes on to the
+    // next page has its title and heading row there again.
+    void drawSections()
+    {
+        const qreal titleHeight = QFontMetricsF(m_sectionFont, &m_writer).lineSpacing() * 1.4;
+        const QList<ResultsPdfTable::Page> pages =
+            m_table.pagesInSections(m_height - m_topHeight - m_footHeight, m_sections.starts,
+                                    titleHeight + m_table.headingHeight());
+        for (int p = 0; p < pages.size(); ++p) {
+            if (!startPage(p + 1))
+                continue;
+            drawTop();
+            qreal y = m_topHeight;
+            const ResultsPdfTable::Page &page = pages.at(p);
+            for (int i = 0; i < page.size(); ++i) {
+                const ResultsPdfTable::Slice &slice = page.at(i);
+                if (slice.opensSection || i == 0) {
+                    QString title = sectionTitle(slice.row);
+                    if (!slice.opensSection)
+                        title += QStringLiteral(" (continued)");
+                    drawLine(m_sectionFont, title, 0, y + titleHeight * 0.2);
+                    y = drawHeadingRow(y + titleHeight);
+                }
+                y = drawSlice(slice, y);
+            }
+            if (m_sections.rows.isEmpty())
+                drawLine(m_textFont, QStringLiteral("No vaulters yet."), 0, y);
+            drawFoot(p + 1, int(pages.size()));
+        }
+    }
+
+    // False for a page outside the range asked for; otherwise starts it.
+    bool startPage(int page)
+    {
+        if ((m_firstPage > 0 && page < m_firstPage) || (m_lastPage > 0 && page > m_lastPage))
+            return false;
+        if (m_anyPageDrawn)
+            m_writer.newPage();
+        m_anyPageDrawn = true;
+        return true;
+    }
+
+    QString sectionTitle(int row) const
+    {
+        qsizetype section = 0;
+        while (section + 1 < m_sections.starts.size() && m_sections.starts.at(section + 1) <= row)
+            ++section;
+        return m_sections.titles.value(section);
+    }
+
     QString aboutText() const
     {
         const QLocale c = QLocale::c();
@@ -96,7 +186,7 @@ private:
 
     void drawTop()
     {
-        qreal y = drawLine(m_titleFont, QStringLiteral("Results: %1").arg(m_document.meet), 0, 0);
+        qreal y = drawLine(m_titleFont, documentTitle(m_document), 0, 0);
         for (const QString &line : m_aboutLines)
             y += drawLine(m_textFont, line, 0, y);
     }
@@ -122,7 +212,7 @@ private:
                 drawCellLine(column, m_headingFont, column.titleLines.at(i),
                              first + i * lineHeight);
         }
-        m_painter.setPen(QPen(RuleColour, m_writer.resolution() / 144.0));
+        m_painter.setPen(QPen(RuleColour, m_writer.logicalDpiX() / 144.0));
         m_painter.drawLine(QPointF(0, top + height), QPointF(m_width, top + height));
         return top + height;
     }
@@ -152,19 +242,25 @@ private:
         const QFontMetricsF metrics(m_footFont, &m_writer);
         const qreal top = m_height - metrics.lineSpacing();
         const QString number = QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
-        drawLine(m_footFont, QStringLiteral("Results: %1").arg(m_document.meet), 0, top);
+        drawLine(m_footFont, documentTitle(m_document), 0, top);
         drawLine(m_footFont, number, m_width - metrics.horizontalAdvance(number), top);
     }
 
     const ResultsDocument &m_document;
-    QPdfWriter &m_writer;
+    QPagedPaintDevice &m_writer;
     QPainter &m_painter;
+    // The range of pages drawn, 1-based; 0 for no bound.
+    int m_firstPage = 0;
+    int m_lastPage = 0;
+    bool m_anyPageDrawn = false;
     QFont m_titleFont;
     QFont m_textFont;
     QFont m_headingFont;
     QFont m_footFont;
+    QFont m_sectionFont;
     qreal m_width;
     qreal m_height;
+    Sections m_sections;
     ResultsPdfTable m_table;
     QStringList m_aboutLines;
     qreal m_topHeight = 0;
@@ -196,7 +292,7 @@ QByteArray render(const ResultsDocument &document, const QPageSize &pageSize)
             pageSize, QPageLayout::Portrait,
             QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres, MarginMillimetres),
             QPageLayout::Millimeter));
-        writer.setTitle(QStringLiteral("Results: %1").arg(document.meet));
+        writer.setTitle(documentTitle(document));
         writer.setCreator(QStringLiteral("Vaultrix"));
         QPainter painter;
         if (!painter.begin(&writer))
@@ -206,6 +302,17 @@ QByteArray render(const ResultsDocument &document, const QPageSize &pageSize)
             return QByteArray();
     }
     return buffer.data();
+}
+
+bool paint(const ResultsDocument &document, QPagedPaintDevice &device, int firstPage, int lastPage)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    PageDrawer(document, device, painter, firstPage, lastPage).draw();
+    return painter.end();
 }
 
 FileResult write(const ResultsDocument &document, const QString &path, const QPageSize &pageSize)

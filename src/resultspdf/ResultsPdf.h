@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QString>
 
+class QPagedPaintDevice;
 struct ResultsDocument;
 
 // The results as a PDF: portrait pages with the meet and its day at the top, the
@@ -21,6 +22,12 @@ QPageSize defaultPageSize();
 
 // The PDF's bytes; empty when nothing could be drawn (no QGuiApplication).
 QByteArray render(const ResultsDocument &document, const QPageSize &pageSize);
+
+// Draws the document in the same layout on any paged device (a printer), whose
+// page layout is used as it is set; pages firstPage to lastPage only (1-based, 0
+// for no bound). False when nothing could be drawn.
+bool paint(const ResultsDocument &document, QPagedPaintDevice &device, int firstPage = 0,
+           int lastPage = 0);
 
 // Draws the document and writes it to path atomically: an older file stays whole
 // until the new one is complete on disk.

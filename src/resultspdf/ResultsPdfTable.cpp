@@ -23,11 +23,12 @@ struct ColumnTitle
 // counts have short headings (their digits need little room), which the legend
 // under the page heading spells out.
 constexpr ColumnTitle Titles[ResultsPdfTable::ColumnCount] = {
-    {"Place", true},    {"Name", false},   {"Age", false},    {"Group", false}, {"Cleared", false},
-    {"cm", true},       {"Graded", false}, {"cm", true},      {"Att.", true},   {"Miss.", true},
-    {"To lead", false}, {"cm", true},      {"Record", false},
+    {"Place", true},    {"Div.", true},     {"Name", false},   {"Age", false},    {"Group", false},
+    {"Cleared", false}, {"cm", true},       {"Graded", false}, {"cm", true},      {"Att.", true},
+    {"Miss.", true},    {"To lead", false}, {"cm", true},      {"Record", false},
 };
-constexpr int NameColumn = 1;
+constexpr int NameColumn = 2;
+constexpr int SecondPlaceColumn = 1;
 constexpr int RecordColumn = ResultsPdfTable::ColumnCount - 1;
 
 QString centimetres(const std::optional<ResultHeight> &height)
@@ -35,10 +36,13 @@ QString centimetres(const std::optional<ResultHeight> &height)
     return height && height->centimetres ? Text::numberToText(*height->centimetres) : QString();
 }
 
-std::array<QString, ResultsPdfTable::ColumnCount> cellTexts(const StandingRow &row)
+std::array<QString, ResultsPdfTable::ColumnCount> cellTexts(const StandingRow &row,
+                                                            ResultsPdfTable::Kind kind)
 {
+    const bool overall = kind == ResultsPdfTable::Kind::Overall;
     return {
-        row.placeText(),
+        overall ? row.placeText() : row.divisionPlaceText(),
+        overall ? row.divisionPlaceText() : row.placeText(),
         row.readsPlainly() ? row.name
                            : row.name + QLatin1Char('\n') + UnreadTextMark::noteText(row),
         row.age,
@@ -133,9 +137,11 @@ fitWidths(const std::array<qreal, ResultsPdfTable::ColumnCount> &natural,
 
 QString ResultsPdfTable::legend()
 {
-    return QStringLiteral("Att.: attempts at the height last cleared. Miss.: misses up to the "
-                          "last clearance. To lead: the lowest bar whose clearance would grade "
-                          "above the leader.");
+    return QStringLiteral(
+        "Div.: place within the age group, by the bar cleared and the same "
+        "count-back. Att.: attempts at the height last cleared. Miss.: misses up "
+        "to the last clearance. To lead: the lowest bar whose clearance would grade "
+        "above the leader.");
 }
 
 QStringList ResultsPdfTable::wrap(const QString &text, const QFont &font, QPaintDevice *device,
@@ -167,7 +173,8 @@ QStringList ResultsPdfTable::wrap(const QString &text, const QFont &font, QPaint
 }
 
 ResultsPdfTable::ResultsPdfTable(const QList<StandingRow> &standings, const QFont &font,
-                                 const QFont &titleFont, QPaintDevice *device, qreal width)
+                                 const QFont &titleFont, QPaintDevice *device, qreal width,
+                                 Kind kind)
 {
     const QFontMetricsF metrics(font, device);
     const QFontMetricsF titleMetrics(titleFont, device);
@@ -181,6 +188,8 @@ ResultsPdfTable::ResultsPdfTable(const QList<StandingRow> &standings, const QFon
     std::array<qreal, ColumnCount> minimum{};
     for (int c = 0; c < ColumnCount; ++c) {
         m_columns[c].title = QString::fromLatin1(Titles[c].title);
+        if (c == SecondPlaceColumn && kind == Kind::Division)
+            m_columns[c].title = QStringLiteral("Overall");
         m_columns[c].alignRight = Titles[c].alignRight;
         // A heading breaks only between its words; any column fits a few letters.
         minimum[c] = std::max(longestWord(m_columns[c].title, titleMetrics),
@@ -188,18 +197,24 @@ ResultsPdfTable::ResultsPdfTable(const QList<StandingRow> &standings, const QFon
         natural[c] = minimum[c];
     }
     for (const StandingRow &row : standings) {
-        std::array<QString, ColumnCount> cells = cellTexts(row);
+        std::array<QString, ColumnCount> cells = cellTexts(row, kind);
         for (int c = 0; c < ColumnCount; ++c) {
             cells[c] = printable(cells[c]);
             natural[c] = std::max(natural[c], naturalWidth(cells[c], metrics));
         }
         texts.push_back(std::move(cells));
     }
-    // The name and the record keep at least a fifth of the width each where they
+    // The name and the record keep at least a sixth of the width each where they
     // need it, however long other texts run; they are what the list is read for.
     const qreal available = width - gap * (ColumnCount - 1);
     for (int c : {NameColumn, RecordColumn})
-        minimum[c] = std::max(minimum[c], std::min(natural[c], available / 5));
+        minimum[c] = std::max(minimum[c], std::min(natural[c], available / 6));
+    // Places, codes, heights and counts are short: they stay whole on one line
+    // unless one is absurdly long.
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c != NameColumn && c != RecordColumn)
+            minimum[c] = std::max(minimum[c], std::min(natural[c], available / 12));
+    }
     const std::array<qreal, ColumnCount> widths = fitWidths(natural, minimum, available);
     qreal x = 0;
     for (int c = 0; c < ColumnCount; ++c) {
@@ -256,6 +271,45 @@ QList<ResultsPdfTable::Page> ResultsPdfTable::pages(qreal bodyHeight) const
                 pages.append(Page());
                 used = 0;
             }
+        }
+    }
+    return pages;
+}
+
+QList<ResultsPdfTable::Page> ResultsPdfTable::pagesInSections(qreal bodyHeight,
+                                                              const QList<int> &sectionStarts,
+                                                              qreal sectionHeadingHeight) const
+{
+    const int linesPerPage =
+        std::max(1, int((bodyHeight - sectionHeadingHeight - 2 * m_rowPadding) / m_lineHeight));
+    QList<Page> pages(1);
+    qreal used = 0;
+    auto newPage = [&pages, &used, sectionHeadingHeight] {
+        pages.append(Page());
+        used = sectionHeadingHeight; // the section's heading again, continued
+    };
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        const int lines = m_rows[size_t(r)].lineCount;
+        const bool opens = sectionStarts.contains(r);
+        if (opens) {
+            const qreal first = rowHeight(std::min(lines, linesPerPage));
+            if (!pages.last().isEmpty() && used + sectionHeadingHeight + first > bodyHeight) {
+                pages.append(Page());
+                used = 0;
+            }
+            used += sectionHeadingHeight;
+        } else if (used + rowHeight(lines) > bodyHeight && lines <= linesPerPage) {
+            newPage();
+        }
+        int first = 0;
+        while (first < lines) {
+            int fit = std::max(1, int((bodyHeight - used - 2 * m_rowPadding) / m_lineHeight));
+            fit = std::min(fit, lines - first);
+            pages.last().append({r, first, fit, opens && first == 0});
+            used += rowHeight(fit);
+            first += fit;
+            if (first < lines)
+                newPage();
         }
     }
     return pages;

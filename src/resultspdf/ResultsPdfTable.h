@@ -19,7 +19,10 @@ class QPaintDevice;
 class ResultsPdfTable
 {
 public:
-    static constexpr int ColumnCount = 13;
+    static constexpr int ColumnCount = 14;
+    // The overall table leads with the overall place and gives the division place
+    // beside it; the tables of the results by division the other way round.
+    enum class Kind { Overall, Division };
     // What the short headings stand for, for a line above the table.
     static QString legend();
 
@@ -45,11 +48,13 @@ public:
         int row = 0;
         int firstLine = 0;
         int lineCount = 0;
+        // The first slice of a row that opens a section (a division's table).
+        bool opensSection = false;
     };
     using Page = QList<Slice>;
 
     ResultsPdfTable(const QList<StandingRow> &standings, const QFont &font, const QFont &titleFont,
-                    QPaintDevice *device, qreal width);
+                    QPaintDevice *device, qreal width, Kind kind = Kind::Overall);
 
     const std::array<Column, ColumnCount> &columns() const { return m_columns; }
     const std::vector<Row> &rows() const { return m_rows; }
@@ -62,6 +67,13 @@ public:
     // The rows dealt out to pages whose table area (heading row included) is
     // bodyHeight high. There is always at least one page.
     QList<Page> pages(qreal bodyHeight) const;
+    // The same for rows in sections (the divisions), each starting at one of
+    // sectionStarts (ascending, the first 0): every section, and every page a section
+    // goes on to, starts with a heading of sectionHeadingHeight (its title and the
+    // heading row). A section starts on a new page where its heading and first row
+    // do not fit.
+    QList<Page> pagesInSections(qreal bodyHeight, const QList<int> &sectionStarts,
+                                qreal sectionHeadingHeight) const;
 
     // text broken into lines no wider than width, drawn in font on device.
     static QStringList wrap(const QString &text, const QFont &font, QPaintDevice *device,

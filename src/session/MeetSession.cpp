@@ -44,7 +44,10 @@ MeetSession::MeetSession(Clock clock, QObject *parent)
     for (int i = 0; i < FactorBoxCount; ++i)
         m_factorBoxTexts.append(QString());
     // Any change to the rows, whatever made it, is due for the automatic save.
-    auto changed = [this] { m_sheetChanged = true; };
+    auto changed = [this] {
+        m_sheetChanged = true;
+        m_rowsSavedIn.clear();
+    };
     connect(&m_sheet, &MeetSheet::itemChanged, this, changed);
     connect(&m_sheet, &MeetSheet::rowsChanged, this, changed);
     connect(&m_sheet, &MeetSheet::sheetReset, this, changed);
@@ -96,6 +99,7 @@ void MeetSession::startUp()
     const int regraded = regradeAfterLoad(meetPath);
     if (loaded.ok) {
         m_origins.onlyFrom(meetPath, stamp);
+        m_rowsSavedIn = meetPath;
     } else {
         // Whatever was read stays; an unopened file leaves the empty sheet, sized.
         if (m_sheet.vaulterCount() == 0)
@@ -140,6 +144,14 @@ void MeetSession::txtAgeValue_Change(int index)
         return;
     if (index < 0 || index >= FactorBoxCount)
         return;
+    // Only a number above 0 is a factor: a name typed into the wrong box, or a box
+    // emptied to type afresh, leaves the factor in force and the file as they are.
+    // The hidden box past G25 is never typed into; a table may hold 0 for it.
+    if (index < GradeFactors::GroupCount && !isFactorText(m_factorBoxTexts.at(index))) {
+        if (!Text::trimBlanks(m_factorBoxTexts.at(index)).isEmpty())
+            report(refusedFactorMessage(index));
+        return;
+    }
     m_factors.set(index, Text::textToNumber(m_factorBoxTexts.at(index)));
     if (m_holdFactorSave)
         return;
@@ -170,8 +182,8 @@ void MeetSession::LoadGradeFactors()
         report(tr("Could not read line %1 of %2, so the factors from there on keep their "
                   "defaults (%3). The first factor edit keeps the file as it is under a "
                   "numbered name before it saves.")
-                   .arg(read.stoppedAtLine)
-                   .arg(shownPath(path), read.result.error));
+                   .arg(QString::number(read.stoppedAtLine), shownPath(path),
+                        read.result.error));
     }
 }
 
@@ -209,22 +221,7 @@ void MeetSession::cmdAdd_Click()
         emit entryRefused(refusal.field);
         return;
     }
-    const int count = m_sheet.vaulterCount() + 1;
-    m_sheet.setVaulterCount(count);
-    m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    m_sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    m_sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    m_sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-    m_sheet.SizeColumns();
-    m_sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(count));
-    m_sheet.appendItem(MeetSheet::lstName, m_entry.nameText());
-    m_sheet.appendItem(MeetSheet::lstAge, m_entry.ageText());
-    m_sheet.appendItem(MeetSheet::lstFeet, m_entry.heightText());
-    m_sheet.appendItem(MeetSheet::lstMetric, m_entry.metersText());
-    m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
-    m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
-    m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
-    regradeSheetRow(m_sheet, m_factors, count - 1);
+    appendEntryRow();
     saveTodaysMeetAutomatically();
     emit nameFocusRequested();
 }
@@ -260,6 +257,14 @@ void MeetSession::clickColumn(MeetSheet::Column column, int row)
 
 void MeetSession::editHeight(const QString &text)
 {
+    // A confirmed text that is no height would be graded and saved as some other
+    // height: it is refused, and the row keeps the one it has.
+    if (!readHeightText(text).plain) {
+        report(tr("Height %1 not taken: type feet and inches, such as 10-6. %2 keeps %3.")
+                   .arg(text, m_sheet.item(MeetSheet::lstName, m_sheet.currentRow()),
+                        m_sheet.editorText()));
+        return;
+    }
     m_sheet.setEditorText(text);
     regradeCurrentRow();
     saveTodaysMeetAutomatically();
@@ -398,6 +403,7 @@ void MeetSession::cmdNew_Click()
     // An empty sheet has nothing to save; the first row added saves.
     m_origins.forgetAll();
     m_sheetChanged = false;
+    m_rowsSavedIn.clear();
     setSheetFile(QString());
 }
 
@@ -406,7 +412,9 @@ void MeetSession::openMeet(const QString &name)
     if (name.isEmpty())
         return;
     // Checked before the sheet is touched: a refused file leaves it as it is.
-    const FileResult text = checkHoldsText(name);
+    FileResult text = checkHoldsText(name);
+    if (text.ok)
+        text = checkMeetLines(name);
     if (!text.ok) {
         report(text.error + tr(". It was not opened: the sheet is as it was."));
         return;
@@ -434,6 +442,7 @@ void MeetSession::openMeet(const QString &name)
         return;
     }
     setSheetFile(name);
+    m_rowsSavedIn = name;
     QString status = tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name);
     if (regraded > 0)
         status += QLatin1Char(' ') + regradedNote(regraded, name);
@@ -444,6 +453,17 @@ void MeetSession::saveMeetAs(const QString &name)
 {
     if (name.isEmpty())
         return;
+    // The file dialog asked before an existing file is replaced; a meet in it that
+    // the sheet does not come from is kept all the same, as the automatic save does.
+    QString kept;
+    if (m_origins.mustKeepBeforeReplacing(name, FileStamp::of(name))) {
+        const KeptCopy::Outcome copy = KeptCopy::keepUnderFreeName(name);
+        if (!copy.result.ok) {
+            report(tr("Not saved: %1. %2 stays as it is.").arg(copy.result.error, shownPath(name)));
+            return;
+        }
+        kept = copy.keptPath;
+    }
     const FileResult saved = SaveMeet(m_sheet, name, today());
     if (!saved.ok) {
         report(saved.error);
@@ -451,7 +471,12 @@ void MeetSession::saveMeetAs(const QString &name)
     }
     m_origins.add(name, FileStamp::of(name));
     setSheetFile(name);
-    report(tr("Saved the meet as %1.").arg(name));
+    m_rowsSavedIn = name;
+    if (kept.isEmpty())
+        report(tr("Saved the meet as %1.").arg(name));
+    else
+        report(tr("Saved the meet as %1. The file it replaced is kept as %2.")
+                   .arg(name, QFileInfo(kept).fileName()));
 }
 
 void MeetSession::chooseFactorTable(const FactorTable &table)
@@ -465,12 +490,18 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
     }
     QStringList changed;
     QStringList kept;
+    // The question names age groups only: the factor past G25 changes the grades of
+    // G25, so it counts as G25's.
+    const auto groupName = [](int i) {
+        return FactorTable::factorName(qMin(i, GradeFactors::GroupCount - 1));
+    };
     for (int i = 0; i < FactorBoxCount; ++i) {
-        if (table.changes(m_factors, i))
-            changed << FactorTable::factorName(i);
-        else if (!table.hasValue(i))
-            kept << FactorTable::factorName(i);
+        QStringList &list = table.changes(m_factors, i) ? changed : kept;
+        if ((table.changes(m_factors, i) || !table.hasValue(i)) && !list.contains(groupName(i)))
+            list << groupName(i);
     }
+    for (const QString &name : std::as_const(changed))
+        kept.removeAll(name);
     if (changed.isEmpty()) {
         report(tr("%1: already in force, no factor changed.").arg(table.title()));
         return;
@@ -553,8 +584,40 @@ void MeetSession::saveTodaysMeetAutomatically()
         return;
     }
     m_sheetChanged = false;
+    m_rowsSavedIn = path;
     if (!keptMessage.isEmpty())
         report(keptMessage);
+}
+
+bool MeetSession::isFactorText(const QString &text)
+{
+    return isWholeNumber(text) && Text::textToNumber(text) > 0;
+}
+
+QString MeetSession::refusedFactorMessage(int index) const
+{
+    const QString text = Text::trimBlanks(m_factorBoxTexts.at(index));
+    if (text.isEmpty()) {
+        return tr("%1 left empty: it keeps %2.")
+            .arg(FactorTable::factorName(index), Text::numberToText(m_factors.at(index)));
+    }
+    return tr("Factor %1 not taken for %2: a factor is a number above 0, such as 1.05. %2 "
+              "keeps %3.")
+        .arg(text, FactorTable::factorName(index), Text::numberToText(m_factors.at(index)));
+}
+
+void MeetSession::confirmFactorBox(int index)
+{
+    if (!m_formReady || index < 0 || index >= GradeFactors::GroupCount ||
+        isFactorText(m_factorBoxTexts.at(index)))
+        return;
+    // Left empty or refused: the box shows the factor in force again.
+    // The factor itself stays as it is, so the file is not written again.
+    const QString message = refusedFactorMessage(index);
+    m_holdFactorSave = true;
+    setFactorBoxText(index, Text::numberToText(m_factors.at(index)));
+    m_holdFactorSave = false;
+    report(message);
 }
 
 QString MeetSession::autoSavePath() const
@@ -590,4 +653,66 @@ MeetSession::ReportsTogether::ReportsTogether(MeetSession &session) : m_session(
 MeetSession::ReportsTogether::~ReportsTogether()
 {
     --m_session.m_reportsTogether;
+}
+
+// The row Add makes from the entry row, without its save.
+void MeetSession::appendEntryRow()
+{
+    const int count = m_sheet.vaulterCount() + 1;
+    m_sheet.setVaulterCount(count);
+    m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
+    m_sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
+    m_sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
+    m_sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
+    m_sheet.SizeColumns();
+    m_sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(count));
+    m_sheet.appendItem(MeetSheet::lstName, m_entry.nameText());
+    m_sheet.appendItem(MeetSheet::lstAge, m_entry.ageText());
+    m_sheet.appendItem(MeetSheet::lstFeet, m_entry.heightText());
+    m_sheet.appendItem(MeetSheet::lstMetric, m_entry.metersText());
+    m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
+    m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
+    m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
+    regradeSheetRow(m_sheet, m_factors, count - 1);
+}
+
+int MeetSession::addEntries(const QList<ImportedEntry> &entries)
+{
+    // The entry row is borrowed for each vaulter, so that each is added exactly as
+    // Add adds it, and given back as it was.
+    const QString name = m_entry.nameText();
+    const QString age = m_entry.ageText();
+    const QString height = m_entry.heightText();
+    const QString meters = m_entry.metersText();
+    int added = 0;
+    for (const ImportedEntry &entry : entries) {
+        if (m_sheet.vaulterCount() >= MeetSheet::MaxRows)
+            break;
+        m_entry.setHeightText(QString());
+        m_entry.setAgeText(QString());
+        m_entry.setNameText(entry.name);
+        m_entry.setHeightText(entry.height);
+        m_entry.setAgeText(entry.age);
+        // The list's lines were checked as read; what Add would refuse stays out too.
+        if (m_entry.refusal().field != EntryPreview::Field::None)
+            continue;
+        appendEntryRow();
+        ++added;
+    }
+    m_entry.setNameText(name);
+    m_entry.setHeightText(height);
+    m_entry.setAgeText(age);
+    m_entry.setMetersText(meters);
+    if (m_sheet.vaulterCount() >= MeetSheet::MaxRows && added < entries.size()) {
+        report(tr("The sheet is full: it holds at most %1 vaulters, so %2 of %3 were added.")
+                   .arg(MeetSheet::MaxRows)
+                   .arg(added)
+                   .arg(entries.size()));
+    } else {
+        report(added == 1 ? tr("1 vaulter added from the list of entries.")
+                          : tr("%1 vaulters added from the list of entries.").arg(added));
+    }
+    // Told after the count, so that a failed save is what the status line shows.
+    saveTodaysMeetAutomatically();
+    return added;
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/EntryCsv.h"
 #include "files/SheetOrigins.h"
 #include "grading/FactorTable.h"
-#include "session/EntryPreview.h"
 #include "grading/GradeFactors.h"
+#include "session/EntryPreview.h"
 #include "sheet/MeetSheet.h"
 
 #include <QDate>
@@ -39,6 +40,11 @@ public:
     QString sheetFile() const { return m_sheetFile; }
     // Where the automatic save writes: today's dated meet path.
     QString autoSavePath() const;
+    // The rows changed since they were last written anywhere: the automatic save
+    // failed, and no Save As has written them since.
+    bool hasUnsavedChanges() const { return m_sheetChanged && m_rowsSavedIn.isEmpty(); }
+    // The file that holds the rows as they are, or empty.
+    QString rowsSavedIn() const { return m_rowsSavedIn; }
 
     void setConfirmHook(ConfirmHook hook) { m_confirm = std::move(hook); }
 
@@ -49,7 +55,12 @@ public:
     static constexpr int FactorBoxCount = GradeFactors::Count;
     QString factorBoxText(int index) const;
     // A change of a box's text, typed or set; runs txtAgeValue_Change when it differs.
+    // Only a text that reads as a number above 0 is stored and saved.
     void setFactorBoxText(int index, const QString &text);
+    // The box is left: a text that was not taken (empty included) gives way to the
+    // factor in force, and the status line says so.
+    void confirmFactorBox(int index);
+    static bool isFactorText(const QString &text);
     void txtAgeValue_Change(int index);
     void LoadGradeFactors();
     void SaveGradeFactors();
@@ -64,10 +75,15 @@ public:
 
     // Adding a vaulter from the entry row.
     void cmdAdd_Click();
+    // Adds each entry as Add adds a vaulter typed into the entry row, then saves
+    // once; the entry row keeps what it held. Stops when the sheet is full, and
+    // says so. Returns how many were added.
+    int addEntries(const QList<ImportedEntry> &entries);
 
     // A click on row `row` of a sheet column, as the window reports it.
     void clickColumn(MeetSheet::Column column, int row);
-    // Typing into the height editor over the current row (txtChangeHeight).
+    // A confirmed edit in the height editor over the current row (txtChangeHeight):
+    // Enter, or leaving the editor. A text that is no height is refused.
     void editHeight(const QString &text);
 
     // A make's grading: the current row's age code trimmed, then the row graded
@@ -124,7 +140,9 @@ private:
     int regradeAfterLoad(const QString &path);
     QString regradedNote(int regraded, const QString &path) const;
     void recordMark(QChar mark);
+    void appendEntryRow();
     void setSheetFile(const QString &path);
+    QString refusedFactorMessage(int index) const;
 
     Clock m_clock;
     MeetSheet m_sheet;
@@ -146,4 +164,6 @@ private:
     bool m_factorFileUnread = false;
     // The file the sheet on screen came from or was last saved to.
     QString m_sheetFile;
+    // The last file the rows were read from or written to as they are.
+    QString m_rowsSavedIn;
 };

@@ -173,10 +173,14 @@ void MeetSheet::SelectRow(Column source)
     const int row = m_current[lstFeet];
     if (row < 0)
         return;
+    m_editorRow = row;
     m_editorTop = row * RowHeight + SheetTop - 10;
     m_editorVisible = true;
     emit editorChanged();
-    emit editorFocusRequested();
+    // A click on O, X, ~ or Del leaves the keys where they were: a letter typed
+    // next must not land in the height.
+    if (!isMarkerColumn(source))
+        emit editorFocusRequested();
 
     // Emptying the editor always counts as an edit, also when it was empty
     // already, so the editor follows every selection.

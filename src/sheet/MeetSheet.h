@@ -11,8 +11,9 @@
 
 // The roster: twelve parallel columns of text in which row k is item k of every
 // column. Each column has its own current item. The height editor that SelectRow
-// lays over the current row's feet cell lives here too, so that its change handling
-// behaves the same with or without a window.
+// lays over the current row's feet cell lives here too: what it shows and what a
+// confirmed edit does to the row, the same with or without a window. The text
+// being typed belongs to the window until the edit is confirmed.
 class MeetSheet : public QObject
 {
     Q_OBJECT
@@ -91,9 +92,13 @@ public:
     // The height editor (txtChangeHeight).
     bool editorVisible() const { return m_editorVisible; }
     int editorTop() const { return m_editorTop; }
+    // The row the editor was last laid over.
+    int editorRow() const { return m_editorRow; }
+    // The height the editor shows: the current row's, or the last confirmed edit.
     QString editorText() const { return m_editorText; }
-    // A change of the editor's text, typed or set; runs ApplyHeightEdit when the
-    // text differs from what the editor holds.
+    // A confirmed edit of the height (Enter, or leaving the editor): runs
+    // ApplyHeightEdit when the text differs from what the editor holds. Nothing
+    // calls it per keystroke.
     void setEditorText(const QString &text);
     void ApplyHeightEdit();
     // Shows the current row's height in the editor without counting as an edit:
@@ -156,6 +161,7 @@ private:
     int m_vaulterCount = 0;
     bool m_editorVisible = false;
     int m_editorTop = EditorDesignTop;
+    int m_editorRow = -1;
     QString m_editorText = QStringLiteral("Text1");
     int m_batchDepth = 0;
     mutable std::vector<BlockMemo> m_memos;

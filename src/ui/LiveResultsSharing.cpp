@@ -5,6 +5,7 @@
 #include "results/ResultsDocument.h"
 #include "session/MeetSession.h"
 
+#include <QFileInfo>
 #include <QNetworkInterface>
 
 LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
@@ -22,6 +23,8 @@ LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
     connect(&sheet, &MeetSheet::rowsChanged, this, &LiveResultsSharing::scheduleRebuild);
     connect(&sheet, &MeetSheet::sheetReset, this, &LiveResultsSharing::scheduleRebuild);
     connect(&session, &MeetSession::factorBoxChanged, this, &LiveResultsSharing::scheduleRebuild);
+    // Save As names the meet anew.
+    connect(&session, &MeetSession::sheetFileChanged, this, &LiveResultsSharing::scheduleRebuild);
 }
 
 LiveResultsSharing::~LiveResultsSharing()
@@ -96,7 +99,16 @@ void LiveResultsSharing::rebuild()
     m_gather.stop();
     if (!isSharing())
         return;
-    m_encoder.submit(makeResultsDocument(m_session.sheet(), m_session.factors(),
-                                         DataLocation::datedMeetPath(m_session.today()),
-                                         QDateTime::currentDateTime()));
+    // The page names the meet by its file ("Spring Masters PV"); a file named
+    // after a day is today's meet, wherever its entries were typed.
+    const QString todays = DataLocation::datedMeetPath(m_session.today());
+    const QString source = m_session.sheetFile();
+    const bool named = !source.isEmpty() && !QDate::fromString(QFileInfo(source).completeBaseName(),
+                                                               QStringLiteral("yyyy-MM-dd"))
+                                                 .isValid();
+    ResultsDocument document =
+        makeResultsDocument(m_session.sheet(), m_session.factors(), named ? source : todays,
+                            QDateTime::currentDateTime());
+    document.date = m_session.today();
+    m_encoder.submit(std::move(document));
 }

@@ -28,7 +28,8 @@ SheetColumnView::SheetColumnView(MeetSheet &sheet, MeetSheet::Column column,
             update();
     });
     connect(&m_sheet, &MeetSheet::currentChanged, this, [this](int c) {
-        if (c == m_column)
+        // A marker column shows the highlighted row of the data columns.
+        if (c == m_column || (MeetSheet::isMarkerColumn(m_column) && c == MeetSheet::lstFeet))
             update();
     });
     connect(&m_sheet, &MeetSheet::heightChanged, this, [this](int c) {
@@ -93,7 +94,7 @@ void SheetColumnView::paintRows(QPainter &painter, const QRect &area)
     const int last = qMin(count - 1, rowAt(area.bottom()));
     if (first > last)
         return;
-    const int current = m_sheet.currentItem(m_column);
+    const int current = currentRow();
     if (current >= first && current <= last)
         painter.fillRect(rowRect(current), palette().color(QPalette::Highlight));
 
@@ -119,9 +120,17 @@ void SheetColumnView::paintRows(QPainter &painter, const QRect &area)
     }
 }
 
+int SheetColumnView::currentRow() const
+{
+    // The marker columns keep no row of their own: O, X, ~ and Del act on the one
+    // vaulter highlighted, whichever column the keys are in.
+    return MeetSheet::isMarkerColumn(m_column) ? m_sheet.currentRow()
+                                               : m_sheet.currentItem(m_column);
+}
+
 int SheetColumnView::cursorRow() const
 {
-    const int current = m_sheet.currentItem(m_column);
+    const int current = currentRow();
     return current >= 0 ? current : 0;
 }
 
@@ -134,7 +143,7 @@ int SheetColumnView::rowsPerPage() const
 void SheetColumnView::keyPressEvent(QKeyEvent *event)
 {
     const int count = m_sheet.count(m_column);
-    const int current = m_sheet.currentItem(m_column);
+    const int current = currentRow();
     int target = -1;
     switch (event->key()) {
     case Qt::Key_Up:

@@ -29,7 +29,10 @@ public:
     static int rowAt(int y);
     QRect rowRect(int row) const;
 
-    // The row the keyboard works on: the column's current row, else the first.
+    // The highlighted row: the column's current row, or for a marker column the
+    // current row of the data columns; -1 for none.
+    int currentRow() const;
+    // The row the keyboard works on: the highlighted row, else the first.
     int cursorRow() const;
 
 signals:

@@ -31,6 +31,7 @@ bool isNumberColumn(int column)
     case StandingsModel::AttemptsAtCleared:
     case StandingsModel::Misses:
     case StandingsModel::ToLeadCentimetres:
+    case StandingsModel::DivisionPlace:
         return true;
     default:
         return false;
@@ -114,6 +115,8 @@ QString StandingsModel::cellText(const StandingRow &row, int column)
         return row.toLead ? row.toLead->text : QString();
     case ToLeadCentimetres:
         return row.toLead ? centimetres(row.toLead->centimetres) : QString();
+    case DivisionPlace:
+        return row.divisionPlaceText();
     default:
         return QString();
     }
@@ -148,7 +151,9 @@ QVariant StandingsModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return titles().value(section);
+        return section == DivisionPlace ? tr("Division place") : titles().value(section);
+    if (role == Qt::ToolTipRole && section == DivisionPlace)
+        return tr("Place within the age group: by the bar cleared, then the same count-back");
     if (role == Qt::ToolTipRole && section == Graded)
         return UnreadTextMark::legend();
     if (role == Qt::TextAlignmentRole)

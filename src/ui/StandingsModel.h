@@ -39,8 +39,10 @@ public:
         Record,
         ToLead,
         ToLeadCentimetres,
+        // Not a CSV column; the window shows it beside the place.
+        DivisionPlace,
     };
-    static constexpr int ColumnCount = ToLeadCentimetres + 1;
+    static constexpr int ColumnCount = DivisionPlace + 1;
 
     explicit StandingsModel(MeetSession &session, QObject *parent = nullptr);
 

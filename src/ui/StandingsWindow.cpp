@@ -33,6 +33,9 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent) : QWidge
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // The place within the age group stands beside the overall place.
+    m_table->horizontalHeader()->moveSection(StandingsModel::DivisionPlace,
+                                             StandingsModel::Place + 1);
     // Sizing by contents looks at a sample of rows, not at all 32,767.
     m_table->horizontalHeader()->setResizeContentsPrecision(200);
 

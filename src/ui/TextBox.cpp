@@ -2,6 +2,7 @@
 #include "TextBox.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -110,4 +111,15 @@ void TextBox::paintEvent(QPaintEvent *event)
     painter.setPen(QPen(line, FrameWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Reached with the keys, the whole text is selected, whatever part was selected
+    // before: the next text typed replaces it rather than joining it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason)
+        selectAll();
 }

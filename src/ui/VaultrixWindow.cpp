@@ -2,17 +2,23 @@
 #include "VaultrixWindow.h"
 
 #include "files/DataLocation.h"
+#include "files/EntryCsv.h"
+#include "files/RecentMeets.h"
+#include "grading/AgeGroups.h"
+#include "grading/FactorTable.h"
+#include "grading/FactorSeries.h"
+#include "grading/TextReading.h"
 #include "results/ResultsDocument.h"
 #include "results/ResultsExport.h"
 #include "resultspdf/ResultsFile.h"
-#include "grading/AgeGroups.h"
-#include "grading/FactorSeries.h"
-#include "grading/TextReading.h"
+#include "resultspdf/ResultsPdf.h"
+#include "session/PreparedEntries.h"
 #include "text/TextConventions.h"
 #include "ui/AppIcon.h"
 #include "ui/ClientScrollArea.h"
 #include "ui/FittingLabel.h"
 #include "ui/GroupNamesLabel.h"
+#include "ui/ImportEntriesDialog.h"
 #include "ui/LiveResultsAddressesDialog.h"
 #include "ui/LiveResultsSharing.h"
 #include "ui/ResultPrinting.h"
@@ -28,6 +34,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,11 +42,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -54,13 +67,26 @@ struct ExportType
 {
     const char *filter;
     ResultsExport::Format format;
+    bool byDivision = false; // one table per age group
 };
 constexpr ExportType ExportTypes[] = {
     {"PDF document (*.pdf)", ResultsExport::Format::Pdf},
     {"CSV spreadsheet (*.csv)", ResultsExport::Format::Csv},
     {"HTML page (*.html *.htm)", ResultsExport::Format::Html},
     {"JSON data (*.json)", ResultsExport::Format::Json},
+    {"PDF document by division (*.pdf)", ResultsExport::Format::Pdf, true},
+    {"HTML page by division (*.html *.htm)", ResultsExport::Format::Html, true},
 };
+
+// The results by division where the chosen type is one, for a file of its format.
+bool exportsByDivision(const QString &path, const QString &selectedFilter)
+{
+    for (const ExportType &type : ExportTypes) {
+        if (selectedFilter == QLatin1String(type.filter))
+            return type.byDivision && ResultsExport::formatForPath(path) == type.format;
+    }
+    return false;
+}
 
 // The desktop's keys for a standard command; where its scheme has none (Save As
 // and Quit under some), the usual ones.
@@ -199,7 +225,8 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
     m_confirm = [this](const QString &prompt, const QString &title) {
         QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Yes | QMessageBox::No,
                         this);
-        box.setDefaultButton(QMessageBox::Yes);
+        // Every question puts something at stake: Enter answers No.
+        box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
     m_session.setConfirmHook([this](const QString &prompt, const QString &title) {
@@ -210,15 +237,46 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
                                             tr("Meet files (*.meet);;All files (*)"));
     };
     m_saveDialog = [](QWidget *parent, const QString &folder) {
+        // The dialog asks before an existing file is replaced.
         return QFileDialog::getSaveFileName(parent, tr("Save As"), folder,
-                                            tr("Meet files (*.meet);;All files (*)"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+                                            tr("Meet files (*.meet);;All files (*)"));
     };
     m_exportDialog = [](QWidget *parent, const QString &startPath, const QString &filters,
                         QString *selectedFilter) {
         return QFileDialog::getSaveFileName(parent, tr("Export Results"), startPath, filters,
                                             selectedFilter);
     };
+
+    m_importDialog = [](QWidget *parent, const QString &folder) {
+        return QFileDialog::getOpenFileName(
+            parent, tr("Import Entries"), folder,
+            tr("Lists of entries (*.csv *.txt *.tsv);;All files (*)"));
+    };
+    m_importPreview = [](QWidget *parent, const EntryImport &import, const QString &fileName) {
+        ImportEntriesDialog dialog(import, fileName, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    m_printDialog = [](QWidget *parent, QPrinter &printer, bool &byDivision) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(tr("Print Results"));
+        // Which results, on a tab of the dialog's own options.
+        auto *choice = new QWidget;
+        choice->setWindowTitle(tr("Results"));
+        auto *overall = new QRadioButton(tr("Overall standings"), choice);
+        auto *divisions = new QRadioButton(tr("By division: one table per age group"), choice);
+        overall->setChecked(!byDivision);
+        divisions->setChecked(byDivision);
+        auto *layout = new QVBoxLayout(choice);
+        layout->addWidget(overall);
+        layout->addWidget(divisions);
+        layout->addStretch();
+        dialog.setOptionTabs({choice});
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        byDivision = divisions->isChecked();
+        return true;
+    };
+    m_printerCheck = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
 
     m_session.startUp();
     for (int i = 0; i < MeetSession::FactorBoxCount; ++i)
@@ -269,6 +327,7 @@ void VaultrixWindow::showEvent(QShowEvent *event)
     if (!m_fittedOnShow && !event->spontaneous()) {
         m_fittedOnShow = true;
         fitScreen();
+        QTimer::singleShot(0, this, &VaultrixWindow::offerPreparedEntries);
     }
 }
 
@@ -288,14 +347,25 @@ void VaultrixWindow::updateTitle()
 
 void VaultrixWindow::markFactorBoxes()
 {
-    // Read from the boxes, as the factors will be once the change is stored.
+    // Read from the boxes, as the factors will be once the change is stored; a box
+    // whose text is not taken counts with the factor in force.
     GradeFactors shown;
-    for (int i = 0; i < MeetSession::FactorBoxCount; ++i)
-        shown.set(i, Text::textToNumber(m_session.factorBoxText(i)));
+    for (int i = 0; i < MeetSession::FactorBoxCount; ++i) {
+        const QString text = m_session.factorBoxText(i);
+        shown.set(i, MeetSession::isFactorText(text) ? Text::textToNumber(text)
+                                                     : m_session.factors().at(i));
+    }
     const auto outOfOrder = FactorSeries::notes(shown);
     for (int i = 0; i < GradeFactors::GroupCount; ++i) {
-        const TextReading reading = readNumberText(m_session.factorBoxText(i));
-        warn(m_factorBoxes.at(i), reading.plain ? outOfOrder[size_t(i)] : reading.note);
+        const QString text = m_session.factorBoxText(i);
+        QString note = outOfOrder[size_t(i)];
+        // An empty box is being typed into: it is told once it is left.
+        if (Text::trimBlanks(text).isEmpty())
+            note.clear();
+        else if (!MeetSession::isFactorText(text))
+            note = tr("Not a number above 0: the factor stays %1")
+                       .arg(Text::numberToText(m_session.factors().at(i)));
+        warn(m_factorBoxes.at(i), note);
     }
 }
 
@@ -335,12 +405,12 @@ void VaultrixWindow::buildControls()
     setCentralWidget(m_clientScroll);
     statusBar()->setSizeGripEnabled(false);
 
-    // The column titles stand behind the sort buttons, which are made later.
-    makeLabel(
-        m_client, "Label1",
-        QStringLiteral("    Name                          Age      Feet      Centimeters   Graded  "
-                       "Feet  Centimeters   "),
-        Twips::rect(2400, 240, 6015, 255));
+    // The sort buttons head their columns; the two centimetre columns have a heading
+    // of their own in the gaps between the buttons, none covering another.
+    makeLabel(m_client, "lblMetricHeading", tr("cm"), Twips::rect(5400, 120, 735, 360))
+        ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    makeLabel(m_client, "lblGMetricHeading", tr("Graded cm"), Twips::rect(7320, 120, 1035, 360))
+        ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 
     m_txtName = makeTextBox(m_client, "txtName", Twips::rect(2400, 480, 1575, 375));
     m_txtAge = makeTextBox(m_client, "txtAge", Twips::rect(4080, 480, 495, 375));
@@ -362,11 +432,9 @@ void VaultrixWindow::buildControls()
                                Twips::rect(7440, 480, 975, 375), QColor(), true);
     m_lblAgeMeters->setFont(previewFont);
 
-    makeLabel(m_client, "Label3",
-              QStringLiteral("Grading factors.   2010 multi events.                  Changed "
-                             "values will be saved, or you can modify gradeFactors.txt"),
-              Twips::rect(120, 0, 1335, 1335))
-        ->setWordWrap(true);
+    // Names the table in force: syncFactorTable fills it in.
+    m_lblFactorsHeading = makeLabel(m_client, "Label3", QString(), Twips::rect(120, 0, 1335, 1335));
+    m_lblFactorsHeading->setWordWrap(true);
 
     auto *label2 = new GroupNamesLabel(
         QStringLiteral("M30  M35  M40  M45  M50  M55 M60  M65  M70  M75  M80  M85  M90  M95  "
@@ -393,6 +461,10 @@ void VaultrixWindow::buildControls()
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString &text) {
             runCommand([this, i, text] { m_session.setFactorBoxText(i, text); });
         });
+        // Out of the Tab cycle: a name typed one Tab too far must not become a
+        // factor. The mouse, or Factors > Edit Factor Boxes, reaches them.
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->installEventFilter(this);
     }
     m_factorBoxes.last()->hide();
 
@@ -465,6 +537,9 @@ void VaultrixWindow::buildControls()
     m_txtChangeHeight->setObjectName(QStringLiteral("txtChangeHeight"));
     m_txtChangeHeight->hide();
     m_txtChangeHeight->installEventFilter(this);
+    // While typed, the text is the editor's own; only a confirmed edit reaches the row.
+    connect(m_txtChangeHeight, &QLineEdit::textEdited, this,
+            [this](const QString &text) { warn(m_txtChangeHeight, readHeightText(text)); });
 
     auto *fileButton = makeButton(m_client, "file", QStringLiteral("Open Meet"),
                                   Twips::rect(9000, 120, 1095, 375));
@@ -507,23 +582,29 @@ void VaultrixWindow::buildControls()
                                "inches: the height times the factor of the age group."));
     m_lblAgeMeters->setToolTip(tr("The graded height of the vaulter being entered, in "
                                   "centimetres: the height times the factor of the age group."));
-    m_txtChangeHeight->setHelp(tr("The height of the chosen vaulter, in feet and inches. What "
-                                  "you type here changes that row. Escape leaves it."));
+    m_txtChangeHeight->setHelp(tr("The height of the chosen vaulter, in feet and inches. Enter, "
+                                  "or leaving the box, puts what you typed in force; Escape "
+                                  "puts the height back."));
 
-    // Tab order as designed; labels take no focus.
-    QList<QWidget *> order = {m_txtName, m_txtAge, m_txtHeight, m_txtMeters};
-    for (QLineEdit *box : m_factorBoxes)
-        order.append(box);
+    // Tab goes name, age, height, Add and on to the sheet. The centimetres fill
+    // themselves from the height and the factor boxes are no stop on the way: both
+    // are reached with the mouse. Labels take no focus.
+    m_txtMeters->setFocusPolicy(Qt::ClickFocus);
+    QList<QWidget *> order = {m_txtName, m_txtAge, m_txtHeight, cmdAdd};
     order << m_columns[MeetSheet::lstName] << m_columns[MeetSheet::lstAge]
           << m_columns[MeetSheet::lstFeet] << m_columns[MeetSheet::lstMetric]
-          << m_columns[MeetSheet::lstGFeet] << m_columns[MeetSheet::lstGMetric] << cmdAdd << cmdName
-          << cmdAge << cmdFeet << cmdGFeet << m_columns[MeetSheet::lstNumbers]
-          << m_columns[MeetSheet::lstDelete] << m_columns[MeetSheet::lstMake]
-          << m_columns[MeetSheet::lstMiss] << m_columns[MeetSheet::lstUndo]
-          << m_columns[MeetSheet::lstRecord] << m_txtChangeHeight << fileButton << cmdPrint
-          << cmdSave << cmdNew;
+          << m_columns[MeetSheet::lstGFeet] << m_columns[MeetSheet::lstGMetric]
+          << m_columns[MeetSheet::lstNumbers] << m_columns[MeetSheet::lstDelete]
+          << m_columns[MeetSheet::lstMake] << m_columns[MeetSheet::lstMiss]
+          << m_columns[MeetSheet::lstUndo] << m_columns[MeetSheet::lstRecord] << m_txtChangeHeight
+          << cmdName << cmdAge << cmdFeet << cmdGFeet << fileButton << cmdPrint << cmdSave
+          << cmdNew;
+    for (QLineEdit *box : m_factorBoxes)
+        order.append(box);
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
+    // Enter on Add, reached with Tab, adds as Space does.
+    cmdAdd->setAutoDefault(true);
 
     connect(cmdAdd, &QPushButton::clicked, this, &VaultrixWindow::addVaulter);
     // Enter in any entry field adds, as the button does.
@@ -551,7 +632,6 @@ void VaultrixWindow::buildControls()
     connect(m_txtAge, &QLineEdit::textEdited, &entry, &EntryPreview::setAgeText);
     connect(m_txtHeight, &QLineEdit::textEdited, &entry, &EntryPreview::setHeightText);
     connect(m_txtMeters, &QLineEdit::textEdited, &entry, &EntryPreview::setMetersText);
-    connect(m_txtChangeHeight, &QLineEdit::textEdited, &m_session, &MeetSession::editHeight);
 }
 
 // The menu bar sits above the client area, which keeps its size: the window grows
@@ -573,6 +653,12 @@ void VaultrixWindow::buildMenus()
              standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N), &VaultrixWindow::cmdNew_Click);
     addEntry(file, "actionOpenMeet", tr("&Open Meet..."),
              standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O), &VaultrixWindow::file_Click);
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("menuOpenRecent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &VaultrixWindow::fillRecentMenu);
+    fillRecentMenu();
+    addEntry(file, "actionImportEntries", tr("&Import Entries..."), {},
+             &VaultrixWindow::importEntries);
     addEntry(file, "actionSaveAs", tr("Save &As..."),
              standardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S),
              &VaultrixWindow::CmdSave_Click);
@@ -580,6 +666,8 @@ void VaultrixWindow::buildMenus()
     addEntry(file, "actionPrint", tr("&Print"),
              standardKeys(QKeySequence::Print, Qt::CTRL | Qt::Key_P),
              &VaultrixWindow::cmdPrint_Click);
+    addEntry(file, "actionPrintSheet", tr("Print S&heet"),
+             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &VaultrixWindow::printSheet);
     // Ctrl+E alone moves to the end of a line in a text box on X11.
     addEntry(file, "actionExportResults", tr("&Export Results..."),
              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, &VaultrixWindow::exportResults);
@@ -706,6 +794,12 @@ void VaultrixWindow::buildFactorsMenu()
         });
         m_factorTableActions.append(action);
     }
+    menu->addSeparator();
+    QAction *edit = menu->addAction(tr("&Edit Factor Boxes"));
+    edit->setObjectName(QStringLiteral("actionEditFactors"));
+    edit->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(edit, &QAction::triggered, this,
+            [this] { m_factorBoxes.first()->setFocus(Qt::ShortcutFocusReason); });
 }
 
 StandingsWindow *VaultrixWindow::showStandings()
@@ -742,8 +836,9 @@ void VaultrixWindow::exportResults()
         return;
     const QString path = withExportExtension(chosen, selectedFilter);
 
-    const ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
-                                                         meetPath, QDateTime::currentDateTime());
+    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(), meetPath,
+                                                   QDateTime::currentDateTime());
+    document.byDivision = exportsByDivision(path, selectedFilter);
     const FileResult written = ResultsFile::write(document, path);
     if (!written.ok) {
         showStatus(written.error);
@@ -757,6 +852,10 @@ void VaultrixWindow::exportResults()
 
 void VaultrixWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayReplaceSheet(tr("Quit Vaultrix?"), false)) {
+        event->ignore();
+        return;
+    }
     // The standings have no meaning without the meet they follow.
     if (m_standings)
         m_standings->close();
@@ -791,6 +890,7 @@ void VaultrixWindow::connectSession()
         markFactorBoxes();
     });
     connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::updateTitle);
+    connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::rememberSheetFile);
     // Selected, so that the next name typed replaces the last one.
     connect(&m_session, &MeetSession::nameFocusRequested, this, [this] {
         m_txtName->setFocus(Qt::OtherFocusReason);
@@ -829,11 +929,11 @@ void VaultrixWindow::syncEntry()
 void VaultrixWindow::syncEditor()
 {
     const MeetSheet &sheet = m_session.sheet();
-    const int x = Twips::toPixels(MeetSheet::EditorLeft - SheetLeftTwips);
-    const int y = Twips::toPixels(sheet.editorTop() - MeetSheet::SheetTop);
-    m_txtChangeHeight->setGeometry(
-        x, y, Twips::toPixels(MeetSheet::EditorLeft - SheetLeftTwips + MeetSheet::EditorWidth) - x,
-        Twips::toPixels(MeetSheet::EditorHeight));
+    // Exactly over the feet cell of its row, so that it shows which row it edits.
+    const SheetColumnView *feet = m_columns[MeetSheet::lstFeet];
+    const QRect cell = feet->rowRect(qMax(0, sheet.editorRow()));
+    m_txtChangeHeight->setGeometry(QRect(feet->mapToParent(cell.topLeft()), cell.size()));
+    // Whatever was typed and not confirmed gives way to the row's height.
     setTextIfDifferent(m_txtChangeHeight, sheet.editorText());
     warn(m_txtChangeHeight, readHeightText(sheet.editorText()));
     m_txtChangeHeight->setVisible(sheet.editorVisible());
@@ -844,6 +944,13 @@ void VaultrixWindow::syncEditor()
 void VaultrixWindow::syncFactorTable()
 {
     m_lblFactorTable->setText(m_session.factorTableLabel());
+    QString inForce = tr("edited");
+    for (const FactorTable &table : FactorTable::tables()) {
+        if (table.isInForce(m_session.factors()))
+            inForce = table.name();
+    }
+    m_lblFactorsHeading->setText(
+        tr("Grading factors: %1. Changes are saved to gradeFactors.txt.").arg(inForce));
     const QList<FactorTable> tables = FactorTable::tables();
     for (int i = 0; i < m_factorTableActions.size() && i < tables.size(); ++i)
         m_factorTableActions.at(i)->setChecked(tables.at(i).isInForce(m_session.factors()));
@@ -860,20 +967,20 @@ void VaultrixWindow::addVaulter()
     runCommand([this] { m_session.cmdAdd_Click(); });
 }
 
-// The keys move a column's current row; the focus stays in the column so that the
-// official can go on moving. In a data column the row is selected as a click
-// selects it; in a marker column only the column's own current row moves, and
-// nothing runs until Space or Enter.
+// The keys move the highlighted row; the focus stays in the column so that the
+// official can go on moving. The row is selected as a click on a data column
+// selects it; in a marker column nothing runs until Space or Enter.
 void VaultrixWindow::stepColumn(MeetSheet::Column column, int row)
 {
     SheetColumnView *view = m_columns[column];
-    if (MeetSheet::isMarkerColumn(column)) {
-        m_session.sheet().setCurrentItem(column, row);
-    } else {
-        m_keepColumnFocus = true;
-        m_session.clickColumn(column, row);
-        m_keepColumnFocus = false;
-    }
+    // A marker column moves the highlighted vaulter, the one its Space acts on,
+    // without running its command.
+    m_keepColumnFocus = true;
+    runCommand([this, column, row] {
+        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::lstName : column,
+                              row);
+    });
+    m_keepColumnFocus = false;
     const QRect cell = view->rowRect(row);
     m_sheetArea->ensureVisible(view->x() + cell.center().x(), view->y() + cell.center().y(), 0,
                                cell.height());
@@ -895,17 +1002,113 @@ void VaultrixWindow::activateColumn(MeetSheet::Column column, int row)
 
 bool VaultrixWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Escape leaves the height editor for the feet column; the row keeps its height.
-    if (watched == m_txtChangeHeight && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        m_columns[MeetSheet::lstFeet]->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
+    if (watched == m_txtChangeHeight)
+        return filterEditorEvent(event) || QMainWindow::eventFilter(watched, event);
+    const int box = m_factorBoxes.indexOf(qobject_cast<QLineEdit *>(watched));
+    if (box >= 0)
+        return filterFactorBoxEvent(box, event) || QMainWindow::eventFilter(watched, event);
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Enter, or leaving the editor for another control of the window, puts the typed
+// height in force; Escape puts the row's height back. Returns true for an event
+// taken here.
+bool VaultrixWindow::filterEditorEvent(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            m_txtChangeHeight->setText(m_session.sheet().editorText());
+            warn(m_txtChangeHeight, readHeightText(m_txtChangeHeight->text()));
+            m_columns[MeetSheet::lstFeet]->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            confirmHeightEdit(false);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Another window or a menu in front is no leaving: the text waits.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            confirmHeightEdit(true);
+    }
+    return false;
+}
+
+void VaultrixWindow::confirmHeightEdit(bool leaving)
+{
+    const MeetSheet &sheet = m_session.sheet();
+    const QString typed = m_txtChangeHeight->text();
+    if (!sheet.editorVisible() || typed == sheet.editorText())
+        return;
+    runCommand([this, typed] { m_session.editHeight(typed); });
+    // A refused text stays to be mended while the editor has the keys; once it is
+    // left, the row's height shows again.
+    if (leaving && m_txtChangeHeight->text() != sheet.editorText()) {
+        m_txtChangeHeight->setText(sheet.editorText());
+        warn(m_txtChangeHeight, readHeightText(sheet.editorText()));
+    }
+}
+
+// Up and Down go from box to box; Enter or leaving a box tells a text it did not
+// take and puts the factor in force back.
+bool VaultrixWindow::filterFactorBoxEvent(int index, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+        const int next = index + step;
+        if (step != 0 && next >= 0 && next < GradeFactors::GroupCount) {
+            m_factorBoxes.at(next)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            runCommand([this, index] { m_session.confirmFactorBox(index); });
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            runCommand([this, index] { m_session.confirmFactorBox(index); });
+    }
+    return false;
+}
+
+// Before the sheet on screen gives way: asks when the rows hold changes that are on
+// no disk, and for New Meet also when the sheet holds vaulters at all. True to go on.
+bool VaultrixWindow::mayReplaceSheet(const QString &action, bool askWhenSaved)
+{
+    if (m_session.hasUnsavedChanges()) {
+        // The disk may be back: one more try spares the question.
+        runCommand([this] { m_session.saveTodaysMeetAutomatically(); });
+    }
+    if (m_session.hasUnsavedChanges()) {
+        const QString prompt =
+            tr("%1\n\nThe last changes to the sheet are on no disk: the automatic save to %2 "
+               "failed (%3). They are lost if you go on.")
+                .arg(action, QDir::toNativeSeparators(m_session.autoSavePath()),
+                     m_session.lastStatus());
+        return m_confirm && m_confirm(prompt, tr("Changes not saved"));
+    }
+    const int count = m_session.sheet().vaulterCount();
+    if (!askWhenSaved || count == 0)
+        return true;
+    const QString file = QFileInfo(m_session.rowsSavedIn()).fileName();
+    QString prompt = action + QLatin1Char(' ');
+    if (file.isEmpty())
+        prompt += count == 1 ? tr("The vaulter leaves the sheet.")
+                             : tr("The %1 vaulters leave the sheet.").arg(count);
+    else
+        prompt += count == 1 ? tr("The 1 vaulter stays in %1.").arg(file)
+                             : tr("The %1 vaulters stay in %2.").arg(QString::number(count), file);
+    return m_confirm && m_confirm(prompt, tr("New Meet"));
 }
 
 void VaultrixWindow::cmdNew_Click()
 {
+    if (!mayReplaceSheet(tr("Start a new meet?"), true))
+        return;
     runCommand([this] { m_session.cmdNew_Click(); });
 }
 
@@ -913,6 +1116,8 @@ void VaultrixWindow::file_Click()
 {
     const QString name =
         m_openDialog ? m_openDialog(this, DataLocation::dataDirectory()) : QString();
+    if (name.isEmpty() || !mayReplaceSheet(tr("Open %1?").arg(QFileInfo(name).fileName()), false))
+        return;
     runCommand([this, name] { m_session.openMeet(name); });
 }
 
@@ -925,6 +1130,143 @@ void VaultrixWindow::CmdSave_Click()
 
 void VaultrixWindow::cmdPrint_Click()
 {
+    printResultsTable();
+}
+
+void VaultrixWindow::printSheet()
+{
     const PrintOutcome outcome = printResults(m_session.sheet(), m_session.today());
     showStatus(outcome.message);
+}
+
+void VaultrixWindow::importEntries()
+{
+    const QString path =
+        m_importDialog ? m_importDialog(this, DataLocation::dataDirectory()) : QString();
+    if (path.isEmpty())
+        return;
+    const EntryImport import = EntryCsv::readFile(path);
+    if (!import.ok()) {
+        showStatus(tr("Nothing was imported from %1: %2")
+                       .arg(QDir::toNativeSeparators(path), import.error));
+        return;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    if (!m_importPreview || !m_importPreview(this, import, fileName)) {
+        showStatus(tr("Nothing was imported from %1.").arg(fileName));
+        return;
+    }
+    runCommand([this, &import] { m_session.addEntries(import.entries); });
+}
+
+void VaultrixWindow::printResultsTable()
+{
+    ResultsDocument document = makeResultsDocument(m_session.sheet(), m_session.factors(),
+                                                   DataLocation::datedMeetPath(m_session.today()),
+                                                   QDateTime::currentDateTime());
+    if (m_printerCheck && !m_printerCheck()) {
+        // No printer: the same table as a PDF, where the official chooses.
+        if (!m_confirm ||
+            !m_confirm(tr("This computer has no printer. Save the results as a PDF to print "
+                          "elsewhere?"),
+                       tr("No printer")))
+            return;
+        const QString folder = DataLocation::dataDirectory();
+        QDir().mkpath(folder);
+        const QString suggested =
+            folder + QLatin1Char('/') +
+            QFileInfo(DataLocation::datedMeetPath(m_session.today())).completeBaseName() +
+            QStringLiteral(" results.pdf");
+        const QString filters = QStringLiteral("%1;;%2").arg(
+            QString::fromLatin1(ExportTypes[0].filter), QString::fromLatin1(ExportTypes[4].filter));
+        QString selectedFilter = QString::fromLatin1(ExportTypes[0].filter);
+        QString chosen =
+            m_exportDialog ? m_exportDialog(this, suggested, filters, &selectedFilter) : QString();
+        if (chosen.isEmpty())
+            return;
+        if (ResultsExport::formatForPath(chosen) != ResultsExport::Format::Pdf)
+            chosen += QStringLiteral(".pdf");
+        document.byDivision = exportsByDivision(chosen, selectedFilter);
+        const FileResult written = ResultsFile::write(document, chosen);
+        showStatus(written.ok
+                       ? tr("No printer: results saved as %1").arg(QDir::toNativeSeparators(chosen))
+                       : written.error);
+        return;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Results: %1").arg(document.meet));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    bool byDivision = false;
+    if (!m_printDialog || !m_printDialog(this, printer, byDivision))
+        return;
+    document.byDivision = byDivision;
+    const bool printed = ResultsPdf::paint(document, printer, printer.fromPage(), printer.toPage());
+    showStatus(printed ? tr("Results printed to %1")
+                             .arg(printer.outputFileName().isEmpty()
+                                      ? printer.printerName()
+                                      : QDir::toNativeSeparators(printer.outputFileName()))
+                       : tr("Printing failed: the printer could not be used."));
+}
+
+QMessageBox *VaultrixWindow::offerPreparedEntries()
+{
+    if (m_offeredPreparedEntries)
+        return nullptr;
+    m_offeredPreparedEntries = true;
+    // Only when start-up found no meet file for today and nothing was opened since.
+    const QString todays = DataLocation::datedMeetPath(m_session.today());
+    if (QFileInfo::exists(todays) || m_session.sheet().vaulterCount() > 0 ||
+        !sameFile(m_session.sheetFile(), todays))
+        return nullptr;
+    const PreparedEntries prepared =
+        PreparedEntries::find(DataLocation::dataDirectory(), m_session.today());
+    if (!prepared.found())
+        return nullptr;
+    auto *box = new QMessageBox(QMessageBox::Question, tr("Entries prepared ahead"),
+                                prepared.question(), QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("preparedEntriesOffer"));
+    box->setInformativeText(tr("The meet is then saved as today's file, %1, from the first "
+                               "change on.")
+                                .arg(QFileInfo(todays).fileName()));
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    const QString path = prepared.path;
+    connect(box, &QMessageBox::finished, this, [this, box, path, todays] {
+        // Only while the sheet is still the empty one of start-up.
+        if (box->result() == QMessageBox::Yes && m_session.sheet().vaulterCount() == 0 &&
+            sameFile(m_session.sheetFile(), todays))
+            runCommand([this, path] { m_session.openMeet(path); });
+    });
+    box->open();
+    return box;
+}
+
+void VaultrixWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = RecentMeets::list();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files.at(i);
+        QAction *action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        action->setObjectName(QStringLiteral("actionOpenRecent%1").arg(i + 1));
+        action->setToolTip(QDir::toNativeSeparators(file));
+        action->setStatusTip(QDir::toNativeSeparators(file));
+        connect(action, &QAction::triggered, this,
+                [this, file] { runCommand([this, file] { m_session.openMeet(file); }); });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void VaultrixWindow::rememberSheetFile()
+{
+    // The meets the official opened or saved; today's file, read at every
+    // start-up, is not news.
+    const QString file = m_session.sheetFile();
+    if (!m_session.formReady() || file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    // A list that cannot be written costs only the menu's convenience.
+    RecentMeets::remember(file);
+    fillRecentMenu();
 }

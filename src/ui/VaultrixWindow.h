@@ -15,7 +15,11 @@
 
 class LiveResultsAddressesDialog;
 class LiveResultsSharing;
+struct EntryImport;
 class QAction;
+class QMenu;
+class QMessageBox;
+class QPrinter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +50,17 @@ public:
         std::function<QString(QWidget *parent, const QString &startPath, const QString &filters,
                               QString *selectedFilter)>;
 
+    // File > Import Entries...: shows the entries read from fileName and returns true
+    // when the official chooses to add them.
+    using ImportPreviewHook =
+        std::function<bool(QWidget *parent, const EntryImport &import, const QString &fileName)>;
+    // Print: the platform's print dialog on printer; true when the official chose
+    // to print, with byDivision set for the results by division.
+    using PrintDialogHook =
+        std::function<bool(QWidget *parent, QPrinter &printer, bool &byDivision)>;
+    // Whether the computer has a printer to print on.
+    using PrinterCheckHook = std::function<bool()>;
+
     explicit VaultrixWindow(MeetSession::Clock clock = {}, QWidget *parent = nullptr);
     ~VaultrixWindow() override;
 
@@ -62,6 +77,10 @@ public:
     void setSaveDialogHook(FileDialogHook hook) { m_saveDialog = std::move(hook); }
     void setExportDialogHook(ExportDialogHook hook) { m_exportDialog = std::move(hook); }
     void setConfirmHook(ConfirmHook hook);
+    void setImportDialogHook(FileDialogHook hook) { m_importDialog = std::move(hook); }
+    void setImportPreviewHook(ImportPreviewHook hook) { m_importPreview = std::move(hook); }
+    void setPrintDialogHook(PrintDialogHook hook) { m_printDialog = std::move(hook); }
+    void setPrinterCheckHook(PrinterCheckHook hook) { m_printerCheck = std::move(hook); }
     // ... and open the links of About through this one.
     void setUrlOpenerHook(AboutDialog::UrlOpener hook) { m_openUrl = std::move(hook); }
 
@@ -83,6 +102,19 @@ public:
 
     // File > Export Results... and the standings window's Export button.
     void exportResults();
+    // File > Import Entries...
+    void importEntries();
+    // Print and File > Print: the results table on a printer chosen in the print
+    // dialog, or saved as a PDF where there is no printer.
+    void printResultsTable();
+    // File > Print Sheet: today's sheet printout on the default printer.
+    void printSheet();
+    // At the first showing: when there is no meet file for today, offers entries
+    // prepared ahead in the last days. The question does not wait; it is returned
+    // (null when nothing is offered).
+    QMessageBox *offerPreparedEntries();
+    // File > Open Recent.
+    QMenu *recentMenu() const { return m_recentMenu; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -105,6 +137,11 @@ private:
     void markFactorBoxes();
     void runCommand(const std::function<void()> &command);
 
+    bool filterEditorEvent(QEvent *event);
+    void confirmHeightEdit(bool leaving);
+    bool filterFactorBoxEvent(int index, QEvent *event);
+    bool mayReplaceSheet(const QString &action, bool askWhenSaved);
+
     void addVaulter();
     void stepColumn(MeetSheet::Column column, int row);
     void activateColumn(MeetSheet::Column column, int row);
@@ -113,6 +150,8 @@ private:
     void file_Click();
     void CmdSave_Click();
     void cmdPrint_Click();
+    void fillRecentMenu();
+    void rememberSheetFile();
 
     MeetSession m_session;
     QWidget *m_client = nullptr;
@@ -129,6 +168,7 @@ private:
     QLabel *m_lblHeight = nullptr;
     QLabel *m_lblAgeMeters = nullptr;
     QLabel *m_lblFactorTable = nullptr;
+    QLabel *m_lblFactorsHeading = nullptr;
     QList<QAction *> m_factorTableActions;
     FileDialogHook m_openDialog;
     FileDialogHook m_saveDialog;
@@ -145,4 +185,10 @@ private:
     QAction *m_shareLiveResults = nullptr;
     QAction *m_liveResultsAddresses = nullptr;
     QPointer<LiveResultsAddressesDialog> m_addressesDialog;
+    FileDialogHook m_importDialog;
+    ImportPreviewHook m_importPreview;
+    PrintDialogHook m_printDialog;
+    PrinterCheckHook m_printerCheck;
+    QMenu *m_recentMenu = nullptr;
+    bool m_offeredPreparedEntries = false;
 };

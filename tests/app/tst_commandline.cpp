@@ -50,6 +50,15 @@ Run runProgram(const QStringList &arguments)
     return run;
 }
 
+// The program with its window, offscreen.
+void startWindowed(QProcess &process)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VAULTRIX_PROGRAM), QStringList());
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -72,6 +81,7 @@ private slots:
     void exportReadsTodaysMeetByDefault();
     void exportFailures_data();
     void exportFailures();
+    void secondCopyOnTheSameDataEnds();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -267,6 +277,11 @@ void TestCommandLine::interpretExport_data()
     QTest::newRow("two meet files")
         << QStringList{"--export", "a.csv", "a.meet", "b.meet"} << A::Refuse << cwd + "/a.csv"
         << QString() << "One meet file at a time: 2 were given (a.meet, b.meet).";
+    QTest::newRow("by division") << QStringList{"--export", "out.pdf", "--by-division"}
+                                 << A::Export << cwd + "/out.pdf" << QString() << QString();
+    QTest::newRow("by division without an export")
+        << QStringList{"--by-division", "club.meet"} << A::Refuse << QString() << QString()
+        << "--by-division goes with --export OUT.";
 }
 
 void TestCommandLine::interpretExport()
@@ -304,6 +319,11 @@ void TestCommandLine::exportWritesEachFormat_data()
     QTest::newRow("pdf, no display") << "final.pdf" << QByteArray("%PDF-") << QByteArray();
     QTest::newRow("extension in capitals")
         << "FINAL.JSON" << QByteArray("{") << QByteArray("Cy Dee");
+    QTest::newRow("html by division")
+        << "final by division.html" << QByteArray("<!DOCTYPE html>")
+        << QByteArray("<h2 id=\"division-W70\">W70</h2>");
+    QTest::newRow("pdf by division, no display")
+        << "final by division.pdf" << QByteArray("%PDF-") << QByteArray();
 }
 
 // Each extension gives its format, with no display and nothing on the terminal.
@@ -316,7 +336,10 @@ void TestCommandLine::exportWritesEachFormat()
     const QString meet = m_home->filePath(QStringLiteral("final.meet"));
     QVERIFY(writeBytes(meet, ClubFinal));
     const QString out = m_home->filePath(name);
-    const Run run = runProgram({QStringLiteral("--export"), out, meet});
+    QStringList arguments = {QStringLiteral("--export"), out, meet};
+    if (name.contains(QLatin1String("by division")))
+        arguments.append(QStringLiteral("--by-division"));
+    const Run run = runProgram(arguments);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QString());
     QCOMPARE(run.exitCode, 0);
@@ -374,6 +397,10 @@ void TestCommandLine::exportFailures_data()
     QTest::newRow("PDF in a missing folder")
         << "gone/results.pdf"
         << "final.meet" << 1 << R"(Could not save \S*/gone/results\.pdf: )";
+    QTest::newRow("CSV by division")
+        << "results.csv --by-division"
+        << "final.meet" << 2
+        << R"(Cannot export \S*/results\.csv by division: the results by division are an HTML page or a PDF)";
     QTest::newRow("results over a folder")
         << "folder.csv"
         << "final.meet" << 1 << R"(Could not export \S*/folder\.csv: it is a folder$)";
@@ -399,7 +426,12 @@ void TestCommandLine::exportFailures()
         QVERIFY(writeBytes(m_home->filePath(meet),
                            QByteArray("A>M30>1>30.48> 1>30>1O\r\n").repeated(32768)));
 
+    const bool byDivision = out.endsWith(QLatin1String(" --by-division"));
+    if (byDivision)
+        out.chop(int(qstrlen(" --by-division")));
     QStringList arguments = {QStringLiteral("--export"), m_home->filePath(out)};
+    if (byDivision)
+        arguments.append(QStringLiteral("--by-division"));
     if (!meet.isEmpty())
         arguments.append(m_home->filePath(meet));
     const Run run = runProgram(arguments);
@@ -410,6 +442,39 @@ void TestCommandLine::exportFailures()
     const QRegularExpression expected(QStringLiteral("^vaultrix: ") + message);
     QVERIFY2(expected.match(run.err.trimmed()).hasMatch(), qPrintable(run.err));
     QVERIFY(!QFileInfo(m_home->filePath(out)).isFile());
+}
+
+// Two copies on one data directory once saved into the same day's file in turn,
+// each keeping the other's meet aside, until neither file held the meet.
+void TestCommandLine::secondCopyOnTheSameDataEnds()
+{
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    const QString lock = DataLocation::dataDirectory() + "/.vaultrix.lock";
+    QProcess first;
+    startWindowed(first);
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 20000);
+
+    QProcess second;
+    startWindowed(second);
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    const QString err = QString::fromLocal8Bit(second.readAllStandardError());
+    QVERIFY2(err.contains("Vaultrix is already running on " +
+                          QDir::toNativeSeparators(DataLocation::dataDirectory()) +
+                          ": its window is brought to the front"),
+             qPrintable(err));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // A copy that was killed leaves its lock behind; the next copy takes it over.
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    QProcess third;
+    startWindowed(third);
+    QVERIFY(third.waitForStarted());
+    QVERIFY2(!third.waitForFinished(2000), third.readAllStandardError().constData());
+    third.kill();
+    QVERIFY(third.waitForFinished());
 }
 
 QTEST_MAIN(TestCommandLine)

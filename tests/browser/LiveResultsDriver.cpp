@@ -5,11 +5,15 @@
 //   make ROW HEIGHT   clears HEIGHT for the vaulter in ROW (0-based), as an official
 //                     does; prints "MADE ROW GRADED" with the new graded height
 //   quit              stops sharing and ends
+// With --crowd N, N more vaulters with long names follow the first eight, most of
+// them placed; with --meet NAME the meet is saved as NAME.meet before sharing.
+#include "files/DataLocation.h"
+#include "support/TemporaryHome.h"
 #include "ui/LiveResultsSharing.h"
 #include "ui/VaultrixWindow.h"
-#include "support/TemporaryHome.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -59,6 +63,34 @@ int main(int argc, char *argv[])
     for (int row = 0; row < 5; ++row)
         session.clickColumn(MeetSheet::lstMake, row);
     session.clickColumn(MeetSheet::lstMiss, 5);
+
+    const QStringList arguments = app.arguments();
+    const int crowd =
+        arguments.contains(QStringLiteral("--crowd"))
+            ? arguments.value(arguments.indexOf(QStringLiteral("--crowd")) + 1).toInt()
+            : 0;
+    static const char *const Given[] = {"Maximiliana", "Bartholomew", "Guinevere", "Konstantin",
+                                        "Philippa",    "Leopold",     "Anastasia", "Wolfgang"};
+    static const char *const Family[] = {"Oberhofer-Lindqvist",  "Featherstonehaugh",
+                                         "Vandenberghe",         "Szczepanski",
+                                         "Montgomery-Whitfield", "Kowalczyk"};
+    static const char *const Ages[] = {"M35", "M52", "W41", "W67", "B15", "G12", "M44", "W38"};
+    static const char *const Heights[] = {"12-6", "10-0", "9-6", "8-0", "11-0", "7-6"};
+    for (int i = 0; i < crowd; ++i) {
+        const int row = session.sheet().vaulterCount();
+        session.entry().setNameText(QStringLiteral("%1 %2").arg(
+            QString::fromLatin1(Given[i % 8]), QString::fromLatin1(Family[i % 6])));
+        session.entry().setAgeText(QString::fromLatin1(Ages[(i * 3) % 8]));
+        session.entry().setHeightText(QString::fromLatin1(Heights[i % 6]));
+        session.cmdAdd_Click();
+        if (i % 4 != 3)
+            session.clickColumn(MeetSheet::lstMake, row);
+    }
+    if (arguments.contains(QStringLiteral("--meet"))) {
+        const QString name = arguments.value(arguments.indexOf(QStringLiteral("--meet")) + 1);
+        session.saveMeetAs(DataLocation::dataDirectory() + QLatin1Char('/') + name +
+                           QStringLiteral(".meet"));
+    }
 
     window.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
     const LiveResultsServer::Started started = window.shareLiveResults();

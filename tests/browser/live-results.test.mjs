@@ -88,14 +88,14 @@ try {
   await page.goto(url, { waitUntil: 'load' });
 
   // 1. The vaulters, as text.
-  const names = await page.$$eval('td.name', (cells) => cells.map((c) => c.textContent));
+  const names = await page.$$eval('#overall td.name', (cells) => cells.map((c) => c.textContent));
   check(names.length === 8, `eight vaulters shown (${names.length})`);
   check(names.includes('Ed <b>Eder</b>'), 'a name with markup shows as text');
   check(names.includes("Flo O'Fay"), 'a name with a quote shows whole');
   const sideways = await page.evaluate(
     () => document.documentElement.scrollWidth - document.documentElement.clientWidth);
   check(sideways <= 0, `no sideways scrolling at phone size (${sideways} px over)`);
-  const shown = await page.$$eval('thead th', (cells) =>
+  const shown = await page.$$eval('#overall thead th', (cells) =>
     cells.filter((c) => getComputedStyle(c).display !== 'none').map((c) => c.textContent));
   check(['Place', 'Name', 'Age', 'Cleared', 'Graded'].every((t) => shown.includes(t)),
         `place, name, age, cleared and graded shown on a phone (${shown.join(', ')})`);
@@ -114,7 +114,7 @@ try {
   let seen = false;
   try {
     await page.waitForFunction(
-      (text) => [...document.querySelectorAll('tr')].some(
+      (text) => [...document.querySelectorAll('#overall tr')].some(
         (r) => r.querySelector('td.name')?.textContent === 'Gus Gray' &&
                r.querySelector('td.graded')?.textContent.startsWith(text)),
       { timeout: 2000, polling: 50 }, graded);
@@ -130,7 +130,7 @@ try {
   await still.setJavaScriptEnabled(false);
   await still.setViewport(Phone);
   await still.goto(url, { waitUntil: 'load' });
-  const stillNames = await still.$$eval('td.name', (cells) => cells.length);
+  const stillNames = await still.$$eval('#overall td.name', (cells) => cells.length);
   check(stillNames === 8, `with scripts off the standings still show (${stillNames} rows)`);
   await still.close();
 
@@ -147,7 +147,7 @@ try {
     told = true;
   } catch {}
   check(told, 'after the program stops the page says it cannot be reached');
-  check(await page.$$eval('td.name', (cells) => cells.length) === 8,
+  check(await page.$$eval('#overall td.name', (cells) => cells.length) === 8,
         'the last standings stay on the page');
   check(problems.length === 0, `no script or policy errors (${problems.join('; ')})`);
 } catch (error) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/VaultrixWindow.h"
 
+#include "files/DataLocation.h"
 #include "support/RawHttp.h"
 #include "support/TemporaryHome.h"
 #include "ui/LiveResultsAddressesDialog.h"
@@ -8,6 +9,7 @@
 #include "ui/QrCodeImage.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +58,7 @@ private slots:
     void cleanup();
     void viewMenuHoldsTheToggle();
     void sharingFollowsTheSheet();
+    void pageNamesTheMeetByItsFile();
     void turningOffClosesTheServer();
     void portInUseIsToldPlainly();
     void addressesAreLinksAndCodes();
@@ -114,7 +117,11 @@ void TestLiveResultsWindow::sharingFollowsTheSheet()
     const QByteArray page = RawHttp::get(port, "/").body;
     QVERIFY(page.contains("Ann Able"));
     QVERIFY(page.contains("Bea &lt;b&gt;Baker&lt;/b&gt;"));
-    QVERIFY(page.contains("<h1>2010-12-05</h1>"));
+    // The meet's name, then its day.
+    QVERIFY(page.contains("<h1><span class=\"meet\">2010-12-05</span> "
+                          "<span class=\"day\">5 December 2010</span></h1>"));
+    QVERIFY(page.contains("<title>2010-12-05 \xc2\xb7 5 December 2010</title>"));
+    QVERIFY(RawHttp::get(port, "/board").body.contains("<body class=\"board\">"));
 
     const QByteArray tag = RawHttp::get(port, "/standings.json").header("etag");
     makeAt(m_window->session(), 0, QStringLiteral("13-6"));
@@ -218,6 +225,25 @@ void TestLiveResultsWindow::qrCodeHasItsQuietZoneAndFinder()
         QVERIFY(!dark(x0 + 1, y0 + 1) && !dark(x0 + 5, y0 + 5));
     }
     QCOMPARE(QrCodeImage::make(text, 5).width(), image.width() * 5);
+}
+
+// A meet saved as "Spring Masters PV.meet" is that meet on the page, on its day;
+// the board names it the same way.
+void TestLiveResultsWindow::pageNamesTheMeetByItsFile()
+{
+    action(*m_window, "actionShareLiveResults")->trigger();
+    const int port = m_window->liveResults().port();
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    m_window->session().saveMeetAs(DataLocation::dataDirectory() +
+                                   QStringLiteral("/Spring Masters PV.meet"));
+    const QByteArray title = "<title>Spring Masters PV \xc2\xb7 5 December 2010</title>";
+    QTRY_VERIFY(RawHttp::get(port, "/").body.contains(title));
+    const QByteArray board = RawHttp::get(port, "/board").body;
+    QVERIFY(board.contains(title));
+    QVERIFY(board.contains("<h1><span class=\"meet\">Spring Masters PV</span> "
+                           "<span class=\"day\">5 December 2010</span></h1>"));
+    QVERIFY(board.contains("<span class=\"label\">Up</span>"));
+    QVERIFY(board.contains("<span class=\"label\">On deck</span>"));
 }
 
 QTEST_MAIN(TestLiveResultsWindow)

@@ -128,12 +128,14 @@ void TestMendedFaults::editorAfterSort()
     QCOMPARE(editor->text(), heightNowInRow);
     const SheetRows::Rows sorted = SheetRows::rowsOf(sheet);
 
-    // A key typed into the editor changes the vaulter now in its row, nobody else.
+    // An edit confirmed in the editor changes the vaulter now in its row, nobody else.
     editor->setFocus();
     editor->end(false);
     QTest::keyClick(editor, Qt::Key_Backspace);
-    const QString edited = heightNowInRow.chopped(1);
+    QTest::keyClick(editor, Qt::Key_1);
+    const QString edited = heightNowInRow.chopped(1) + QLatin1Char('1');
     QCOMPARE(editor->text(), edited);
+    QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(SheetRows::rowsOf(sheet).at(row).at(2), edited);
     for (int k = 0; k < sheet.vaulterCount(); ++k) {
         if (k != row)

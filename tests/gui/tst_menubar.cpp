@@ -61,6 +61,7 @@ private:
     QStringList m_calls;     // "open FOLDER", "save FOLDER", "export START"
     QString m_filters;
     QString m_preselected;
+    bool m_confirmAnswer = false;
 };
 
 void TestMenuBar::init()
@@ -74,6 +75,7 @@ void TestMenuBar::init()
     m_calls.clear();
     m_filters.clear();
     m_preselected.clear();
+    m_confirmAnswer = false;
 }
 
 std::unique_ptr<VaultrixWindow> TestMenuBar::openWindow()
@@ -96,7 +98,12 @@ std::unique_ptr<VaultrixWindow> TestMenuBar::openWindow()
                 *selected = filters.split(QStringLiteral(";;")).value(m_chosenFilter);
             return m_answer;
         });
-    window->setConfirmHook([](const QString &, const QString &) { return false; });
+    window->setConfirmHook([this](const QString &, const QString &title) {
+        m_calls.append(QStringLiteral("confirm ") + title);
+        return m_confirmAnswer;
+    });
+    // No printer here, whatever the machine has.
+    window->setPrinterCheckHook([] { return false; });
     window->show();
     return window;
 }
@@ -116,8 +123,9 @@ void TestMenuBar::menusInOrder()
 
     auto *file = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuFile"));
     QVERIFY(file);
-    QCOMPARE(entryTexts(file), (QStringList{"&New Meet", "&Open Meet...", "Save &As...", "-",
-                                            "&Print", "&Export Results...", "-", "&Quit"}));
+    QCOMPARE(entryTexts(file), (QStringList{"&New Meet", "&Open Meet...", "Open &Recent",
+                                            "&Import Entries...", "Save &As...", "-", "&Print",
+                                            "Print S&heet", "&Export Results...", "-", "&Quit"}));
     auto *view = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
     QVERIFY(view);
     QCOMPARE(entryTexts(view), (QStringList{"&Standings", "Share &Live Results",
@@ -163,9 +171,9 @@ void TestMenuBar::entriesRunTheirCommands_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("byKeys");
-    const char *entries[] = {"actionNewMeet",      "actionOpenMeet", "actionSaveAs",
-                             "actionPrint",        "actionQuit",     "actionStandings",
-                             "actionExportResults"};
+    const char *entries[] = {"actionNewMeet",       "actionOpenMeet",  "actionSaveAs",
+                             "actionPrint",         "actionQuit",      "actionStandings",
+                             "actionExportResults", "actionPrintSheet"};
     for (const char *entry : entries) {
         QTest::newRow(QByteArray(entry).append(" from the menu").constData()) << entry << false;
         QTest::newRow(QByteArray(entry).append(" by its keys").constData()) << entry << true;
@@ -188,6 +196,14 @@ void TestMenuBar::entriesRunTheirCommands()
     m_answer = entry == QLatin1String("actionExportResults")
                    ? m_home->filePath(QStringLiteral("results.json"))
                    : m_home->filePath(QStringLiteral("saved.meet"));
+    if (entry == QLatin1String("actionPrint")) {
+        // Without a printer, Print offers the same results table as a PDF.
+        m_answer = m_home->filePath(QStringLiteral("printed results"));
+        m_confirmAnswer = true;
+    }
+    // New Meet asks before it empties a sheet of vaulters.
+    if (entry == QLatin1String("actionNewMeet"))
+        m_confirmAnswer = true;
 
     if (byKeys)
         QTest::keySequence(window.get(), entryAction->shortcut());
@@ -202,6 +218,15 @@ void TestMenuBar::entriesRunTheirCommands()
         QCOMPARE(m_calls, QStringList{"save " + folder});
         QCOMPARE(readBytes(m_answer), TodaysMeet);
     } else if (entry == QLatin1String("actionPrint")) {
+        QCOMPARE(m_calls.size(), 2);
+        QCOMPARE(m_calls.first(), QStringLiteral("confirm No printer"));
+        QCOMPARE(m_filters.split(QStringLiteral(";;")).size(), 2);
+        const QString pdf = m_answer + QStringLiteral(".pdf");
+        QVERIFY(readBytes(pdf).startsWith("%PDF-"));
+        QCOMPARE(
+            window->statusBar()->currentMessage(),
+            QStringLiteral("No printer: results saved as %1").arg(QDir::toNativeSeparators(pdf)));
+    } else if (entry == QLatin1String("actionPrintSheet")) {
         const QString message = window->statusBar()->currentMessage();
         QVERIFY2(message.startsWith(QStringLiteral("No printer found; results saved as")) ||
                      message.startsWith(QStringLiteral("Results printed to")),
@@ -226,8 +251,9 @@ void TestMenuBar::exportDialogStartsInTheDataDirectory()
     QCOMPARE(QFileInfo(start).absolutePath(), DataLocation::dataDirectory());
     QCOMPARE(QFileInfo(start).fileName(), QStringLiteral("2010-12-05 results.pdf"));
     const QStringList filters = m_filters.split(QStringLiteral(";;"));
-    QCOMPARE(filters.size(), 4);
-    for (const char *pattern : {"*.pdf", "*.csv", "*.html", "*.json"})
+    QCOMPARE(filters.size(), 6);
+    for (const char *pattern : {"*.pdf", "*.csv", "*.html", "*.json", "PDF document by division",
+                                "HTML page by division"})
         QVERIFY2(m_filters.contains(QLatin1String(pattern)), pattern);
     QCOMPARE(m_preselected, filters.first());
 }
@@ -235,7 +261,8 @@ void TestMenuBar::exportDialogStartsInTheDataDirectory()
 void TestMenuBar::exportFormatFollowsTheChosenType_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("filter"); // 0 PDF, 1 CSV, 2 HTML, 3 JSON
+    // 0 PDF, 1 CSV, 2 HTML, 3 JSON, 4 PDF by division, 5 HTML by division
+    QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start");
     QTest::newRow("no extension, PDF") << "club" << 0 << "club.pdf" << QByteArray("%PDF-");
@@ -244,6 +271,9 @@ void TestMenuBar::exportFormatFollowsTheChosenType_data()
     QTest::newRow("no extension, HTML")
         << "club" << 2 << "club.html" << QByteArray("<!DOCTYPE html>");
     QTest::newRow("no extension, JSON") << "club" << 3 << "club.json" << QByteArray("{");
+    QTest::newRow("HTML by division")
+        << "club" << 5 << "club.html" << QByteArray("<!DOCTYPE html>");
+    QTest::newRow("PDF by division") << "club.pdf" << 4 << "club.pdf" << QByteArray("%PDF-");
     QTest::newRow("a results extension typed wins")
         << "club.json" << 0 << "club.json" << QByteArray("{");
     QTest::newRow("typed in capitals")
@@ -265,6 +295,8 @@ void TestMenuBar::exportFormatFollowsTheChosenType()
 
     const QString path = m_home->filePath(written);
     QVERIFY2(readBytes(path).startsWith(start), readBytes(path).left(40).constData());
+    if (filter == 5)
+        QVERIFY(readBytes(path).contains("<title>Results by division: 2010-12-05</title>"));
     QCOMPARE(
         window->statusBar()->currentMessage(),
         QStringLiteral("Results of 3 vaulters exported to %1").arg(QDir::toNativeSeparators(path)));

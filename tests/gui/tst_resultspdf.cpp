@@ -26,6 +26,7 @@ StandingRow placedRow(int place, const QString &name, const QString &age, const 
 {
     StandingRow row;
     row.place = place;
+    row.divisionPlace = 1; // each vaulter of the sample leads a division of its own
     row.name = name;
     row.age = age;
     row.group = group;
@@ -79,6 +80,16 @@ QRegularExpression linePattern(const QStringList &tokens)
         escaped.append(QRegularExpression::escape(token));
     return QRegularExpression(QStringLiteral("(^|\\n)\\s*") + escaped.join(QStringLiteral("\\s+")) +
                               QStringLiteral("\\s*(\\n|$)"));
+}
+
+// The tokens at the start of a line, in order, with any run of blanks between them.
+QRegularExpression lineStart(const QStringList &tokens)
+{
+    QStringList escaped;
+    for (const QString &token : tokens)
+        escaped.append(QRegularExpression::escape(token));
+    return QRegularExpression(QStringLiteral("(^|\\n)\\s*") + escaped.join(QStringLiteral("\\s+")) +
+                              QStringLiteral("\\s"));
 }
 
 QString runPdfToText(const QStringList &arguments)
@@ -149,6 +160,7 @@ private slots:
     void manyRowsMakeNumberedPagesWithTheirHeading_data();
     void manyRowsMakeNumberedPagesWithTheirHeading();
     void noVaultersYet();
+    void byDivisionOneTableEach();
     void unreadTextIsMarked();
     void formatFollowsTheExtension_data();
     void formatFollowsTheExtension();
@@ -205,21 +217,21 @@ void TestResultsPdf::everyVaulterOnItsLine()
     QVERIFY2(text.contains(QStringLiteral("5 December 2010")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("2010-12-05 14:30")), qPrintable(text));
     QVERIFY2(text.contains(linePattern({"Factors:", "issued"})), qPrintable(text));
-    QVERIFY2(text.contains(linePattern({"1", "Ann", "Lee", "M37", "M35", "12-6", "381", "13-0.3",
-                                        "397", "2", "1", "12-6XO"})),
+    QVERIFY2(text.contains(linePattern({"1", "1", "Ann", "Lee", "M37", "M35", "12-6", "381",
+                                        "13-0.3", "397", "2", "1", "12-6XO"})),
              qPrintable(text));
-    QVERIFY2(text.contains(linePattern({"2", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6",
-                                        "381", "1", "0", "13-0.3", "397", "12-6"})),
+    QVERIFY2(text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381",
+                                        "12-6", "381", "1", "0", "13-0.3", "397", "12-6"})),
              qPrintable(text));
-    QVERIFY2(text.contains(linePattern({"NH", "Cy", "Dee", "M50", "M50", "3", "10-0XXX"})),
+    QVERIFY2(text.contains(linePattern({"NH", "NH", "Cy", "Dee", "M50", "M50", "3", "10-0XXX"})),
              qPrintable(text));
     // The first line of a wrapped row holds its other cells.
     QVERIFY2(text.contains(QRegularExpression(
-                 QStringLiteral(R"((^|\n)\s*4\s+Zo\S*\s.*G12\s+G10\s+8-0\s+243\.84\s+8-0\s+)"
+                 QStringLiteral(R"((^|\n)\s*4\s+1\s+Zo\S*\s.*G12\s+G10\s+8-0\s+243\.84\s+8-0\s+)"
                                 R"(243\.84\s+1\s+3\s+13-1\s+399\s+9-6)"))),
              qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral(
-                 R"((^|\n)\s*3\s+Maximiliana\s.*W42\s+W40\s+9-6\s+289\.56\s+11-1\.5\s+339\.09)"
+                 R"((^|\n)\s*3\s+1\s+Maximiliana\s.*W42\s+W40\s+9-6\s+289\.56\s+11-1\.5\s+339\.09)"
                  R"(\s+3\s+2\s+10-2\.8\s+312\s+9-6XXO)"))),
              qPrintable(text));
     // A long name breaks between its words or after a hyphen.
@@ -304,7 +316,7 @@ void TestResultsPdf::manyRowsMakeNumberedPagesWithTheirHeading()
         const QString &page = pages.at(p);
         QVERIFY2(page.contains(linePattern({"Results:", "2010-12-05"})), qPrintable(page));
         QVERIFY2(page.contains(QRegularExpression(
-                     QStringLiteral(R"(\bPlace\s+Name\s+Age\s+Group\s+Cleared)"))),
+                     QStringLiteral(R"(\bPlace\s+Div\.\s+Name\s+Age\s+Group\s+Cleared)"))),
                  qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())),
                  qPrintable(page));
@@ -338,9 +350,10 @@ void TestResultsPdf::unreadTextIsMarked()
     const QString pdf = writePdf(document, QPageSize::A4);
     QVERIFY(!pdf.isEmpty());
     const QString text = runPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    // A line whose texts do not read is never shown with a place.
-    QVERIFY2(text.contains(linePattern({"-", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6*",
-                                        "381", "1", "0", "13-0.3", "397", "12-6"})),
+    // A line whose texts do not read is never shown with a place, overall or in
+    // its division.
+    QVERIFY2(text.contains(linePattern({"-", "-", "Bob", "Hart", "M30", "M30", "12-6", "381",
+                                        "12-6*", "381", "1", "0", "13-0.3", "397", "12-6"})),
              qPrintable(text));
     QVERIFY2(withoutBlanks(text).contains(QStringLiteral("*NoagegroupmatchesX9:notgraded")),
              qPrintable(text));
@@ -407,3 +420,43 @@ void TestResultsPdf::failureIsToldAndNothingWritten()
 
 QTEST_MAIN(TestResultsPdf)
 #include "tst_resultspdf.moc"
+
+// One table per division under its title, in the order of the groups, each led by
+// the division place with the overall place beside it; a division that runs onto
+// the next page has its title and heading there again.
+void TestResultsPdf::byDivisionOneTableEach()
+{
+    ResultsDocument document = sampleDocument();
+    for (int i = 0; i < 120; ++i) {
+        StandingRow row =
+            placedRow(10 + i, QStringLiteral("Mvaulter%1").arg(i, 3, 10, QLatin1Char('0')), "M36",
+                      "M35", "11-0", 335.28, "11-6", 350, 1, 0, "11-0O");
+        row.divisionPlace = 2 + i;
+        document.standings.append(row);
+    }
+    document.byDivision = true;
+    const QString pdf = writePdf(document, QPageSize::A4);
+    QVERIFY(!pdf.isEmpty());
+    const QString text = runPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY2(text.contains(linePattern({"Results", "by", "division:", "2010-12-05"})),
+             qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(
+                 QStringLiteral(R"(\bPlace\s+Overall\s+Name\s+Age\s+Group\s+Cleared)"))),
+             qPrintable(text));
+    // Titles in the order of the groups: men, women, girls, then no group at all.
+    QStringList titles;
+    const QRegularExpression title(
+        QStringLiteral(R"(^\s*(M30|M35|M50|W40|G10)( \(continued\))?\s*$)"),
+        QRegularExpression::MultilineOption);
+    for (auto it = title.globalMatch(text); it.hasNext();)
+        titles << it.next().captured(0).trimmed();
+    QVERIFY2(titles.size() >= 6, qPrintable(titles.join(QLatin1Char('|'))));
+    QCOMPARE(titles.first(), QStringLiteral("M30"));
+    QCOMPARE(titles.at(1), QStringLiteral("M35"));
+    QVERIFY(titles.contains(QStringLiteral("M35 (continued)")));
+    QCOMPARE(titles.mid(titles.size() - 3), (QStringList{"M50", "W40", "G10"}));
+    // Ann leads M35 and is first overall; the unplaced Cy has NH in both.
+    QVERIFY2(text.contains(lineStart({"1", "1", "Ann", "Lee", "M37", "M35"})), qPrintable(text));
+    QVERIFY2(text.contains(lineStart({"121", "129", "Mvaulter119"})), qPrintable(text));
+    QVERIFY2(text.contains(lineStart({"NH", "NH", "Cy", "Dee", "M50"})), qPrintable(text));
+}

@@ -100,6 +100,7 @@ private slots:
     void textSizeKeys();
     void isAWindowOfItsOwn();
     void exportButtonRunsExportResults();
+    void divisionPlacesFollowTheClicks();
 
 private:
     std::unique_ptr<VaultrixWindow> openWindow();
@@ -190,8 +191,9 @@ void TestStandingsWindow::followsEveryCommand()
         clickRow(*window, MeetSheet::lstUndo, 0);
     } else if (command == QLatin1String("height")) {
         clickRow(*window, MeetSheet::lstFeet, 2);
-        typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight")),
-                 QStringLiteral("14"));
+        auto *editor = window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight"));
+        typeOver(editor, QStringLiteral("14"));
+        QTest::keyClick(editor, Qt::Key_Return);
         clickRow(*window, MeetSheet::lstMake, 2);
     } else if (command == QLatin1String("remove")) {
         clickRow(*window, MeetSheet::lstDelete, 0);
@@ -267,14 +269,18 @@ void TestStandingsWindow::showsEveryColumn()
         titles.append(model->headerData(c, Qt::Horizontal).toString());
     QCOMPARE(titles.join(QLatin1Char(',')),
              QStringLiteral("Place,Name,Age,Group,Cleared,Cleared cm,Graded,Graded cm,"
-                            "Attempts at cleared,Misses,Record,To lead,To lead cm"));
+                            "Attempts at cleared,Misses,Record,To lead,To lead cm,Division place"));
+    // The division place stands beside the place.
+    QCOMPARE(window->standingsWindow()->findChild<QTableView *>()->horizontalHeader()->visualIndex(
+                 StandingsModel::DivisionPlace),
+             1);
     QStringList ann;
     for (int c = 0; c < model->columnCount(); ++c)
         ann.append(model->index(1, c).data().toString());
-    QCOMPARE(ann,
-             (QStringList{"2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1",
-                          "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
-                          model->index(1, StandingsModel::ToLeadCentimetres).data().toString()}));
+    QCOMPARE(ann, (QStringList{
+                      "2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1",
+                      "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
+                      model->index(1, StandingsModel::ToLeadCentimetres).data().toString(), "1"}));
     // At 37 the factor is 1.041 (381 cm graded 397): 413 cm grades 429.9, which
     // rounds to 430 and does not lead; 414 cm grades 430.9, rounded 431.
     QCOMPARE(model->index(1, StandingsModel::ToLeadCentimetres).data().toString(),
@@ -398,6 +404,40 @@ void TestStandingsWindow::exportButtonRunsExportResults()
     QVERIFY2(
         window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(m_dialogAnswer)),
         qPrintable(window->statusBar()->currentMessage()));
+}
+
+// Ann (M37) and a new M39 vaulter in one division: clicked as an official clicks,
+// a miss and an undo included, the division place follows the bar, not the grade.
+void TestStandingsWindow::divisionPlacesFollowTheClicks()
+{
+    auto window = openWindow();
+    StandingsModel *model = window->showStandings()->model();
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtName")), QStringLiteral("Eve Fox"));
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtAge")), QStringLiteral("M39"));
+    typeOver(window->findChild<QLineEdit *>(QStringLiteral("txtHeight")), QStringLiteral("12-6"));
+    clickButton(*window, "cmdAdd");
+    auto divisionOf = [model](const QString &name) {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, StandingsModel::Name).data().toString() == name)
+                return model->index(r, StandingsModel::Group).data().toString() + QLatin1Char(' ') +
+                       model->index(r, StandingsModel::DivisionPlace).data().toString();
+        }
+        return QString();
+    };
+    QTRY_VERIFY(!model->isStale());
+    QCOMPARE(divisionOf(QStringLiteral("Eve Fox")), QStringLiteral("M35 NH"));
+
+    // A miss by mistake on Eve, undone, then her make at 12-6 on the first try:
+    // fewer misses than Ann at the same bar, so first in M35.
+    clickRow(*window, MeetSheet::lstMiss, 3);
+    clickRow(*window, MeetSheet::lstUndo, 3);
+    clickRow(*window, MeetSheet::lstMake, 3);
+    QTRY_COMPARE(divisionOf(QStringLiteral("Eve Fox")), QStringLiteral("M35 1"));
+    QCOMPARE(divisionOf(QStringLiteral("Ann Lee")), QStringLiteral("M35 2"));
+    QCOMPARE(divisionOf(QStringLiteral("Cy Dee")), QStringLiteral("W70 1"));
+    QCOMPARE(divisionOf(QStringLiteral("Bob Hart")), QStringLiteral("M30 NH"));
+    // Cy still leads overall on her grade; Eve's place there is her grade's.
+    QCOMPARE(model->index(0, StandingsModel::Name).data().toString(), QStringLiteral("Cy Dee"));
 }
 
 QTEST_MAIN(TestStandingsWindow)

@@ -12,6 +12,7 @@
 #include "ui/ResultPrinting.h"
 #include "ui/SheetColumnView.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -247,17 +248,14 @@ void TestWholeMeet::editAHeightThenJumpOn()
 
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_1);
-    QCOMPARE(sheet().item(MeetSheet::lstFeet, 4), QStringLiteral("1"));
-    QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("30.48"));
-    QCOMPARE(readFile(todaysPath()),
-             meetBytes({before[0],
-                        before[1],
-                        before[2],
-                        before[3],
-                        {"Max Old", "M45", "1", "30.48", " 1-1.78", "35", "10-0"}}));
+    // Nothing changes while the height is typed: not the row, not the file.
+    QCOMPARE(sheet().item(MeetSheet::lstFeet, 4), QStringLiteral("10-0"));
+    QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("304.8"));
+    QCOMPARE(readFile(todaysPath()), meetBytes(before));
     QTest::keyClick(editor, Qt::Key_1);
-    // Max has cleared nothing yet, so he is graded at his height at once:
-    // 30.48 x 1.1481 = 34.99 -> 35 for "1", then 385 for "11".
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Max has cleared nothing yet, so the confirmed height grades him at once:
+    // 335.28 x 1.1481 = 384.94 -> 385.
     QCOMPARE(sheet().items(MeetSheet::lstFeet).at(4), QStringLiteral("11"));
     QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("335.28"));
     QCOMPARE(sheet().item(MeetSheet::lstGMetric, 4), QStringLiteral("385"));
@@ -340,7 +338,12 @@ void TestWholeMeet::newMeetEmptiesTheSheet()
 {
     const QByteArray dated = readFile(todaysPath());
     const QByteArray saved = readFile(m_savedPath);
+    // New Meet asks first, naming the file that keeps the vaulters.
+    m_prompts.clear();
+    m_confirmAnswers = {true};
     clickButton("cmdNew");
+    QCOMPARE(m_prompts, QStringList{"Start a new meet? The 4 vaulters stay in " +
+                                    QFileInfo(m_savedPath).fileName() + "."});
     verifySheet({}, {});
     // New Meet writes nothing by itself.
     QCOMPARE(readFile(todaysPath()), dated);
@@ -390,7 +393,9 @@ void TestWholeMeet::printTheResults()
     QCOMPARE(QFileInfo(pdf).absolutePath(), DataLocation::dataDirectory());
     const QByteArray dated = readFile(todaysPath());
 
-    clickButton("cmdPrint");
+    // The sheet's own printout is File > Print Sheet; the Print button prints the
+    // results table.
+    m_window->findChild<QAction *>(QStringLiteral("actionPrintSheet"))->trigger();
     QVERIFY2(readFile(pdf).startsWith("%PDF-"),
              qPrintable(m_window->statusBar()->currentMessage()));
     QVERIFY(m_window->statusBar()->currentMessage().contains(QDir::toNativeSeparators(pdf)));

@@ -138,8 +138,7 @@ void TestWindow::captions_data()
     QTest::newRow("Label4") << "Label4" << "Make";
     QTest::newRow("Label5") << "Label5" << "Miss  X";
     QTest::newRow("Label3") << "Label3"
-                            << "Grading factors.   2010 multi events.                  Changed "
-                               "values will be saved, or you can modify gradeFactors.txt";
+                            << "Grading factors: issued. Changes are saved to gradeFactors.txt.";
 }
 
 void TestWindow::captions()
@@ -186,23 +185,16 @@ void TestWindow::colours()
 void TestWindow::tabOrder()
 {
     auto window = makeWindow();
+    // Name, age, height, Add and on to the sheet; the centimetres and the factor
+    // boxes are reached with the mouse.
     const QStringList expected = {
-        "txtName",       "txtAge",        "txtHeight", "txtMeters",  "txtAgeValue_0",
-        "txtAgeValue_1", "txtAgeValue_2",
-    };
+        "txtName",   "txtAge",     "txtHeight", "cmdAdd",    "lstName",    "lstAge",
+        "lstFeet",   "lstMetric",  "lstGFeet",  "lstGMetric", "lstNumbers", "lstDelete",
+        "lstMake",   "lstMiss",    "lstUndo",   "lstRecord", "txtChangeHeight", "cmdName",
+        "cmdAge",    "cmdFeet",    "cmdGFeet",  "file",      "cmdPrint",   "CmdSave",
+        "cmdNew"};
     QWidget *widget = window->findChild<QWidget *>("txtName");
     for (const QString &name : expected) {
-        QCOMPARE(widget->objectName(), name);
-        widget = nextTabStop(widget);
-    }
-    widget = window->findChild<QWidget *>("txtAgeValue_40");
-    const QStringList tail = {"txtAgeValue_40", "lstName",  "lstAge",    "lstFeet",
-                              "lstMetric",      "lstGFeet", "lstGMetric", "cmdAdd",
-                              "cmdName",        "cmdAge",   "cmdFeet",   "cmdGFeet",
-                              "lstNumbers",     "lstDelete", "lstMake",  "lstMiss",
-                              "lstUndo",        "lstRecord", "txtChangeHeight", "file",
-                              "cmdPrint",       "CmdSave",  "cmdNew"};
-    for (const QString &name : tail) {
         QCOMPARE(widget->objectName(), name);
         widget = nextTabStop(widget);
     }

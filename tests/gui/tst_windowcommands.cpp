@@ -192,9 +192,11 @@ void TestWindowCommands::factorBoxEditIsSavedAndReadAtRestart_data()
     QTest::addColumn<double>("factor");
     QTest::addColumn<QString>("boxAfterRestart");
     QTest::newRow("M35 1.02") << 1 << "1.02" << QByteArray(" 1.02 ") << 1.02 << " 1.02";
-    QTest::newRow("emptied") << 5 << "" << QByteArray(" 0 ") << 0.0 << " 0";
-    QTest::newRow("negative") << 20 << "-1.5" << QByteArray("-1.5 ") << -1.5 << "-1.5";
-    QTest::newRow("comma stops the number") << 39 << "1,05" << QByteArray(" 1 ") << 1.0 << " 1";
+    // No number above 0: the factor stays, and no file is written (line empty).
+    QTest::newRow("emptied") << 5 << "" << QByteArray() << 1.3182 << "1.3182";
+    QTest::newRow("negative") << 5 << "-1.5" << QByteArray() << 1.3182 << "1.3182";
+    // "1" was a factor and taken as typed; the comma and what follows are refused.
+    QTest::newRow("comma") << 5 << "1,05" << QByteArray(" 1 ") << 1.0 << " 1";
 }
 
 void TestWindowCommands::factorBoxEditIsSavedAndReadAtRestart()
@@ -218,6 +220,12 @@ void TestWindowCommands::factorBoxEditIsSavedAndReadAtRestart()
         typeOver(window->factorBox(index), typed);
         QCOMPARE(window->factorBox(index)->text(), typed);
         QCOMPARE(window->session().factors().at(index), factor);
+    }
+    if (line.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(DataLocation::gradeFactorsPath()));
+        auto window = openWindow();
+        QCOMPARE(window->factorBox(index)->text(), boxAfterRestart);
+        return;
     }
     const QByteArray written = readFile(DataLocation::gradeFactorsPath());
     QCOMPARE(written, expected);
@@ -294,7 +302,11 @@ void TestWindowCommands::newMeetEmptiesTheSheet()
     clickRow(*window, MeetSheet::lstName, 1);
     QVERIFY(editor(*window)->isVisible());
 
+    // New Meet asks before it empties a sheet of vaulters.
+    m_confirmAnswer = true;
     clickButton(*window, "cmdNew");
+    QCOMPARE(m_confirmPrompts,
+             QStringList{"Start a new meet? The 2 vaulters stay in 2010-12-05.meet."});
     QCOMPARE(sheet.vaulterCount(), 0);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         QCOMPARE(sheet.count(MeetSheet::Column(c)), 0);
@@ -303,8 +315,7 @@ void TestWindowCommands::newMeetEmptiesTheSheet()
     }
     QVERIFY(!editor(*window)->isVisible());
     QCOMPARE(sheet.currentRow(), -1);
-    // No question and no save: today's file still holds the old meet.
-    QVERIFY(m_confirmPrompts.isEmpty());
+    // No save: today's file still holds the old meet.
     QCOMPARE(readFile(todaysPath()), ExampleMeet);
     QCOMPARE(dataFiles().size(), 1);
 
@@ -432,6 +443,9 @@ void TestWindowCommands::saveAs()
     if (!chosen.isEmpty())
         expected.insert(chosen, "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6X\r\n");
+    // The meet the dialog replaced, which the sheet does not come from, is kept.
+    if (chosen == QLatin1String("2010-12-04.meet"))
+        expected.insert("2010-12-04 (1).meet", OlderMeet);
     QCOMPARE(dataFiles(), expected);
     QCOMPARE(window->session().sheet().vaulterCount(), 2);
 }
@@ -461,28 +475,25 @@ void TestWindowCommands::recordingAttempts()
     QCOMPARE(ann(MeetSheet::lstGFeet), QStringLiteral(" 13-0.3"));
     QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
                                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
-    QCOMPARE(QApplication::focusWidget(), editor(*window));
+    // The keys stay in the O column: a letter typed next is no height.
+    QCOMPARE(QApplication::focusWidget(), window->columnView(MeetSheet::lstMake));
 
-    // The bar goes up to 13 in the editor over Ann's feet cell, key by key.
+    // The bar goes up to 13 in the editor over Ann's feet cell, key by key: nothing
+    // changes, on screen or on disk, until Enter.
+    clickRow(*window, MeetSheet::lstFeet, 0);
+    QCOMPARE(QApplication::focusWidget(), editor(*window));
+    const QByteArray beforeEdit = readFile(todaysPath());
     QLineEdit *edit = editor(*window);
     edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_1);
-    QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("1"));
-    QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("30.48"));
-    // Every accepted change of the height is on disk before the next key.
-    QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
-    QVERIFY(readFile(todaysPath()).startsWith("Ann Lee>M37>1>30.48> 13-0.3>397>12-6XO\r\n"));
-    QTest::keyClick(edit, Qt::Key_3);
-    QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("13"));
-    QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("396.24"));
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("30.48"));
-    // Emptied, the editor at once shows the row's height again.
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(edit->text(), QStringLiteral("1"));
-    QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("1"));
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClick(edit, Qt::Key_3);
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_3, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_1,
+                        Qt::Key_3}) {
+        QTest::keyClick(edit, key);
+        QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("12-6"));
+        QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("381"));
+        QCOMPARE(readFile(todaysPath()), beforeEdit);
+    }
+    QCOMPARE(edit->text(), QStringLiteral("13"));
+    QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("13"));
     QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("396.24"));
     // An edit does not regrade; it saves the new height.

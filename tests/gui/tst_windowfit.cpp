@@ -125,6 +125,7 @@ private slots:
     void sheetCellsShowWholeText();
     void boxesKeepTheirPlaces();
     void everyControlCanBeReached();
+    void columnHeadingsCoverNoOther();
 
 private:
     std::unique_ptr<VaultrixWindow> openWindow();
@@ -381,6 +382,36 @@ void TestWindowFit::everyControlCanBeReached()
         QVERIFY2(there == control || control->isAncestorOf(there),
                  qPrintable(QStringLiteral("%1: %2").arg(name, there ? there->objectName()
                                                                      : QStringLiteral("nothing"))));
+    }
+}
+
+// Each column's heading shows its whole text, and nothing covers it nor does it
+// cover anything: one label behind the sort buttons once showed "g", "et" and
+// "Centi...ded Feet Cen".
+void TestWindowFit::columnHeadingsCoverNoOther()
+{
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QWidget *client = window->clientArea();
+    const char *headings[] = {"cmdName", "cmdAge", "cmdFeet", "lblMetricHeading", "cmdGFeet",
+                              "lblGMetricHeading"};
+    for (const char *name : headings) {
+        auto *heading = client->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(heading && heading->isVisible(), name);
+        const QString text = heading->property("text").toString();
+        const QFontMetricsF metrics(heading->font());
+        QVERIFY2(metrics.horizontalAdvance(text) <= heading->contentsRect().width(),
+                 qPrintable(text));
+        QVERIFY2(metrics.height() <= heading->contentsRect().height(), qPrintable(text));
+        for (QWidget *other : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other == heading || !other->isVisible())
+                continue;
+            // The band of the sort buttons touches the entry row by a pixel, as
+            // designed; more is covering.
+            const QRect both = heading->geometry() & other->geometry();
+            QVERIFY2(both.isEmpty() || both.height() <= 1,
+                     qPrintable(QStringLiteral("%1 meets %2").arg(name, other->objectName())));
+        }
     }
 }
 

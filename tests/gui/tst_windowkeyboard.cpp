@@ -101,7 +101,7 @@ void TestWindowKeyboard::tenVaultersFromTheKeyboard()
         type(ages.at(i));
         press(Qt::Key_Tab);
         type(heights.at(i));
-        // Enter from the height field, the metric field, or back in the name field.
+        // Enter from the height field, on Add, or back in the name field.
         if (i % 3 == 1)
             press(Qt::Key_Tab);
         else if (i % 3 == 2)
@@ -170,10 +170,9 @@ void TestWindowKeyboard::makeMissAndUndoFromTheKeyboard()
     SheetColumnView *make = window->columnView(MeetSheet::lstMake);
     make->setFocus(Qt::TabFocusReason);
 
-    // Moving in a marker column runs nothing.
+    // Moving in a marker column moves the highlighted vaulter and runs nothing.
     press(Qt::Key_Down);
-    QCOMPARE(sheet.currentItem(MeetSheet::lstMake), 0);
-    QCOMPARE(sheet.currentRow(), -1);
+    QCOMPARE(sheet.currentRow(), 0);
     QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6"));
 
     // Space: a make on Ann, graded and saved; the keys stay in the column.

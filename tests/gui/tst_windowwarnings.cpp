@@ -85,7 +85,10 @@ std::unique_ptr<VaultrixWindow> TestWindowWarnings::openWindow(const QDate &date
     auto window = std::make_unique<VaultrixWindow>([date] { return date; });
     window->setOpenDialogHook([this](QWidget *, const QString &) { return m_dialogAnswer; });
     window->setSaveDialogHook([this](QWidget *, const QString &) { return m_dialogAnswer; });
-    window->setConfirmHook([](const QString &, const QString &) { return false; });
+    // Yes to New Meet only: every other question is answered No.
+    window->setConfirmHook([](const QString &prompt, const QString &) {
+        return prompt.startsWith(QLatin1String("Start a new meet?"));
+    });
     window->show();
     return window;
 }
@@ -123,12 +126,13 @@ void TestWindowWarnings::warningShownAndCleared_data()
                                               << "300";
     QTest::newRow("factor with a letter") << "txtAgeValue_5"
                                           << "1.3x"
-                                          << "Not a number: reads as 1.3"
+                                          << "Not a number above 0: the factor stays 1.3"
                                           << "1.3182";
-    QTest::newRow("factor emptied") << "txtAgeValue_5"
-                                    << ""
-                                    << "Empty: reads as 0"
-                                    << "1.3";
+    // A box emptied to type afresh is not marked while it is typed into.
+    QTest::newRow("factor zero") << "txtAgeValue_5"
+                                 << "0"
+                                 << "Not a number above 0: the factor stays 1.3182"
+                                 << "1.3182";
 }
 
 void TestWindowWarnings::warningShownAndCleared()
@@ -156,7 +160,8 @@ void TestWindowWarnings::warningShownAndCleared()
     QVERIFY(framedInRed(box));
     if (name.startsWith(QLatin1String("txtAgeValue"))) {
         QCOMPARE(window->session().factorBoxText(5), typed);
-        QCOMPARE(window->session().factors().at(5), typed.isEmpty() ? 0.0 : 1.3);
+        // Each keystroke that made a factor was taken; the last one is refused.
+        QCOMPARE(window->session().factors().at(5), typed == "0" ? 1.3182 : 1.3);
     }
     QCOMPARE(SheetRows::rowsOf(window->session().sheet()), sheet);
 
@@ -178,17 +183,20 @@ void TestWindowWarnings::editorWarns()
     auto *editor = window->findChild<TextBox *>("txtChangeHeight");
     QVERIFY(editor->warning().isEmpty());
 
-    // The row takes the text as it always did; the editor says how it reads.
+    // While typed, the editor says how its text reads; the row waits for Enter.
     editor->end(false);
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, QStringLiteral("x"));
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), QStringLiteral("11-x"));
+    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), QStringLiteral("11-0"));
     QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("335.28"));
     QCOMPARE(editor->warning(), QStringLiteral("Not a height in feet and inches: reads as "
                                                "335.28 cm"));
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, QStringLiteral("6"));
     QCOMPARE(editor->warning(), QString());
+    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("335.28"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), QStringLiteral("11-6"));
     QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("350.52"));
 }
 
