@@ -2,12 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a Debian 12 or Ubuntu 24.04 machine for Vaultrix, builds it, and then
 # starts the program ("run"), runs every test headless ("test"), runs the
-# benchmarks ("bench") or builds the Debian package ("package"). Installs only
-# what is missing, and only what the mode needs.
+# benchmarks ("bench"), builds the Debian package ("package") or builds the
+# Windows program, its setup program and zip ("windows", Debian 12 only; see
+# scripts/windows.sh). Installs only what is missing, and only what the mode needs.
 set -euo pipefail
 
 mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The Windows build brings its own packages and cross-built libraries.
+if [ "$mode" = windows ]; then
+    exec bash "$root/scripts/windows.sh"
+fi
+windows_cache=${VAULTRIX_WINDOWS_CACHE:-$HOME/.cache/vaultrix}
 build=${VAULTRIX_BUILD_DIR:-$root/build}
 bench_build=${VAULTRIX_BENCH_BUILD_DIR:-$root/build-bench}
 
@@ -27,7 +33,7 @@ test)    packages=("${build_packages[@]}" "${packaging_packages[@]}"
          # NodeSource's nodejs brings its own npm and conflicts with Debian's.
          command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
 *)
-    echo "usage: $0 [run|test|bench|package]" >&2
+    echo "usage: $0 [run|test|bench|package|windows]" >&2
     exit 2
     ;;
 esac
@@ -121,6 +127,26 @@ test)
     step "package checks"
     # The installed files and the Debian package.
     "$root/scripts/package-check.sh" "$build" | tee "$build/package-check.log"
+    # The Windows build and its tests under Wine, where the cross-built toolchain
+    # is cached and has passed them here once (it takes most of an hour to make).
+    windows_passed=0
+    windows_failed=0
+    if [ -f "$windows_cache/toolchain.stamp" ] && [ -f "$windows_cache/windows-tests.stamp" ]; then
+        step "windows"
+        bash "$root/scripts/windows.sh" --test | tee "$build/windows.log"
+        windows_summary=$(grep -E '^Windows: [0-9]+ passed' "$build/windows.log" | tail -1)
+        windows_passed=$(echo "$windows_summary" | sed -nE 's/^Windows: ([0-9]+) passed.*/\1/p')
+        windows_failed=$(echo "$windows_summary" | sed -nE 's/.*, ([0-9]+) failed.*/\1/p')
+        if [ -z "$windows_passed" ]; then
+            windows_passed=0
+            windows_failed=0
+            failed_steps+=("windows (no summary)")
+        fi
+    elif [ -f "$windows_cache/toolchain.stamp" ]; then
+        echo "Windows build and tests skipped: they have not passed on this machine yet (bash scripts/windows.sh --test)"
+    else
+        echo "Windows build and tests skipped: no Windows toolchain cache (bash scripts/windows-toolchain.sh makes it)"
+    fi
     set -e
     summary=$(grep -E '^[0-9]+% tests passed' "$build/test.log" | tail -1)
     total=$(echo "$summary" | sed -nE 's/.* out of ([0-9]+).*/\1/p')
@@ -135,8 +161,8 @@ test)
         checks_failed=1
         failed_steps+=("package checks (no summary)")
     fi
-    passed=$((total - failed + checks_passed))
-    failed=$((failed + checks_failed))
+    passed=$((total - failed + checks_passed + windows_passed))
+    failed=$((failed + checks_failed + windows_failed))
     if [ ${#failed_steps[@]} -gt 0 ]; then
         echo "Failed besides: ${failed_steps[*]}"
         failed=$((failed + ${#failed_steps[@]}))

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "files/DataLocation.h"
+#include "platform/Platform.h"
 #include "results/ResultsDocument.h"
 #include "results/ResultsExport.h"
 #include "resultspdf/ResultsFile.h"
@@ -143,10 +144,7 @@ CommandLine::CommandLine(const QStringList &arguments)
 
 QStringList CommandLine::fromArgv(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
+    return Platform::arguments(argc, argv);
 }
 
 void CommandLine::interpret(const QStringList &arguments)

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "files/DataLocation.h"
+#include "platform/Platform.h"
 #include "ui/ApplicationInfo.h"
 #include "ui/VaultrixWindow.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    Platform::useParentConsole();
     const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
     if (commandLine.action() == CommandLine::Action::Export)
         return commandLine.runExport(argc, argv);

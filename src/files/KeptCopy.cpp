@@ -4,16 +4,11 @@
 #include "files/AtomicFile.h"
 #include "files/FileReading.h"
 
+#include "platform/Platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -63,27 +58,23 @@ Outcome keepUnderFreeName(const QString &path)
     Outcome outcome;
     for (int number = 1; number <= MostNumbers; ++number) {
         const QString candidate = numberedName(path, number);
-#ifdef Q_OS_UNIX
-        // A link never replaces a name that is taken, so two copies of the program
-        // can never keep their files under the same name.
-        if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
-                     QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        QString reason;
+        switch (Platform::keepCopy(path, candidate, &reason)) {
+        case Platform::CopyOutcome::Made:
+            // The kept name is on disk before anything replaces the file.
             outcome.result = syncFolderOf(candidate);
             if (outcome.result.ok)
                 outcome.keptPath = candidate;
             return outcome;
-        }
-        const int error = errno;
-        if (error == EEXIST)
+        case Platform::CopyOutcome::NameTaken:
             continue;
-        // No links on this file system (or the file is no plain file): copy it.
-        const bool noLinks = error == EPERM || error == EXDEV || error == ENOTSUP ||
-                             error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
-        if (!noLinks) {
-            outcome.result = keepFailure(path, qt_error_string(error));
+        case Platform::CopyOutcome::Failed:
+            outcome.result = keepFailure(path, reason);
             return outcome;
+        case Platform::CopyOutcome::NotPossible:
+            break;
         }
-#endif
+        // No second name possible on this file system: copy the bytes.
         if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
             continue;
         outcome.result = copyWhole(path, candidate);

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The setup program as an official meets it, in a fresh Wine prefix that says
+# Windows 10: a silent install for the current user, the installed program's
+# --version and --export (CSV and PDF), its window on an X virtual framebuffer, then
+# the uninstaller, which removes everything but the data directory C:\vaultrix.
+#
+#   scripts/windows-setup-test.sh BUILD_FOLDER SETUP_EXE
+#
+# Prints one line per check; exits non-zero at the first that fails.
+set -uo pipefail
+
+build=$1
+setup=$2
+wine=/usr/lib/wine/wine64
+prefix=$build/setup-prefix
+drive=$prefix/drive_c
+programs=$drive/users/$USER/AppData/Local/Programs/Vaultrix
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Nothing of the build on the program's path: it must find its DLLs beside it.
+unset WINEPATH
+
+fail() { echo "setup test FAILED: $*"; "${wine%64}server64" -k 2>/dev/null; exit 1; }
+ok() { echo "setup test: $*"; }
+
+rm -rf "$prefix"
+"$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot"
+"$wine" winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10"
+[ -n "${USER:-}" ] || programs=$drive/users/$(id -un)/AppData/Local/Programs/Vaultrix
+
+# A meet in the data directory, which the uninstaller must leave alone.
+mkdir -p "$drive/vaultrix"
+printf 'Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\nBob Hart>M30>12-6>381> 12-6>381>12-6\r\n' \
+    > "$drive/vaultrix/2010-12-05.meet"
+
+"$wine" "$setup" /S || fail "the setup program ended with $?"
+[ -f "$programs/vaultrix.exe" ] && [ -f "$programs/uninstall.exe" ] &&
+    [ -f "$programs/platforms/qwindows.dll" ] || fail "not installed in $programs"
+"$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultrix' /v UninstallString \
+    >/dev/null 2>&1 || fail "no entry in Apps & features"
+"$wine" reg query 'HKCU\Software\Classes\Vaultrix.Meet\shell\open\command' >/dev/null 2>&1 ||
+    fail ".meet files are not Vaultrix's"
+[ -f "$drive/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vaultrix.lnk" ] ||
+    fail "no Start menu entry"
+ok "installed for the current user, with its Start menu entry, uninstaller entry and .meet files"
+
+exe='C:\users\'$(id -un)'\AppData\Local\Programs\Vaultrix\vaultrix.exe'
+version=$("$wine" "$exe" --version 2>&1 | tr -d '\r')
+echo "$version" | grep -q "Vaultrix" || fail "--version said: $version"
+ok "--version: $version"
+
+"$wine" "$exe" --export 'C:\vaultrix\results.csv' 'C:\vaultrix\2010-12-05.meet' ||
+    fail "--export to CSV ended with $?"
+grep -q "Ann Lee" "$drive/vaultrix/results.csv" || fail "the CSV export lacks its vaulters"
+"$wine" "$exe" --export 'C:\vaultrix\results.pdf' 'C:\vaultrix\2010-12-05.meet' ||
+    fail "--export to PDF ended with $?"
+head -c 5 "$drive/vaultrix/results.pdf" | grep -q '%PDF-' || fail "the PDF export is no PDF"
+ok "--export wrote the CSV and the PDF"
+
+# The window on a virtual screen: it must come up showing the meet.
+if [ -n "${VAULTRIX_SCREENSHOT:-}" ] || command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+        "$0" "$1" "C:\\vaultrix\\2010-12-05.meet" &
+        program=$!
+        for i in $(seq 60); do
+            xdotool search --name "Vaultrix" >/dev/null 2>&1 && break
+            sleep 1
+        done
+        xdotool search --name "Vaultrix" >/dev/null 2>&1 || exit 1
+        sleep 3
+        if [ -n "${VAULTRIX_SCREENSHOT:-}" ]; then import -window root "$VAULTRIX_SCREENSHOT"; fi
+        kill $program 2>/dev/null
+        "${0%64}server64" -k 2>/dev/null
+        exit 0' "$wine" "$exe" || fail "the window did not come up"
+    ok "the window came up on the virtual screen"
+fi
+
+uninstaller='C:\users\'$(id -un)'\AppData\Local\Programs\Vaultrix\uninstall.exe'
+"$wine" "$uninstaller" /CurrentUser /S || fail "the uninstaller ended with $?"
+# The uninstaller runs from a copy of itself: wait for it.
+for i in $(seq 60); do
+    [ -e "$programs" ] || break
+    sleep 1
+done
+[ -e "$programs" ] && fail "the uninstaller left $(find "$programs" | head -5 | tr '\n' ' ')"
+"$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultrix' >/dev/null 2>&1 &&
+    fail "the entry in Apps & features is still there"
+"$wine" reg query 'HKCU\Software\Classes\Vaultrix.Meet' >/dev/null 2>&1 && fail "the .meet type is still there"
+[ -f "$drive/vaultrix/2010-12-05.meet" ] && [ -f "$drive/vaultrix/results.csv" ] ||
+    fail "the uninstaller touched C:\\vaultrix"
+ok "uninstalled; C:\\vaultrix and its meets are still there"
+"${wine%64}server64" -k 2>/dev/null
+exit 0

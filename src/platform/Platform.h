@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Everything whose doing differs from one system to another, in one place: the
+// files that save a meet, the priority of the live results' threads and the
+// program's own arguments. One of three forms is built in: POSIX (Linux), Windows,
+// or one that uses Qt alone, for a system that is neither.
+namespace Platform {
+
+// The form built in: "posix", "windows" or "qt".
+QString form();
+
+// Replaces the file at path with parts, written in order, in one step: a temporary
+// file beside it is written and flushed to disk, every step checked, and then put
+// in the file's place. The old file stays whole whenever anything fails, and the
+// temporary file is removed. An empty text when the file is saved, else a sentence
+// that names the file and the reason.
+[[nodiscard]] QString replaceFile(const QString &path, const QList<QByteArray> &parts);
+
+// Flushes the folder that holds path, so that a name just made in it is on disk.
+// An empty text, or the reason it could not.
+[[nodiscard]] QString syncFolderOf(const QString &path);
+
+// What the file system says about a file at one moment: enough to tell whether
+// anybody wrote to it, replaced it or removed it since. Where the system has no
+// number for a file (the Qt-only form), device and file are 0 and the times tell.
+struct FileIdentity
+{
+    bool exists = false;
+    bool regular = false;
+    qint64 size = 0;
+    quint64 device = 0;
+    quint64 file = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+};
+FileIdentity identityOf(const QString &path);
+
+// Makes copy a second name of the file at path, never replacing a file called copy:
+// a hard link, or where the file system has none, a copy of the bytes (Windows) or
+// nothing (NotPossible). The caller syncs the folder.
+enum class CopyOutcome {
+    Made,
+    NameTaken,   // copy is taken; nothing was done
+    NotPossible, // the system offers neither here; the caller copies the bytes
+    Failed,      // reason says why
+};
+CopyOutcome keepCopy(const QString &path, const QString &copy, QString *reason);
+
+// Makes the calling thread give way to the window's; does nothing where the system
+// does not allow it. niceness is as on Linux, 1 to 19.
+void lowerCurrentThreadPriority(int niceness);
+
+// The program's arguments as the user typed them: on Windows from its own Unicode
+// command line, never through the 8-bit code page.
+QStringList arguments(int argc, char *argv[]);
+
+// A window program started from a console answers there (--help, --version, the
+// export's messages); does nothing where the output goes somewhere already.
+void useParentConsole();
+
+// For tests: the next times flushes of a file being replaced fail as on a full disk.
+void refuseFlushes(int times);
+
+} // namespace Platform
