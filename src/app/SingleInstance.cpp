@@ -1,19 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SingleInstance.h"
 
-#include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QThread>
-
-namespace {
-
-constexpr int AnswerMilliseconds = 3000;
-const QByteArray RaiseRequest = "raise\n";
-
-} // namespace
+#include <QFile>
 
 SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
     : QObject(parent), m_dataDirectory(QDir(dataDirectory).absolutePath()),
@@ -24,12 +13,9 @@ SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
     m_lock.setStaleLockTime(0);
 }
 
-QString SingleInstance::serverName() const
+QString SingleInstance::requestPath() const
 {
-    // One name a data directory and user, short enough for any socket path.
-    const QByteArray hash =
-        QCryptographicHash::hash(m_dataDirectory.toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("vaultrix-") + QString::fromLatin1(hash.toHex().left(24));
+    return m_dataDirectory + QStringLiteral("/.vaultrix.raise");
 }
 
 bool SingleInstance::claim()
@@ -40,37 +26,37 @@ bool SingleInstance::claim()
         // either, so the window runs and tells its save failures itself.
         return m_lock.error() != QLockFile::LockFailedError;
     }
-    m_server = new QLocalServer(this);
-    // A socket left by a killed copy is ours to replace: the lock is ours.
-    QLocalServer::removeServer(serverName());
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server->listen(serverName())) {
-        connect(m_server, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-                connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                    if (socket->readAll().contains("raise"))
-                        emit raiseRequested();
-                    socket->disconnectFromServer();
-                });
-                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
+    watchRequests();
     return true;
+}
+
+void SingleInstance::watchRequests()
+{
+    // Emptied, so that only a request written from now on counts.
+    QFile requests(requestPath());
+    if (!requests.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    requests.close();
+    m_watcher.addPath(requestPath());
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
+        QFile file(requestPath());
+        const bool asked = file.open(QIODevice::ReadOnly) && file.size() > 0;
+        file.close();
+        if (!asked)
+            return;
+        emit raiseRequested();
+        // Ready for the next request; an editor that replaced the file drops the watch.
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.close();
+        if (!m_watcher.files().contains(requestPath()))
+            m_watcher.addPath(requestPath());
+    });
 }
 
 bool SingleInstance::raiseRunningCopy()
 {
-    // The running copy may be starting up still: it listens just after it locks.
-    const QDeadlineTimer deadline(AnswerMilliseconds);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(serverName());
-        if (socket.waitForConnected(int(deadline.remainingTime()))) {
-            socket.write(RaiseRequest);
-            return socket.waitForBytesWritten(int(deadline.remainingTime()));
-        }
-        QThread::msleep(50);
-    }
-    return false;
+    QFile requests(requestPath());
+    if (!requests.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    return requests.write("raise\n") > 0 && requests.flush();
 }

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-
 // One window a data directory: two copies saving into the same day's file would
 // keep each other's meet aside in turn until neither file held it. The first copy
-// holds a lock file in the data directory and listens for later copies; a later
-// copy asks it to bring its window to the front and ends.
+// holds a lock file in the data directory and watches a request file beside it; a
+// later copy writes a request there, which brings the first window to the front,
+// and ends. QtCore alone, so that a start loads nothing of the network.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -21,8 +21,8 @@ public:
     // True when no other copy runs on the data directory; this copy then holds it
     // until it ends. A lock left by a copy that was killed is taken over.
     bool claim();
-    // Asks the copy that holds the data directory to show its window; true when it
-    // answered.
+    // Asks the copy that holds the data directory to show its window; true when the
+    // request was written.
     bool raiseRunningCopy();
 
     QString dataDirectory() const { return m_dataDirectory; }
@@ -32,9 +32,10 @@ signals:
     void raiseRequested();
 
 private:
-    QString serverName() const;
+    QString requestPath() const;
+    void watchRequests();
 
     QString m_dataDirectory;
     QLockFile m_lock;
-    QLocalServer *m_server = nullptr;
+    QFileSystemWatcher m_watcher;
 };

@@ -1408,6 +1408,6 @@ void VaultrixWindow::rememberSheetFile()
     if (!m_session.formReady() || file.isEmpty() || !QFileInfo(file).isFile())
         return;
     // A list that cannot be written costs only the menu's convenience.
-    RecentMeets::remember(file);
+    static_cast<void>(RecentMeets::remember(file));
     fillRecentMenu();
 }
