@@ -565,6 +565,8 @@ void TestLiveResults::connectionsPerAddressAreCapped()
 {
     LiveResultsServer::Limits limits;
     limits.connectionsPerAddress = 4;
+    // The idle connections must outlive a slow run of the test.
+    limits.idleTimeout = std::chrono::seconds(120);
     LiveResultsServer server(limits);
     const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
     QVERIFY(started.ok);
@@ -588,6 +590,8 @@ void TestLiveResults::connectionsPerAddressAreCapped()
     QVERIFY(RawHttp::sendAll(other, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
     QCOMPARE(RawHttp::parse(RawHttp::readToEnd(other, 5000, true)).status, 200);
     ::close(other);
+    // The two closed ones let go, so that only the four idle ones count below.
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 4, 30000);
 
     // Past twice the share, a connection is closed at once without an answer.
     for (int i = 0; i < 4; ++i)
@@ -627,7 +631,8 @@ void TestLiveResults::connectionsInAllAreCapped()
     QVERIFY(!turnedAway.header("retry-after").isEmpty());
     for (int sock : idle)
         ::close(sock);
-    QTRY_COMPARE(RawHttp::get(started.port, "/").status, 200);
+    // The closed connections may be let go only at their idle timeout.
+    QTRY_COMPARE_WITH_TIMEOUT(RawHttp::get(started.port, "/").status, 200, 30000);
 }
 
 // Fifty clients that send their headers a byte at a time hold no thread: the page

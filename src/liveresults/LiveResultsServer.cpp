@@ -457,12 +457,11 @@ void LiveResultsServer::stop()
 {
     if (!d->daemon)
         return;
-    // No more connections, then every open one closed by the library's own threads,
-    // which never block on a client.
-    const MHD_socket listening = MHD_quiesce_daemon(d->daemon);
+    // The listener and every open connection closed by the library's own threads,
+    // which never block on a client. Not quiesced first: with a pool of epoll
+    // threads, a quiesce racing a worker that has just taken the listener out of its
+    // set aborts the whole program ("Failed to remove listen FD from epoll set").
     MHD_stop_daemon(d->daemon);
-    if (listening != MHD_INVALID_SOCKET)
-        ::close(listening);
     d->daemon = nullptr;
     d->port = 0;
     d->ipv6 = false;

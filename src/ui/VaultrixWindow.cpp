@@ -388,6 +388,9 @@ void VaultrixWindow::runCommand(const std::function<void()> &command)
 // and so goes before the base class deletes its children: they go first.
 VaultrixWindow::~VaultrixWindow()
 {
+    // A widget losing the keys as it is destroyed must not reach the filters, which
+    // would read it as the editor or a factor box half gone.
+    m_destroying = true;
     delete m_liveResults;
     m_liveResults = nullptr;
     const QList<QWidget *> widgets = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -1140,6 +1143,8 @@ void VaultrixWindow::activateColumn(MeetSheet::Column column, int row)
 
 bool VaultrixWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_destroying)
+        return QMainWindow::eventFilter(watched, event);
     // The pass and retirement keys of the marker columns come first.
     if (markKeyPressed(watched, event))
         return true;

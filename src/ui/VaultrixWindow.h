@@ -205,4 +205,6 @@ private:
     PrinterCheckHook m_printerCheck;
     QMenu *m_recentMenu = nullptr;
     bool m_offeredPreparedEntries = false;
+    // Set as the window is destroyed: the event filters then let everything pass.
+    bool m_destroying = false;
 };
