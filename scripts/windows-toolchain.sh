@@ -149,22 +149,18 @@ build_qrencode() {
     cmake --install "$build"
 }
 
-# cpp-httplib is one header: Debian's copy, with a pkg-config file that adds
-# the Windows socket libraries.
-build_httplib() {
-    mkdir -p "$deps/include" "$deps/lib/pkgconfig"
-    cp /usr/include/httplib.h "$deps/include/"
-    local version
-    version=$(pkg-config --modversion cpp-httplib 2>/dev/null || echo 0)
-    cat > "$deps/lib/pkgconfig/cpp-httplib.pc" <<PC
-prefix=$deps
-includedir=\${prefix}/include
-Name: cpp-httplib
-Description: C++ HTTP library (header only)
-Version: $version
-Cflags: -I\${includedir}
-Libs: -lws2_32 -lcrypt32
-PC
+# libmicrohttpd from its Debian source package, static, plain HTTP only: the
+# live results serve the meet's own network, so no TLS library comes along.
+build_microhttpd() {
+    local source build=$work/microhttpd-build
+    source=$(fetch_source libmicrohttpd)
+    rm -rf "$build"
+    mkdir -p "$build"
+    (cd "$build" && "$source/configure" --host=x86_64-w64-mingw32 --prefix="$deps" \
+        --enable-static --disable-shared --disable-https --without-gnutls \
+        --disable-doc --disable-examples --disable-curl --disable-nls \
+        CC=x86_64-w64-mingw32-gcc-posix >/dev/null)
+    make -C "$build" -j "$jobs" install >/dev/null
 }
 
 # once NAME: runs build_NAME unless its stamp says it is done.
@@ -178,7 +174,7 @@ once() {
     log "$name done in $((SECONDS - started)) s"
 }
 
-libraries=(qt qrencode httplib)
+libraries=(qt qrencode microhttpd)
 ready=1
 for name in "${libraries[@]}"; do [ -f "$cache/$name.stamp" ] || ready=0; done
 if [ $ready = 1 ] && [ -f "$stamp" ]; then exit 0; fi
