@@ -67,7 +67,7 @@ step "build"
 if [ $run_tests = 1 ]; then
     nice cmake --build "$build/cmake" -j "$jobs"
 else
-    nice cmake --build "$build/cmake" -j "$jobs" --target vaultrix
+    nice cmake --build "$build/cmake" -j "$jobs" --target vaultrix vaultrix_liveshare
 fi
 
 step "folder"
@@ -75,7 +75,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/cmake/CMakeCache.
 dist=$build/Vaultrix
 rm -rf "$dist"
 mkdir -p "$dist/platforms" "$dist/styles"
-cp "$build/cmake/vaultrix.exe" "$build/cmake/packaging/windows/vaultrix.ico" "$dist/"
+cp "$build/cmake/vaultrix.exe" "$build/cmake/lib/vaultrix-live.dll" \
+   "$build/cmake/packaging/windows/vaultrix.ico" "$dist/"
 sed 's/$/\r/' "$root/LICENSE" > "$dist/LICENSE.txt"
 cp "$root/README.md" "$dist/"
 cp "$qt/plugins/platforms/qwindows.dll" "$dist/platforms/"
@@ -96,7 +97,7 @@ copy_imports() {
         done
     done
 }
-for file in "$dist"/vaultrix.exe "$dist"/platforms/*.dll "$dist"/styles/*.dll; do
+for file in "$dist"/vaultrix.exe "$dist"/vaultrix-live.dll "$dist"/platforms/*.dll "$dist"/styles/*.dll; do
     [ -f "$file" ] && copy_imports "$file"
 done
 find "$dist" -name '*.dll' -o -name '*.exe' | xargs x86_64-w64-mingw32-strip --strip-unneeded

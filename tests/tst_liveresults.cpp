@@ -10,6 +10,7 @@
 #include "support/RawHttp.h"
 #include "support/VaulterRows.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -631,8 +632,14 @@ void TestLiveResults::connectionsInAllAreCapped()
     QVERIFY(!turnedAway.header("retry-after").isEmpty());
     for (int sock : idle)
         ::close(sock);
-    // The closed connections may be let go only at their idle timeout.
-    QTRY_COMPARE_WITH_TIMEOUT(RawHttp::get(started.port, "/").status, 200, 30000);
+    // The closed connections may be let go only at their idle timeout. Asked until
+    // the first 200: each ask is a new connection, which may itself briefly count
+    // against the cap, so a try-again macro that asks twice could see a 503 second.
+    QDeadlineTimer deadline(30000);
+    int status = 0;
+    while ((status = RawHttp::get(started.port, "/").status) != 200 && !deadline.hasExpired())
+        QTest::qWait(50);
+    QCOMPARE(status, 200);
 }
 
 // Fifty clients that send their headers a byte at a time hold no thread: the page

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LiveResultsServer.h"
 
-#include "liveresults/ListeningSocket.h"
 #include "liveresults/ThreadPriority.h"
+#include "platform/ListeningSocket.h"
 
 #include <microhttpd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -119,63 +115,29 @@ struct ConnectionState
     bool overCap = false;
 };
 
-std::string addressKey(const sockaddr *address)
-{
-    if (!address)
-        return {};
-    if (address->sa_family == AF_INET) {
-        const auto &ip = reinterpret_cast<const sockaddr_in *>(address)->sin_addr;
-        return std::string(reinterpret_cast<const char *>(&ip), sizeof ip);
-    }
-    if (address->sa_family == AF_INET6) {
-        const auto &ip = reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr;
-        // An IPv4 client of the dual-stack socket counts as that IPv4 address.
-        if (IN6_IS_ADDR_V4MAPPED(&ip))
-            return std::string(reinterpret_cast<const char *>(&ip) + 12, 4);
-        return std::string(reinterpret_cast<const char *>(&ip), sizeof ip);
-    }
-    return {};
-}
-
-// How many connections the program can hold open and still open its meet file and
-// everything else it needs: each connection is a file descriptor of the program's
-// own. Raises the program's limit to what the system allows first, as the usual
-// 1,024 would not hold a stand of phones.
-int connectionsTheProgramCanHold()
-{
-    constexpr rlim_t Reserved = 256; // files, sockets and pipes of the program itself
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return 512;
-    if (limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur =
-            limit.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(limit.rlim_max, 65536);
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            ::getrlimit(RLIMIT_NOFILE, &limit);
-    }
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > 65536)
-        return 65536;
-    return limit.rlim_cur > 2 * Reserved ? int(limit.rlim_cur - Reserved) : int(limit.rlim_cur / 2);
-}
-
-QString startError(const QString &host, int firstPort, int lastPort, int error)
+QString startError(const QString &host, int firstPort, int lastPort,
+                   const Platform::ListeningSocket &refused)
 {
     const QString ports = firstPort == 0 ? QStringLiteral("any port")
                           : firstPort == lastPort
                               ? QStringLiteral("port %1").arg(firstPort)
                               : QStringLiteral("ports %1 to %2").arg(firstPort).arg(lastPort);
     QString reason;
-    if (error == EADDRINUSE)
+    switch (refused.refusal) {
+    case Platform::ListenRefusal::InUse:
         reason = firstPort == lastPort ? QStringLiteral("it is in use by another program")
                                        : QStringLiteral("all are in use by other programs");
-    else if (error == EACCES)
+        break;
+    case Platform::ListenRefusal::NotAllowed:
         reason = QStringLiteral("this user may not listen there");
-    else if (error == EADDRNOTAVAIL)
+        break;
+    case Platform::ListenRefusal::NotAnAddress:
         reason = QStringLiteral("%1 is not an address of this computer").arg(host);
-    else if (error != 0)
-        reason = QString::fromLocal8Bit(std::strerror(error));
-    else
-        reason = QStringLiteral("the network refused");
+        break;
+    default:
+        reason = refused.reason.isEmpty() ? QStringLiteral("the network refused") : refused.reason;
+        break;
+    }
     return QStringLiteral("Could not share live results on %1: %2.").arg(ports, reason);
 }
 
@@ -271,7 +233,7 @@ void LiveResultsServer::Private::connectionStarted(MHD_Connection *connection, v
     auto *state = new ConnectionState;
     const MHD_ConnectionInfo *info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    state->address = addressKey(info ? info->client_addr : nullptr);
+    state->address = Platform::addressKey(info ? info->client_addr : nullptr);
     {
         std::lock_guard lock(countMutex);
         const int fromAddress = ++perAddress[state->address];
@@ -415,12 +377,11 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
 {
     stop();
     Started started;
-    ListeningSocket listener;
-    const std::string address = host.toStdString();
-    for (int port = firstPort; port <= qMax(firstPort, lastPort) && listener.fd < 0; ++port)
-        listener = ListeningSocket::open(address, port);
-    if (listener.fd < 0) {
-        started.error = startError(host, firstPort, lastPort, listener.error);
+    Platform::ListeningSocket listener;
+    for (int port = firstPort; port <= qMax(firstPort, lastPort) && !listener.isOpen(); ++port)
+        listener = Platform::listenOn(host, port);
+    if (!listener.isOpen()) {
+        started.error = startError(host, firstPort, lastPort, listener);
         return started;
     }
 
@@ -429,11 +390,11 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
     // Past twice the shares a connection is refused at once, without an answer:
     // it would only wait to be told 503. Never past what leaves the program the
     // files it needs.
-    const int canHold = connectionsTheProgramCanHold();
+    const int canHold = Platform::connectionsTheProgramCanHold();
     limits.maxConnections = qBound(1, limits.maxConnections, qMax(1, canHold / 2));
     d->daemon = MHD_start_daemon(
         MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC, 0, nullptr, nullptr,
-        &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, listener.fd,
+        &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, MHD_socket(listener.handle),
         MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
         unsigned(2 * qMax(1, limits.maxConnections)), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         unsigned(2 * qMax(1, limits.connectionsPerAddress)), MHD_OPTION_CONNECTION_TIMEOUT,
@@ -441,9 +402,11 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
         size_t(qMax(4096, limits.maxRequestBytes)), MHD_OPTION_NOTIFY_CONNECTION, &Private::notify,
         d.get(), MHD_OPTION_END);
     if (!d->daemon) {
-        const int error = errno;
-        ::close(listener.fd);
-        started.error = startError(host, firstPort, lastPort, error);
+        Platform::closeSocket(listener.handle);
+        listener.handle = -1;
+        listener.refusal = Platform::ListenRefusal::Other;
+        listener.reason = QStringLiteral("the HTTP library could not start");
+        started.error = startError(host, firstPort, lastPort, listener);
         return started;
     }
     d->port = listener.port;

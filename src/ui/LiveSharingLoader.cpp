@@ -46,9 +46,10 @@ QString modulePath()
     const bool inBuildTree =
         !buildFolder.isEmpty() &&
         (programFolder == buildFolder || programFolder.startsWith(buildFolder + QLatin1Char('/')));
+    // The installed folder may be relative to the program's (Windows).
     const QString folder = inBuildTree ? QStringLiteral(VAULTRIX_BUILD_MODULE_DIR)
-                                       : QStringLiteral(VAULTRIX_MODULE_DIR);
-    return folder + QStringLiteral("/" VAULTRIX_MODULE_FILE);
+                                       : QDir(programFolder).filePath(VAULTRIX_MODULE_DIR);
+    return QDir::cleanPath(folder + QStringLiteral("/" VAULTRIX_MODULE_FILE));
 }
 
 std::unique_ptr<LiveSharingModule> create(QString *error)

@@ -2,6 +2,7 @@
 // The platform layer's promises, the same for every form: built once against the
 // form in use and once against the Qt-only form.
 #include "platform/Platform.h"
+#include "platform/ListeningSocket.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -67,6 +68,9 @@ private slots:
     void keptCopy_data();
     void keptCopy();
     void unicodeNames();
+    void listeningSocket_data();
+    void listeningSocket();
+    void portTakenOnce();
 
 private:
     QTemporaryDir m_folder;
@@ -251,6 +255,66 @@ void TestPlatform::unicodeNames()
     QCOMPARE(echo.exitCode(), 0);
     const QString echoed = QString::fromUtf8(echo.readAllStandardOutput());
     QCOMPARE(echoed.split(QLatin1Char('\n')).value(0).trimmed(), path);
+}
+
+void TestPlatform::listeningSocket_data()
+{
+    using Platform::ListenRefusal;
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<ListenRefusal>("refusal");
+    QTest::newRow("IPv4 loopback") << QStringLiteral("127.0.0.1") << ListenRefusal::None;
+    // 192.0.2.0/24 is kept for documentation: no computer has it.
+    QTest::newRow("not this computer's") << QStringLiteral("192.0.2.1")
+                                         << ListenRefusal::NotAnAddress;
+    QTest::newRow("not an address") << QStringLiteral("the stand") << ListenRefusal::NotAnAddress;
+    QTest::newRow("empty") << QString() << ListenRefusal::NotAnAddress;
+}
+
+// The Qt-only form makes no sockets and says so; the others listen where asked
+// and give the reason where they cannot.
+void TestPlatform::listeningSocket()
+{
+    QFETCH(QString, host);
+    QFETCH(Platform::ListenRefusal, refusal);
+    Platform::ListeningSocket socket = Platform::listenOn(host, 0);
+    if (formHasNoLinks()) {
+        QVERIFY(!socket.isOpen());
+        QCOMPARE(socket.refusal, Platform::ListenRefusal::NotOffered);
+        QVERIFY(!socket.reason.isEmpty());
+        return;
+    }
+    QCOMPARE(socket.refusal, refusal);
+    QCOMPARE(socket.isOpen(), refusal == Platform::ListenRefusal::None);
+    if (socket.isOpen()) {
+        QVERIFY(socket.port > 0);
+        QVERIFY(!socket.ipv6);
+    } else {
+        QVERIFY(!socket.reason.isEmpty());
+    }
+    Platform::closeSocket(socket.handle);
+}
+
+// A port that is listened on is not handed out twice, so a second copy of the
+// program moves on to the next port; once closed, it is free again at once.
+void TestPlatform::portTakenOnce()
+{
+    if (formHasNoLinks())
+        QSKIP("the Qt-only form makes no sockets");
+    const QString host = QStringLiteral("127.0.0.1");
+    Platform::ListeningSocket first = Platform::listenOn(host, 0);
+    QVERIFY(first.isOpen());
+    Platform::ListeningSocket second = Platform::listenOn(host, first.port);
+    QVERIFY(!second.isOpen());
+    QCOMPARE(second.refusal, Platform::ListenRefusal::InUse);
+    Platform::ListeningSocket everywhere = Platform::listenOn(QStringLiteral("0.0.0.0"), 0);
+    QVERIFY(everywhere.isOpen());
+    Platform::closeSocket(everywhere.handle);
+    const int port = first.port;
+    Platform::closeSocket(first.handle);
+    Platform::ListeningSocket again = Platform::listenOn(host, port);
+    QVERIFY(again.isOpen());
+    QCOMPARE(again.port, port);
+    Platform::closeSocket(again.handle);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)
