@@ -52,15 +52,21 @@ const QStringList ToolkitOptionsWithEquals = {
     QStringLiteral("qmljsdebugger"),
 };
 
-QStringList withoutToolkitOptions(const QStringList &arguments)
+// The arguments split at the first "--" that is no toolkit option's value: the
+// options before it, and the separator with the file names after it.
+struct SplitArguments
+{
+    QStringList options;
+    QStringList fileNames;
+};
+
+SplitArguments withoutToolkitOptions(const QStringList &arguments)
 {
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--")) {
-            kept += arguments.mid(i);
-            break;
-        }
+        if (argument == QLatin1String("--"))
+            return {kept, arguments.mid(i)};
         if (i == 0 || !argument.startsWith(QLatin1Char('-')) || argument.size() == 1) {
             kept.append(argument);
             continue;
@@ -80,7 +86,7 @@ QStringList withoutToolkitOptions(const QStringList &arguments)
         }
         kept.append(argument);
     }
-    return kept;
+    return {kept, {}};
 }
 
 QString programName()
@@ -149,7 +155,8 @@ QStringList CommandLine::fromArgv(int argc, char *argv[])
 
 void CommandLine::interpret(const QStringList &arguments)
 {
-    QStringList list = takeSharePort(withoutToolkitOptions(arguments));
+    const SplitArguments split = withoutToolkitOptions(arguments);
+    QStringList list = takeSharePort(split.options) + split.fileNames;
     if (list.isEmpty())
         list.append(programName());
     if (m_action == Action::Refuse)
@@ -219,10 +226,6 @@ QStringList CommandLine::takeSharePort(const QStringList &arguments)
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--")) {
-            kept += arguments.mid(i);
-            break;
-        }
         QString port;
         if (argument.startsWith(QLatin1String("--share="))) {
             port = argument.mid(8);
