@@ -6,7 +6,7 @@
 
 namespace {
 
-void appendString(TextOutput::Utf8Text &out, const QString &text)
+void appendString(TextOutput::Utf8Text &out, QStringView text)
 {
     out += QLatin1Char('"');
     TextOutput::appendEscaped(
@@ -45,21 +45,11 @@ void appendKey(TextOutput::Utf8Text &out, const char *key)
     out += QLatin1String("\": ");
 }
 
-void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
-{
-    if (!height) {
-        out += QLatin1String("null");
-        return;
-    }
-    out += QLatin1String("{\"text\": ");
-    appendString(out, height->text);
-    out += QLatin1String(", \"cm\": ");
-    if (height->centimetres)
-        TextOutput::appendNumber(out, *height->centimetres);
-    else
-        out += QLatin1String("null");
-    out += QLatin1Char('}');
-}
+// {"text": "12-6", "cm": 381}, or null.
+const TextOutput::HeightFormat JsonHeight = {
+    QLatin1String("null"), QLatin1String("{\"text\": "), appendString, QLatin1String(", \"cm\": "),
+    QLatin1String(),       QLatin1String(", \"cm\": null"), QLatin1String("}"),
+};
 
 void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
 {
@@ -92,10 +82,10 @@ void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
         out += QLatin1String("null");
     out += QLatin1String(", ");
     appendKey(out, "cleared");
-    appendHeight(out, row.cleared);
+    TextOutput::appendHeight(out, row.cleared, JsonHeight);
     out += QLatin1String(", ");
     appendKey(out, "graded");
-    appendHeight(out, row.graded);
+    TextOutput::appendHeight(out, row.graded, JsonHeight);
     out += QLatin1String(", ");
     appendKey(out, "attemptsAtCleared");
     if (row.placed())
@@ -113,7 +103,7 @@ void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
     out += row.out ? QLatin1String("true") : QLatin1String("false");
     out += QLatin1String(", ");
     appendKey(out, "toLead");
-    appendHeight(out, row.toLead);
+    TextOutput::appendHeight(out, row.toLead, JsonHeight);
     out += QLatin1String(", ");
     appendKey(out, "readingNote");
     if (row.readsPlainly())

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StandingsHtml.h"
+
+#include "results/ResultsDivisions.h"
+#include "results/UnreadTextMark.h"
+
+namespace StandingsHtml {
+
+namespace {
+
+bool needsReference(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
+}
+
+void appendReference(TextOutput::Utf8Text &html, QChar c)
+{
+    switch (c.unicode()) {
+    case u'&':
+        html += QLatin1String("&amp;");
+        break;
+    case u'<':
+        html += QLatin1String("&lt;");
+        break;
+    case u'>':
+        html += QLatin1String("&gt;");
+        break;
+    case u'"':
+        html += QLatin1String("&quot;");
+        break;
+    default:
+        html += QLatin1String("&#39;");
+    }
+}
+
+void appendTableRow(TextOutput::Utf8Text &out, std::span<const Column> columns,
+                    const StandingRow &row)
+{
+    out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
+    for (const Column &column : columns) {
+        if (column.cellClass) {
+            out += QLatin1String("<td class=\"");
+            out += QLatin1String(column.cellClass);
+            out += QLatin1String("\">");
+        } else {
+            out += QLatin1String("<td>");
+        }
+        column.content(out, row);
+        out += QLatin1String("</td>");
+    }
+    out += QLatin1String("</tr>\n");
+}
+
+} // namespace
+
+const TextOutput::HeightFormat Height = {
+    QLatin1String(),
+    QLatin1String(),
+    appendEscaped,
+    QLatin1String("<span class=\"cm\">"),
+    QLatin1String(" cm</span>"),
+    QLatin1String(),
+    QLatin1String(),
+};
+
+void appendEscaped(TextOutput::Utf8Text &out, QStringView text)
+{
+    TextOutput::appendEscaped(out, text, needsReference, appendReference);
+}
+
+QString escaped(const QString &text)
+{
+    TextOutput::Utf8Text out(text.size() * 3);
+    appendEscaped(out, text);
+    return QString::fromUtf8(out.take());
+}
+
+void appendPageStart(TextOutput::Utf8Text &out, QStringView title)
+{
+    out += QLatin1String(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
+    appendEscaped(out, title);
+    out += QLatin1String("</title>\n");
+}
+
+void appendTable(TextOutput::Utf8Text &out, QLatin1String attributes,
+                 std::span<const Column> columns, const QList<StandingRow> &rows)
+{
+    out += QLatin1String("<table");
+    out += attributes;
+    out += QLatin1String(">\n<thead><tr>");
+    for (const Column &column : columns)
+        out += column.heading;
+    out += QLatin1String("</tr></thead>\n<tbody>\n");
+    for (const StandingRow &row : rows)
+        appendTableRow(out, columns, row);
+    out += QLatin1String("</tbody>\n</table>\n");
+}
+
+void appendDivisionLinks(TextOutput::Utf8Text &out, QLatin1String navOpen,
+                         const QList<ResultsDivision> &divisions)
+{
+    if (divisions.isEmpty())
+        return;
+    out += navOpen;
+    for (const ResultsDivision &division : divisions) {
+        out += QLatin1String("<a href=\"#");
+        appendEscaped(out, division.anchor());
+        out += QLatin1String("\">");
+        appendEscaped(out, division.title());
+        out += QLatin1String("</a>");
+    }
+    out += QLatin1String("</nav>\n");
+}
+
+void appendLegend(TextOutput::Utf8Text &out, const QList<StandingRow> &rows)
+{
+    if (!UnreadTextMark::anyMarked(rows))
+        return;
+    out += QLatin1String("<p class=\"legend\">");
+    appendEscaped(out, UnreadTextMark::legend());
+    out += QLatin1String("</p>\n");
+}
+
+void appendPlace(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    appendEscaped(out, row.placeText());
+}
+
+void appendDivisionPlace(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    appendEscaped(out, row.divisionPlaceText());
+}
+
+void appendNameMarks(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    if (row.out)
+        out += QLatin1String(" <span class=\"out\">out</span>");
+    if (!row.readsPlainly()) {
+        out += QLatin1String("<span class=\"unread\">");
+        appendEscaped(out, UnreadTextMark::noteText(row));
+        out += QLatin1String("</span>");
+    }
+}
+
+void appendAge(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    appendEscaped(out, row.age);
+}
+
+void appendCleared(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    TextOutput::appendHeight(out, row.cleared, Height);
+}
+
+void appendGroup(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    appendEscaped(out, row.group);
+}
+
+void appendAttempts(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    if (row.placed())
+        TextOutput::appendNumber(out, row.attemptsAtCleared);
+}
+
+void appendMisses(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    TextOutput::appendNumber(out, row.misses);
+}
+
+void appendToLead(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    TextOutput::appendHeight(out, row.toLead, Height);
+}
+
+void appendRecord(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    appendEscaped(out, row.record);
+}
+
+} // namespace StandingsHtml
