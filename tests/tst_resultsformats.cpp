@@ -3,9 +3,9 @@
 #include "results/ResultsDocument.h"
 #include "results/ResultsExport.h"
 #include "results/ResultsHtml.h"
-#include "results/StandingsHtml.h"
 #include "results/ResultsJson.h"
 #include "results/Standings.h"
+#include "results/StandingsHtml.h"
 
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"

@@ -328,20 +328,30 @@ void appendDivision(Utf8Text &out, const StandingRow &row)
 // The graded height with the mark of a text that does not read plainly.
 void appendGraded(Utf8Text &out, const StandingRow &row)
 {
-    TextOutput::appendHeight(out, ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres},
+    TextOutput::appendHeight(out,
+                             ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres},
                              StandingsHtml::Height);
 }
+
+// The columns the tables share.
+const Column PlaceColumn = {QLatin1String("<th class=\"place\">Place</th>"), "place",
+                            StandingsHtml::appendPlace};
+const Column NameColumn = {QLatin1String("<th>Name</th>"), "name", appendName};
+const Column AgeColumn = {QLatin1String("<th>Age</th>"), "age", StandingsHtml::appendAge};
+const Column ClearedColumn = {QLatin1String("<th>Cleared</th>"), "cleared",
+                              StandingsHtml::appendCleared};
+const Column GradedColumn = {QLatin1String("<th>Graded</th>"), "graded", appendGraded};
 
 // Place, name, age, cleared and graded fit a phone held upright; the "more" columns
 // join them where there is room, the "wide" ones on wide screens.
 const Column OverallColumns[] = {
-    {QLatin1String("<th class=\"place\">Place</th>"), "place", StandingsHtml::appendPlace},
+    PlaceColumn,
     {QLatin1String("<th class=\"more number\">Div.</th>"), "more number",
      StandingsHtml::appendDivisionPlace},
-    {QLatin1String("<th>Name</th>"), "name", appendName},
+    NameColumn,
     {QLatin1String("<th>Age</th>"), "age", appendAgeAndDivision},
-    {QLatin1String("<th>Cleared</th>"), "cleared", StandingsHtml::appendCleared},
-    {QLatin1String("<th>Graded</th>"), "graded", appendGraded},
+    ClearedColumn,
+    GradedColumn,
     {QLatin1String("<th class=\"more\">Group</th>"), "more", StandingsHtml::appendGroup},
     {QLatin1String("<th class=\"more number\">Attempts</th>"), "more number",
      StandingsHtml::appendAttempts},
@@ -353,19 +363,16 @@ const Column OverallColumns[] = {
 
 const Column DivisionColumns[] = {
     {QLatin1String("<th class=\"place\">Place</th>"), "place", StandingsHtml::appendDivisionPlace},
-    {QLatin1String("<th>Name</th>"), "name", appendName},
-    {QLatin1String("<th>Age</th>"), "age", StandingsHtml::appendAge},
-    {QLatin1String("<th>Cleared</th>"), "cleared", StandingsHtml::appendCleared},
+    NameColumn,
+    AgeColumn,
+    ClearedColumn,
     {QLatin1String("<th class=\"number\">Overall</th>"), "number", StandingsHtml::appendPlace},
 };
 
+const Column BoardDivisionColumn = {QLatin1String("<th>Division</th>"), "division",
+                                    appendDivision};
 const Column BoardColumns[] = {
-    {QLatin1String("<th class=\"place\">Place</th>"), "place", StandingsHtml::appendPlace},
-    {QLatin1String("<th>Name</th>"), "name", appendName},
-    {QLatin1String("<th>Age</th>"), "age", StandingsHtml::appendAge},
-    {QLatin1String("<th>Division</th>"), "division", appendDivision},
-    {QLatin1String("<th>Cleared</th>"), "cleared", StandingsHtml::appendCleared},
-    {QLatin1String("<th>Graded</th>"), "graded", appendGraded},
+    PlaceColumn, NameColumn, AgeColumn, BoardDivisionColumn, ClearedColumn, GradedColumn,
 };
 
 // One small table per division, each the target of its link: they work without
@@ -373,11 +380,9 @@ const Column BoardColumns[] = {
 void appendDivisionTables(Utf8Text &out, const QList<ResultsDivision> &divisions)
 {
     for (const ResultsDivision &division : divisions) {
-        out += QLatin1String("<section class=\"division\" id=\"");
-        appendEscaped(out, division.anchor());
-        out += QLatin1String("\">\n<h2>");
-        appendEscaped(out, division.title());
-        out += QLatin1String("</h2>\n");
+        StandingsHtml::appendDivisionMarkup(out, division,
+                                            QLatin1String("<section class=\"division\" id=\""),
+                                            QLatin1String("\">\n<h2>"), QLatin1String("</h2>\n"));
         StandingsHtml::appendTable(out, QLatin1String(" class=\"division\""), DivisionColumns,
                                    division.standings);
         out += QLatin1String("</section>\n");

@@ -119,8 +119,8 @@ void appendAbout(TextOutput::Utf8Text &out, const ResultsDocument &document)
         out += QLatin1String(" &middot; made <time datetime=\"");
         appendEscaped(out, isoTimestamp(document.generated));
         out += QLatin1String("\">");
-        appendEscaped(out,
-                      QLocale::c().toString(document.generated, QStringLiteral("yyyy-MM-dd HH:mm")));
+        appendEscaped(
+            out, QLocale::c().toString(document.generated, QStringLiteral("yyyy-MM-dd HH:mm")));
         out += QLatin1String("</time>");
     }
     if (!document.factors.isEmpty()) {
@@ -135,11 +135,8 @@ void appendDivisions(TextOutput::Utf8Text &out, const QList<StandingRow> &standi
     const QList<ResultsDivision> divisions = divideStandings(standings);
     StandingsHtml::appendDivisionLinks(out, QLatin1String("<nav class=\"divisions\">"), divisions);
     for (const ResultsDivision &division : divisions) {
-        out += QLatin1String("<h2 id=\"");
-        appendEscaped(out, division.anchor());
-        out += QLatin1String("\">");
-        appendEscaped(out, division.title());
-        out += QLatin1String("</h2>\n");
+        StandingsHtml::appendDivisionMarkup(out, division, QLatin1String("<h2 id=\""),
+                                            QLatin1String("\">"), QLatin1String("</h2>\n"));
         appendTable(out, division.standings, DivisionColumns);
     }
 }

@@ -47,8 +47,10 @@ void appendKey(TextOutput::Utf8Text &out, const char *key)
 
 // {"text": "12-6", "cm": 381}, or null.
 const TextOutput::HeightFormat JsonHeight = {
-    QLatin1String("null"), QLatin1String("{\"text\": "), appendString, QLatin1String(", \"cm\": "),
-    QLatin1String(),       QLatin1String(", \"cm\": null"), QLatin1String("}"),
+    QLatin1String("null"), QLatin1String("{\"text\": "),
+    appendString,          QLatin1String(", \"cm\": "),
+    QLatin1String(),       QLatin1String(", \"cm\": null"),
+    QLatin1String("}"),
 };
 
 void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)

@@ -99,19 +99,25 @@ void appendTable(TextOutput::Utf8Text &out, QLatin1String attributes,
     out += QLatin1String("</tbody>\n</table>\n");
 }
 
+void appendDivisionMarkup(TextOutput::Utf8Text &out, const ResultsDivision &division,
+                          QLatin1String open, QLatin1String middle, QLatin1String close)
+{
+    out += open;
+    appendEscaped(out, division.anchor());
+    out += middle;
+    appendEscaped(out, division.title());
+    out += close;
+}
+
 void appendDivisionLinks(TextOutput::Utf8Text &out, QLatin1String navOpen,
                          const QList<ResultsDivision> &divisions)
 {
     if (divisions.isEmpty())
         return;
     out += navOpen;
-    for (const ResultsDivision &division : divisions) {
-        out += QLatin1String("<a href=\"#");
-        appendEscaped(out, division.anchor());
-        out += QLatin1String("\">");
-        appendEscaped(out, division.title());
-        out += QLatin1String("</a>");
-    }
+    for (const ResultsDivision &division : divisions)
+        appendDivisionMarkup(out, division, QLatin1String("<a href=\"#"), QLatin1String("\">"),
+                             QLatin1String("</a>"));
     out += QLatin1String("</nav>\n");
 }
 

@@ -44,6 +44,11 @@ void appendPageStart(TextOutput::Utf8Text &out, QStringView title);
 void appendTable(TextOutput::Utf8Text &out, QLatin1String attributes,
                  std::span<const Column> columns, const QList<StandingRow> &rows);
 
+// open, the division's anchor, middle, its title, close: a link to it, or the
+// heading that is the link's target.
+void appendDivisionMarkup(TextOutput::Utf8Text &out, const ResultsDivision &division,
+                          QLatin1String open, QLatin1String middle, QLatin1String close);
+
 // navOpen (<nav ...> and what leads the links), a link to each division, </nav>;
 // nothing without divisions.
 void appendDivisionLinks(TextOutput::Utf8Text &out, QLatin1String navOpen,

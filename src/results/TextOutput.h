@@ -75,12 +75,12 @@ void appendEscaped(Utf8Text &out, QStringView text, NeedsEscape needsEscape, Esc
 // How one format writes a height: its text, then its centimetres where it has them.
 struct HeightFormat
 {
-    QLatin1String missing;           // in place of a height that is not there
-    QLatin1String open;              // before the text
+    QLatin1String missing; // in place of a height that is not there
+    QLatin1String open;    // before the text
     void (*appendText)(Utf8Text &out, QStringView text);
     QLatin1String beforeCentimetres; // before the number of centimetres
     QLatin1String afterCentimetres;
-    QLatin1String noCentimetres;     // in place of centimetres the height lacks
+    QLatin1String noCentimetres; // in place of centimetres the height lacks
     QLatin1String close;
 };
 

@@ -5,6 +5,7 @@
 #include "results/ResultsDivisions.h"
 #include "results/ResultsDocument.h"
 #include "results/UnreadTextMark.h"
+#include "resultspdf/PageCanvas.h"
 #include "resultspdf/ResultsPdfTable.h"
 
 #include <QBuffer>
@@ -69,9 +70,9 @@ class PageDrawer
 public:
     PageDrawer(const ResultsDocument &document, QPagedPaintDevice &writer, QPainter &painter,
                int firstPage = 0, int lastPage = 0)
-        : m_document(document), m_writer(writer), m_painter(painter), m_firstPage(firstPage),
-          m_lastPage(lastPage), m_titleFont(makeFont(14, true)), m_textFont(makeFont(8)),
-          m_headingFont(makeFont(7.5, true)), m_footFont(makeFont(8)),
+        : m_document(document), m_writer(writer), m_painter(painter),
+          m_canvas(writer, painter, firstPage, lastPage), m_titleFont(makeFont(14, true)),
+          m_textFont(makeFont(8)), m_headingFont(makeFont(7.5, true)), m_footFont(makeFont(8)),
           m_sectionFont(makeFont(11, true)), m_width(writer.width()), m_height(writer.height()),
           m_sections(sectionsOf(document)),
           m_table(m_sections.rows, m_textFont, m_headingFont, &writer, m_width,
@@ -101,15 +102,15 @@ public:
         const QList<ResultsPdfTable::Page> pages =
             m_table.pages(m_height - m_topHeight - m_footHeight);
         for (int p = 0; p < pages.size(); ++p) {
-            if (!startPage(p + 1))
+            if (!m_canvas.startPage(p + 1))
                 continue;
             drawTop();
             qreal y = drawHeadingRow(m_topHeight);
             for (const ResultsPdfTable::Slice &slice : pages.at(p))
                 y = drawSlice(slice, y);
             if (m_document.standings.isEmpty())
-                drawLine(m_textFont, QStringLiteral("No vaulters yet."), 0,
-                         y + m_table.rowPadding());
+                m_canvas.drawText(m_textFont, QStringLiteral("No vaulters yet."), 0,
+                                  y + m_table.rowPadding());
             drawFoot(p + 1, int(pages.size()));
         }
     }
@@ -124,7 +125,7 @@ private:
             m_table.pagesInSections(m_height - m_topHeight - m_footHeight, m_sections.starts,
                                     titleHeight + m_table.headingHeight());
         for (int p = 0; p < pages.size(); ++p) {
-            if (!startPage(p + 1))
+            if (!m_canvas.startPage(p + 1))
                 continue;
             drawTop();
             qreal y = m_topHeight;
@@ -135,26 +136,15 @@ private:
                     QString title = sectionTitle(slice.row);
                     if (!slice.opensSection)
                         title += QStringLiteral(" (continued)");
-                    drawLine(m_sectionFont, title, 0, y + titleHeight * 0.2);
+                    m_canvas.drawText(m_sectionFont, title, 0, y + titleHeight * 0.2);
                     y = drawHeadingRow(y + titleHeight);
                 }
                 y = drawSlice(slice, y);
             }
             if (m_sections.rows.isEmpty())
-                drawLine(m_textFont, QStringLiteral("No vaulters yet."), 0, y);
+                m_canvas.drawText(m_textFont, QStringLiteral("No vaulters yet."), 0, y);
             drawFoot(p + 1, int(pages.size()));
         }
-    }
-
-    // False for a page outside the range asked for; otherwise starts it.
-    bool startPage(int page)
-    {
-        if ((m_firstPage > 0 && page < m_firstPage) || (m_lastPage > 0 && page > m_lastPage))
-            return false;
-        if (m_anyPageDrawn)
-            m_writer.newPage();
-        m_anyPageDrawn = true;
-        return true;
     }
 
     QString sectionTitle(int row) const
@@ -175,20 +165,11 @@ private:
         return text;
     }
 
-    // Draws text with its top at y; returns the height of the line.
-    qreal drawLine(const QFont &font, const QString &text, qreal x, qreal y)
-    {
-        const QFontMetricsF metrics(font, &m_writer);
-        m_painter.setFont(font);
-        m_painter.drawText(QPointF(x, y + metrics.ascent()), text);
-        return metrics.lineSpacing();
-    }
-
     void drawTop()
     {
-        qreal y = drawLine(m_titleFont, documentTitle(m_document), 0, 0);
+        qreal y = m_canvas.drawText(m_titleFont, documentTitle(m_document), 0, 0);
         for (const QString &line : m_aboutLines)
-            y += drawLine(m_textFont, line, 0, y);
+            y += m_canvas.drawText(m_textFont, line, 0, y);
     }
 
     void drawCellLine(const ResultsPdfTable::Column &column, const QFont &font, const QString &text,
@@ -197,7 +178,7 @@ private:
         qreal x = column.x;
         if (column.alignRight)
             x += column.width - QFontMetricsF(font, &m_writer).horizontalAdvance(text);
-        drawLine(font, text, x, y);
+        m_canvas.drawText(font, text, x, y);
     }
 
     qreal drawHeadingRow(qreal top)
@@ -239,20 +220,16 @@ private:
 
     void drawFoot(int page, int pageCount)
     {
-        const QFontMetricsF metrics(m_footFont, &m_writer);
-        const qreal top = m_height - metrics.lineSpacing();
-        const QString number = QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
-        drawLine(m_footFont, documentTitle(m_document), 0, top);
-        drawLine(m_footFont, number, m_width - metrics.horizontalAdvance(number), top);
+        const qreal top = m_height - QFontMetricsF(m_footFont, &m_writer).lineSpacing();
+        m_canvas.drawText(m_footFont, documentTitle(m_document), 0, top);
+        m_canvas.drawTextRightAligned(
+            m_footFont, QStringLiteral("Page %1 of %2").arg(page).arg(pageCount), m_width, top);
     }
 
     const ResultsDocument &m_document;
     QPagedPaintDevice &m_writer;
     QPainter &m_painter;
-    // The range of pages drawn, 1-based; 0 for no bound.
-    int m_firstPage = 0;
-    int m_lastPage = 0;
-    bool m_anyPageDrawn = false;
+    PageCanvas m_canvas;
     QFont m_titleFont;
     QFont m_textFont;
     QFont m_headingFont;
