@@ -369,8 +369,7 @@ const Column DivisionColumns[] = {
     {QLatin1String("<th class=\"number\">Overall</th>"), "number", StandingsHtml::appendPlace},
 };
 
-const Column BoardDivisionColumn = {QLatin1String("<th>Division</th>"), "division",
-                                    appendDivision};
+const Column BoardDivisionColumn = {QLatin1String("<th>Division</th>"), "division", appendDivision};
 const Column BoardColumns[] = {
     PlaceColumn, NameColumn, AgeColumn, BoardDivisionColumn, ClearedColumn, GradedColumn,
 };
