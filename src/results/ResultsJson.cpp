@@ -6,6 +6,29 @@
 
 namespace {
 
+// The characters with an escape of their own; other control characters are
+// written as \u and four hexadecimal digits.
+struct Escape
+{
+    char16_t character;
+    QLatin1String text;
+};
+constexpr Escape Escapes[] = {
+    {u'"', QLatin1String("\\\"")}, {u'\\', QLatin1String("\\\\")}, {u'\n', QLatin1String("\\n")},
+    {u'\r', QLatin1String("\\r")}, {u'\t', QLatin1String("\\t")},
+};
+
+void appendEscape(TextOutput::Utf8Text &json, QChar c)
+{
+    for (const Escape &escape : Escapes) {
+        if (escape.character == c.unicode()) {
+            json += escape.text;
+            return;
+        }
+    }
+    json += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+}
+
 void appendString(TextOutput::Utf8Text &out, QStringView text)
 {
     out += QLatin1Char('"');
@@ -14,27 +37,7 @@ void appendString(TextOutput::Utf8Text &out, QStringView text)
         [](QChar c) {
             return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\');
         },
-        [](TextOutput::Utf8Text &json, QChar c) {
-            switch (c.unicode()) {
-            case u'"':
-                json += QLatin1String("\\\"");
-                break;
-            case u'\\':
-                json += QLatin1String("\\\\");
-                break;
-            case u'\n':
-                json += QLatin1String("\\n");
-                break;
-            case u'\r':
-                json += QLatin1String("\\r");
-                break;
-            case u'\t':
-                json += QLatin1String("\\t");
-                break;
-            default:
-                json += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
-            }
-        });
+        appendEscape);
     out += QLatin1Char('"');
 }
 

@@ -8,30 +8,27 @@ namespace StandingsHtml {
 
 namespace {
 
-bool needsReference(QChar c)
+// The characters written as references, and their references.
+struct Reference
 {
-    const char16_t u = c.unicode();
-    return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
-}
+    char16_t character;
+    QLatin1String text;
+};
+constexpr Reference References[] = {
+    {u'&', QLatin1String("&amp;")},  {u'<', QLatin1String("&lt;")},   {u'>', QLatin1String("&gt;")},
+    {u'"', QLatin1String("&quot;")}, {u'\'', QLatin1String("&#39;")},
+};
 
-void appendReference(TextOutput::Utf8Text &html, QChar c)
+const Reference *referenceFor(QChar c)
 {
-    switch (c.unicode()) {
-    case u'&':
-        html += QLatin1String("&amp;");
-        break;
-    case u'<':
-        html += QLatin1String("&lt;");
-        break;
-    case u'>':
-        html += QLatin1String("&gt;");
-        break;
-    case u'"':
-        html += QLatin1String("&quot;");
-        break;
-    default:
-        html += QLatin1String("&#39;");
+    // All of them stand below '?' in the character table.
+    if (c.unicode() > u'>')
+        return nullptr;
+    for (const Reference &reference : References) {
+        if (reference.character == c.unicode())
+            return &reference;
     }
+    return nullptr;
 }
 
 void appendTableRow(TextOutput::Utf8Text &out, std::span<const Column> columns,
@@ -66,7 +63,9 @@ const TextOutput::HeightFormat Height = {
 
 void appendEscaped(TextOutput::Utf8Text &out, QStringView text)
 {
-    TextOutput::appendEscaped(out, text, needsReference, appendReference);
+    TextOutput::appendEscaped(
+        out, text, [](QChar c) { return referenceFor(c) != nullptr; },
+        [](TextOutput::Utf8Text &html, QChar c) { html += referenceFor(c)->text; });
 }
 
 QString escaped(const QString &text)
