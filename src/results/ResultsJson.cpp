@@ -8,23 +8,16 @@ namespace {
 
 // The characters with an escape of their own; other control characters are
 // written as \u and four hexadecimal digits.
-struct Escape
-{
-    char16_t character;
-    QLatin1String text;
-};
-constexpr Escape Escapes[] = {
+constexpr TextOutput::Replacement Escapes[] = {
     {u'"', QLatin1String("\\\"")}, {u'\\', QLatin1String("\\\\")}, {u'\n', QLatin1String("\\n")},
     {u'\r', QLatin1String("\\r")}, {u'\t', QLatin1String("\\t")},
 };
 
 void appendEscape(TextOutput::Utf8Text &json, QChar c)
 {
-    for (const Escape &escape : Escapes) {
-        if (escape.character == c.unicode()) {
-            json += escape.text;
-            return;
-        }
+    if (const TextOutput::Replacement *escape = TextOutput::replacementFor(Escapes, c)) {
+        json += escape->text;
+        return;
     }
     json += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
 }
@@ -56,65 +49,64 @@ const TextOutput::HeightFormat JsonHeight = {
     QLatin1String("}"),
 };
 
+// The next member of an object: the comma after the one before, then the key.
+void appendNextKey(TextOutput::Utf8Text &out, const char *key)
+{
+    out += QLatin1String(", ");
+    appendKey(out, key);
+}
+
+void appendNumberOrNull(TextOutput::Utf8Text &out, std::optional<int> number)
+{
+    if (number)
+        TextOutput::appendNumber(out, *number);
+    else
+        out += QLatin1String("null");
+}
+
+void appendStringOrNull(TextOutput::Utf8Text &out, const QString &text, bool present)
+{
+    if (present)
+        appendString(out, text);
+    else
+        out += QLatin1String("null");
+}
+
 void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
 {
+    const auto placedOnly = [&row](int number) {
+        return row.placed() ? std::optional<int>(number) : std::nullopt;
+    };
     out += QLatin1String("    {");
     appendKey(out, "place");
-    if (row.placed())
-        TextOutput::appendNumber(out, row.place);
-    else
-        out += QLatin1String("null");
-    out += QLatin1String(", ");
-    appendKey(out, "name");
+    appendNumberOrNull(out, placedOnly(row.place));
+    appendNextKey(out, "name");
     appendString(out, row.name);
-    out += QLatin1String(", ");
-    appendKey(out, "age");
+    appendNextKey(out, "age");
     appendString(out, row.age);
-    out += QLatin1String(", ");
-    appendKey(out, "group");
+    appendNextKey(out, "group");
     appendString(out, row.group);
-    out += QLatin1String(", ");
-    appendKey(out, "division");
-    if (row.division().isEmpty())
-        out += QLatin1String("null");
-    else
-        appendString(out, row.division());
-    out += QLatin1String(", ");
-    appendKey(out, "divisionPlace");
-    if (row.divisionPlace > 0)
-        TextOutput::appendNumber(out, row.divisionPlace);
-    else
-        out += QLatin1String("null");
-    out += QLatin1String(", ");
-    appendKey(out, "cleared");
+    appendNextKey(out, "division");
+    appendStringOrNull(out, row.division(), !row.division().isEmpty());
+    appendNextKey(out, "divisionPlace");
+    appendNumberOrNull(out, row.divisionPlace > 0 ? std::optional<int>(row.divisionPlace)
+                                                  : std::nullopt);
+    appendNextKey(out, "cleared");
     TextOutput::appendHeight(out, row.cleared, JsonHeight);
-    out += QLatin1String(", ");
-    appendKey(out, "graded");
+    appendNextKey(out, "graded");
     TextOutput::appendHeight(out, row.graded, JsonHeight);
-    out += QLatin1String(", ");
-    appendKey(out, "attemptsAtCleared");
-    if (row.placed())
-        TextOutput::appendNumber(out, row.attemptsAtCleared);
-    else
-        out += QLatin1String("null");
-    out += QLatin1String(", ");
-    appendKey(out, "misses");
+    appendNextKey(out, "attemptsAtCleared");
+    appendNumberOrNull(out, placedOnly(row.attemptsAtCleared));
+    appendNextKey(out, "misses");
     TextOutput::appendNumber(out, row.misses);
-    out += QLatin1String(", ");
-    appendKey(out, "record");
+    appendNextKey(out, "record");
     appendString(out, row.record);
-    out += QLatin1String(", ");
-    appendKey(out, "out");
+    appendNextKey(out, "out");
     out += row.out ? QLatin1String("true") : QLatin1String("false");
-    out += QLatin1String(", ");
-    appendKey(out, "toLead");
+    appendNextKey(out, "toLead");
     TextOutput::appendHeight(out, row.toLead, JsonHeight);
-    out += QLatin1String(", ");
-    appendKey(out, "readingNote");
-    if (row.readsPlainly())
-        out += QLatin1String("null");
-    else
-        appendString(out, row.readingNote);
+    appendNextKey(out, "readingNote");
+    appendStringOrNull(out, row.readingNote, !row.readsPlainly());
     out += QLatin1Char('}');
 }
 

@@ -9,26 +9,15 @@ namespace StandingsHtml {
 namespace {
 
 // The characters written as references, and their references.
-struct Reference
-{
-    char16_t character;
-    QLatin1String text;
-};
-constexpr Reference References[] = {
+constexpr TextOutput::Replacement References[] = {
     {u'&', QLatin1String("&amp;")},  {u'<', QLatin1String("&lt;")},   {u'>', QLatin1String("&gt;")},
     {u'"', QLatin1String("&quot;")}, {u'\'', QLatin1String("&#39;")},
 };
 
-const Reference *referenceFor(QChar c)
+const TextOutput::Replacement *referenceFor(QChar c)
 {
     // All of them stand below '?' in the character table.
-    if (c.unicode() > u'>')
-        return nullptr;
-    for (const Reference &reference : References) {
-        if (reference.character == c.unicode())
-            return &reference;
-    }
-    return nullptr;
+    return c.unicode() > u'>' ? nullptr : TextOutput::replacementFor(References, c);
 }
 
 void appendTableRow(TextOutput::Utf8Text &out, std::span<const Column> columns,

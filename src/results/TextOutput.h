@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstring>
+#include <span>
 
 // What the results writers share to build one large UTF-8 text without a
 // temporary text per field or a second copy of the whole.
@@ -70,6 +71,23 @@ void appendEscaped(Utf8Text &out, QStringView text, NeedsEscape needsEscape, Esc
         runStart = i + 1;
     }
     out += text.sliced(runStart);
+}
+
+// A character and the text a format writes in its place.
+struct Replacement
+{
+    char16_t character;
+    QLatin1String text;
+};
+
+// The replacement of c among replacements; nullptr when it has none.
+inline const Replacement *replacementFor(std::span<const Replacement> replacements, QChar c)
+{
+    for (const Replacement &replacement : replacements) {
+        if (replacement.character == c.unicode())
+            return &replacement;
+    }
+    return nullptr;
 }
 
 // How one format writes a height: its text, then its centimetres where it has them.
