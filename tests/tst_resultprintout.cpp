@@ -133,7 +133,7 @@ void TestResultPrintout::emptySheetPrintsHeadingOnly()
     MeetSheet sheet;
     TextPrinterOps printer;
 
-    const FileResult result = PrintResults(sheet, m_today, printer);
+    const FileResult result = printResultSheet(sheet, m_today, printer);
 
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(printer.lines(), headingLines(QStringLiteral("2010-12-05.meet")));
@@ -146,7 +146,7 @@ void TestResultPrintout::headerWordsStandAtTheirColumns()
 {
     MeetSheet sheet;
     TextPrinterOps printer;
-    QVERIFY(PrintResults(sheet, m_today, printer).ok);
+    QVERIFY(printResultSheet(sheet, m_today, printer).ok);
 
     const QString header = printer.lines().value(2);
     QCOMPARE(header.size(), 175);
@@ -248,7 +248,7 @@ void TestResultPrintout::rowLine()
     appendRow(sheet, name, age, feet, record, gradedFeet);
     TextPrinterOps printer;
 
-    QVERIFY(PrintResults(sheet, m_today, printer).ok);
+    QVERIFY(printResultSheet(sheet, m_today, printer).ok);
 
     QCOMPARE(printer.lines().size(), 5);
     QCOMPARE(printer.lines().at(4), expected);
@@ -263,7 +263,7 @@ void TestResultPrintout::rowsAreNumberedFromZero()
     sheet.setItem(MeetSheet::lstNumbers, 0, QStringLiteral("7"));
     TextPrinterOps printer;
 
-    QVERIFY(PrintResults(sheet, m_today, printer).ok);
+    QVERIFY(printResultSheet(sheet, m_today, printer).ok);
 
     const QStringList lines = printer.lines();
     QCOMPARE(lines.size(), 4 + 12);
@@ -289,7 +289,7 @@ void TestResultPrintout::titleIsTodaysFileWhateverWasOpened()
     QCOMPARE(sheet.vaulterCount(), 1);
 
     TextPrinterOps printer;
-    QVERIFY(PrintResults(sheet, QDate(2011, 1, 2), printer).ok);
+    QVERIFY(printResultSheet(sheet, QDate(2011, 1, 2), printer).ok);
 
     QCOMPARE(printer.lines().value(0), QStringLiteral("2011-01-02.meet"));
     QVERIFY(printer.lines().value(4).startsWith(" 0 . Ann Lee"));
@@ -304,7 +304,7 @@ void TestResultPrintout::printsRowsInTheSheetsOrder()
 
     auto printedNames = [&sheet, this] {
         TextPrinterOps printer;
-        const FileResult result = PrintResults(sheet, m_today, printer);
+        const FileResult result = printResultSheet(sheet, m_today, printer);
         QStringList names;
         for (const QString &line : printer.lines().mid(4))
             names.append(line.mid(5).section(QLatin1Char(' '), 0, 0));
@@ -339,7 +339,7 @@ void TestResultPrintout::firstFailureCreatesDirectoryAndPrintsAgain()
     FailingPrinter printer(failAt, 1);
     QVERIFY(!QFileInfo::exists(DataLocation::dataDirectory()));
 
-    const FileResult result = PrintResults(sheet, m_today, printer);
+    const FileResult result = printResultSheet(sheet, m_today, printer);
 
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(QFileInfo(DataLocation::dataDirectory()).isDir());
@@ -358,7 +358,7 @@ void TestResultPrintout::secondFailureIsReturned()
     appendRow(sheet, "Ann Lee", "M37", "12-6", "12-6XO", " 13-0.3");
     FailingPrinter printer(3, -1);
 
-    const FileResult result = PrintResults(sheet, m_today, printer);
+    const FileResult result = printResultSheet(sheet, m_today, printer);
 
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains("out of paper"), qPrintable(result.error));

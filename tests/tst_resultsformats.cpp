@@ -5,6 +5,7 @@
 #include "results/ResultsHtml.h"
 #include "results/ResultsJson.h"
 #include "results/Standings.h"
+#include "results/StandingsHtml.h"
 
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
@@ -330,7 +331,7 @@ void TestResultsFormats::htmlEscapesEveryText()
     QVERIFY(!html.contains(QLatin1String("<i>")));
     QVERIFY(!html.contains(QLatin1String("<u>")));
     QVERIFY(html.contains(QLatin1String("12-6O &quot;&amp;&#39;")));
-    QVERIFY(html.contains(ResultsHtml::escaped(AwkwardName)));
+    QVERIFY(html.contains(StandingsHtml::escaped(AwkwardName)));
     QVERIFY(html.contains(QLatin1String("Factors: &lt;u&gt;edited&lt;/u&gt;")));
 
     // Every tag in the page is one the writer made.
@@ -458,7 +459,7 @@ void TestResultsFormats::unreadTextsAreMarked()
     QCOMPARE(json.at(1).toObject().value("graded").toObject().value("text").toString(), QString());
 
     const QString html = QString::fromUtf8(ResultsHtml::encode(document));
-    QVERIFY(html.contains(ResultsHtml::escaped(QStringLiteral("* ") + note)));
+    QVERIFY(html.contains(StandingsHtml::escaped(QStringLiteral("* ") + note)));
     QCOMPARE(html.count(QLatin1String("<span class=\"mark\">*</span>")), 1);
     QVERIFY(html.contains(QLatin1String("<p class=\"legend\">")));
     const QString plain = QString::fromUtf8(ResultsHtml::encode(sampleDocument()));

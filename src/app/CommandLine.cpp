@@ -52,15 +52,21 @@ const QStringList ToolkitOptionsWithEquals = {
     QStringLiteral("qmljsdebugger"),
 };
 
-QStringList withoutToolkitOptions(const QStringList &arguments)
+// The arguments split at the first "--" that is no toolkit option's value: the
+// options before it, and the separator with the file names after it.
+struct SplitArguments
+{
+    QStringList options;
+    QStringList fileNames;
+};
+
+SplitArguments withoutToolkitOptions(const QStringList &arguments)
 {
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--")) {
-            kept += arguments.mid(i);
-            break;
-        }
+        if (argument == QLatin1String("--"))
+            return {kept, arguments.mid(i)};
         if (i == 0 || !argument.startsWith(QLatin1Char('-')) || argument.size() == 1) {
             kept.append(argument);
             continue;
@@ -80,7 +86,7 @@ QStringList withoutToolkitOptions(const QStringList &arguments)
         }
         kept.append(argument);
     }
-    return kept;
+    return {kept, {}};
 }
 
 QString programName()
@@ -149,7 +155,8 @@ QStringList CommandLine::fromArgv(int argc, char *argv[])
 
 void CommandLine::interpret(const QStringList &arguments)
 {
-    QStringList list = takeSharePort(withoutToolkitOptions(arguments));
+    const SplitArguments split = withoutToolkitOptions(arguments);
+    QStringList list = takeSharePort(split.options) + split.fileNames;
     if (list.isEmpty())
         list.append(programName());
     if (m_action == Action::Refuse)
@@ -168,47 +175,59 @@ void CommandLine::interpret(const QStringList &arguments)
         m_action = Action::ShowVersion;
         return;
     }
-    if (m_parser.isSet(m_exportOption)) {
-        const QStringList outputs = m_parser.values(m_exportOption);
-        if (outputs.size() > 1) {
-            m_action = Action::Refuse;
-            m_errorText = QStringLiteral("One results file at a time: --export was given %1 times.")
-                              .arg(outputs.size());
-            return;
-        }
-        if (outputs.first().isEmpty()) {
-            m_action = Action::Refuse;
-            m_errorText = QStringLiteral("The results file's name is empty.");
-            return;
-        }
-        m_exportFile = QFileInfo(outputs.first()).absoluteFilePath();
-        m_action = Action::Export;
-    }
+    if (!readExportOption())
+        return;
     m_byDivision = m_parser.isSet(m_byDivisionOption);
     if (m_byDivision && m_action != Action::Export) {
-        m_action = Action::Refuse;
-        m_errorText = QStringLiteral("--by-division goes with --export OUT.");
+        refuse(QStringLiteral("--by-division goes with --export OUT."));
         return;
     }
     m_share = m_parser.isSet(m_shareOption);
+    readMeetFile();
+}
+
+bool CommandLine::refuse(const QString &errorText)
+{
+    m_action = Action::Refuse;
+    m_errorText = errorText;
+    return false;
+}
+
+// --export OUT: false when refused.
+bool CommandLine::readExportOption()
+{
+    if (!m_parser.isSet(m_exportOption))
+        return true;
+    const QStringList outputs = m_parser.values(m_exportOption);
+    if (outputs.size() > 1)
+        return refuse(QStringLiteral("One results file at a time: --export was given %1 times.")
+                          .arg(outputs.size()));
+    if (outputs.first().isEmpty())
+        return refuse(QStringLiteral("The results file's name is empty."));
+    m_exportFile = QFileInfo(outputs.first()).absoluteFilePath();
+    m_action = Action::Export;
+    return true;
+}
+
+// The meet file named after the options, if any.
+void CommandLine::readMeetFile()
+{
     const QStringList files = m_parser.positionalArguments();
     if (files.size() > 1) {
-        m_action = Action::Refuse;
-        m_errorText = QStringLiteral("One meet file at a time: %1 were given (%2).")
-                          .arg(files.size())
-                          .arg(files.join(QStringLiteral(", ")));
+        refuse(QStringLiteral("One meet file at a time: %1 were given (%2).")
+                   .arg(files.size())
+                   .arg(files.join(QStringLiteral(", "))));
         return;
     }
-    if (files.size() == 1) {
-        if (files.first().isEmpty()) {
-            m_action = Action::Refuse;
-            m_errorText = QStringLiteral("The meet file's name is empty.");
-            return;
-        }
-        // Made absolute now: the window reports the path, and the working folder
-        // means nothing to an official who double-clicked the file.
-        m_meetFile = QFileInfo(files.first()).absoluteFilePath();
+    if (files.isEmpty())
+        return;
+    if (files.first().isEmpty()) {
+        refuse(QStringLiteral("The meet file's name is empty."));
+        return;
     }
+    // Made absolute now: the window reports the path, and the working folder means
+    // nothing to an official who double-clicked the file.
+    m_meetFile = QFileInfo(files.first()).absoluteFilePath();
 }
 
 // The parser knows no option with an optional value: the port after --share (or in
@@ -219,10 +238,6 @@ QStringList CommandLine::takeSharePort(const QStringList &arguments)
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--")) {
-            kept += arguments.mid(i);
-            break;
-        }
         QString port;
         if (argument.startsWith(QLatin1String("--share="))) {
             port = argument.mid(8);

@@ -68,6 +68,10 @@ public:
 private:
     void interpret(const QStringList &arguments);
     QStringList takeSharePort(const QStringList &arguments);
+    bool readExportOption();
+    void readMeetFile();
+    // Refuses the command line with errorText; always false.
+    bool refuse(const QString &errorText);
 
     QCommandLineParser m_parser;
     QCommandLineOption m_helpOption;

@@ -3,11 +3,11 @@
 
 #include "results/ResultsDivisions.h"
 #include "results/ResultsDocument.h"
-#include "results/ResultsHtml.h"
+#include "results/StandingsHtml.h"
 #include "results/UnreadTextMark.h"
-#include "text/TextConventions.h"
 
 #include <QLocale>
+#include <QStringTokenizer>
 
 namespace {
 
@@ -216,46 +216,14 @@ const char Script[] = R"('use strict';
 })();
 )";
 
-QString escaped(const QString &text)
-{
-    return ResultsHtml::escaped(text);
-}
+using StandingsHtml::appendEscaped;
+using StandingsHtml::Column;
+using TextOutput::Utf8Text;
 
-void appendHeight(QString &out, const std::optional<ResultHeight> &height)
+void appendHead(Utf8Text &out, const ResultsDocument &document, const char *bodyClass)
 {
-    if (!height)
-        return;
-    out += escaped(height->text);
-    if (height->centimetres) {
-        out += QLatin1String("<span class=\"cm\">");
-        out += Text::numberToText(*height->centimetres);
-        out += QLatin1String(" cm</span>");
-    }
-}
-
-void appendCell(QString &out, const char *cssClass, const QString &content)
-{
-    out += QLatin1String("<td class=\"");
-    out += QLatin1String(cssClass);
-    out += QLatin1String("\">");
-    out += content;
-    out += QLatin1String("</td>");
-}
-
-QString heightText(const std::optional<ResultHeight> &height)
-{
-    QString text;
-    appendHeight(text, height);
-    return text;
-}
-
-void appendHead(QString &out, const ResultsDocument &document, const char *bodyClass)
-{
-    out += QLatin1String(
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
-    out += escaped(LivePage::title(document));
-    out += QLatin1String("</title>\n<link rel=\"stylesheet\" href=\"/live.css\">\n"
+    StandingsHtml::appendPageStart(out, LivePage::title(document));
+    out += QLatin1String("<link rel=\"stylesheet\" href=\"/live.css\">\n"
                          "<script src=\"/live.js\" defer></script>\n</head>\n<body");
     if (bodyClass) {
         out += QLatin1String(" class=\"");
@@ -270,36 +238,36 @@ void appendHead(QString &out, const ResultsDocument &document, const char *bodyC
 }
 
 // The meet's name, then its day.
-void appendHeading(QString &out, const ResultsDocument &document)
+void appendHeading(Utf8Text &out, const ResultsDocument &document)
 {
     out += QLatin1String("<h1><span class=\"meet\">");
-    out += escaped(document.meet);
+    appendEscaped(out, document.meet);
     out += QLatin1String("</span> <span class=\"day\">");
-    out += escaped(QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy")));
+    appendEscaped(out, QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy")));
     out += QLatin1String("</span></h1>\n");
 }
 
-void appendAbout(QString &out, const ResultsDocument &document)
+void appendAbout(Utf8Text &out, const ResultsDocument &document)
 {
     out += QLatin1String("<p class=\"about\">");
     if (document.generated.isValid()) {
         out += QLatin1String("<span class=\"changed\">Last change <time datetime=\"");
-        out += escaped(isoTimestamp(document.generated));
+        appendEscaped(out, isoTimestamp(document.generated));
         out += QLatin1String("\">");
-        out += escaped(QLocale::c().toString(document.generated, QStringLiteral("HH:mm:ss")));
+        appendEscaped(out, QLocale::c().toString(document.generated, QStringLiteral("HH:mm:ss")));
         out += QLatin1String("</time></span>");
     }
     if (!document.factors.isEmpty()) {
         if (document.generated.isValid())
             out += QLatin1String(" &middot; ");
-        out += escaped(document.factors);
+        appendEscaped(out, document.factors);
     }
     out += QLatin1String("</p>\n");
 }
 
 // A double-barrelled name (Oberhofer-Lindqvist), which a browser would break at its
 // hyphen, is kept whole, so that a line breaks only between words.
-bool mayBreakInside(const QString &word)
+bool mayBreakInside(QStringView word)
 {
     for (QChar c : word) {
         if (c == QLatin1Char('-') || c == QChar(0x2010) || c == QChar(0x2013) || c == QChar(0x2014))
@@ -308,138 +276,172 @@ bool mayBreakInside(const QString &word)
     return false;
 }
 
-QString wordsKeptWhole(const QString &name)
+void appendWordsKeptWhole(Utf8Text &out, const QString &name)
 {
-    QString out;
-    const QStringList words = name.split(QLatin1Char(' '));
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (i > 0)
+    bool first = true;
+    for (QStringView word : QStringTokenizer(name, QLatin1Char(' '))) {
+        if (!first)
             out += QLatin1Char(' ');
-        if (!mayBreakInside(words.at(i))) {
-            out += escaped(words.at(i));
+        first = false;
+        if (!mayBreakInside(word)) {
+            appendEscaped(out, word);
             continue;
         }
         out += QLatin1String("<span class=\"w\">");
-        out += escaped(words.at(i));
+        appendEscaped(out, word);
         out += QLatin1String("</span>");
     }
-    return out;
 }
 
-QString nameContent(const StandingRow &row)
+void appendName(Utf8Text &out, const StandingRow &row)
 {
-    QString content = wordsKeptWhole(row.name);
-    if (row.out)
-        content += QLatin1String(" <span class=\"out\">out</span>");
-    if (!row.readsPlainly()) {
-        content += QLatin1String("<span class=\"unread\">") +
-                   escaped(UnreadTextMark::noteText(row)) + QLatin1String("</span>");
-    }
-    return content;
+    appendWordsKeptWhole(out, row.name);
+    StandingsHtml::appendNameMarks(out, row);
 }
 
-void appendOverall(QString &out, const QList<StandingRow> &standings)
+// On a phone, where the division's column has no room, its place stands under the
+// age code.
+void appendAgeAndDivision(Utf8Text &out, const StandingRow &row)
 {
-    out +=
-        QLatin1String("<table id=\"overall\">\n<thead><tr><th class=\"place\">Place</th>"
-                      "<th class=\"more number\">Div.</th><th>Name</th><th>Age</th>"
-                      "<th>Cleared</th><th>Graded</th><th class=\"more\">Group</th>"
-                      "<th class=\"more number\">Attempts</th><th class=\"more number\">Misses</th>"
-                      "<th class=\"wide\">To lead</th><th class=\"wide\">Record</th></tr></thead>\n"
-                      "<tbody>\n");
-    for (const StandingRow &row : standings) {
-        out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
-        appendCell(out, "place", escaped(row.placeText()));
-        appendCell(out, "more number", escaped(row.divisionPlaceText()));
-        appendCell(out, "name", nameContent(row));
-        // On a phone, where the division's column has no room, its place stands
-        // under the age code.
-        const QString division = row.divisionPlaceText();
-        appendCell(out, "age",
-                   division.isEmpty() ? escaped(row.age)
-                                      : escaped(row.age) + QLatin1String("<span class=\"divplace\">") +
-                                            escaped(row.group) + QLatin1String("&nbsp;#") +
-                                            escaped(division) + QLatin1String("</span>"));
-        appendCell(out, "cleared", heightText(row.cleared));
-        appendCell(
-            out, "graded",
-            heightText(ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres}));
-        appendCell(out, "more", escaped(row.group));
-        appendCell(out, "more number",
-                   row.placed() ? QString::number(row.attemptsAtCleared) : QString());
-        appendCell(out, "more number", QString::number(row.misses));
-        appendCell(out, "wide", heightText(row.toLead));
-        appendCell(out, "wide record", escaped(row.record));
-        out += QLatin1String("</tr>\n");
-    }
-    out += QLatin1String("</tbody>\n</table>\n");
-}
-
-void appendDivisionNav(QString &out, const QList<ResultsDivision> &divisions)
-{
-    if (divisions.isEmpty())
+    appendEscaped(out, row.age);
+    const QString division = row.divisionPlaceText();
+    if (division.isEmpty())
         return;
-    out += QLatin1String("<nav class=\"divisions\" aria-label=\"Divisions\">Divisions: ");
-    for (const ResultsDivision &division : divisions) {
-        out += QLatin1String("<a href=\"#");
-        out += escaped(division.anchor());
-        out += QLatin1String("\">");
-        out += escaped(division.title());
-        out += QLatin1String("</a>");
-    }
-    out += QLatin1String("</nav>\n");
+    out += QLatin1String("<span class=\"divplace\">");
+    appendEscaped(out, row.group);
+    out += QLatin1String("&nbsp;#");
+    appendEscaped(out, division);
+    out += QLatin1String("</span>");
 }
+
+// The group and the place within it, on the board.
+void appendDivision(Utf8Text &out, const StandingRow &row)
+{
+    appendEscaped(out, row.group);
+    const QString division = row.divisionPlaceText();
+    if (row.group.isEmpty() || division.isEmpty())
+        return;
+    out += QLatin1String(" &middot; ");
+    appendEscaped(out, division);
+}
+
+// The graded height with the mark of a text that does not read plainly.
+void appendGraded(Utf8Text &out, const StandingRow &row)
+{
+    TextOutput::appendHeight(out,
+                             ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres},
+                             StandingsHtml::Height);
+}
+
+// The columns the tables share.
+const Column PlaceColumn = {QLatin1String("<th class=\"place\">Place</th>"), "place",
+                            StandingsHtml::appendPlace};
+const Column NameColumn = {QLatin1String("<th>Name</th>"), "name", appendName};
+const Column AgeColumn = {QLatin1String("<th>Age</th>"), "age", StandingsHtml::appendAge};
+const Column ClearedColumn = {QLatin1String("<th>Cleared</th>"), "cleared",
+                              StandingsHtml::appendCleared};
+const Column GradedColumn = {QLatin1String("<th>Graded</th>"), "graded", appendGraded};
+
+// Place, name, age, cleared and graded fit a phone held upright; the "more" columns
+// join them where there is room, the "wide" ones on wide screens.
+const Column OverallColumns[] = {
+    PlaceColumn,
+    {QLatin1String("<th class=\"more number\">Div.</th>"), "more number",
+     StandingsHtml::appendDivisionPlace},
+    NameColumn,
+    {QLatin1String("<th>Age</th>"), "age", appendAgeAndDivision},
+    ClearedColumn,
+    GradedColumn,
+    {QLatin1String("<th class=\"more\">Group</th>"), "more", StandingsHtml::appendGroup},
+    {QLatin1String("<th class=\"more number\">Attempts</th>"), "more number",
+     StandingsHtml::appendAttempts},
+    {QLatin1String("<th class=\"more number\">Misses</th>"), "more number",
+     StandingsHtml::appendMisses},
+    {QLatin1String("<th class=\"wide\">To lead</th>"), "wide", StandingsHtml::appendToLead},
+    {QLatin1String("<th class=\"wide\">Record</th>"), "wide record", StandingsHtml::appendRecord},
+};
+
+const Column DivisionColumns[] = {
+    {QLatin1String("<th class=\"place\">Place</th>"), "place", StandingsHtml::appendDivisionPlace},
+    NameColumn,
+    AgeColumn,
+    ClearedColumn,
+    {QLatin1String("<th class=\"number\">Overall</th>"), "number", StandingsHtml::appendPlace},
+};
+
+const Column BoardDivisionColumn = {QLatin1String("<th>Division</th>"), "division", appendDivision};
+const Column BoardColumns[] = {
+    PlaceColumn, NameColumn, AgeColumn, BoardDivisionColumn, ClearedColumn, GradedColumn,
+};
 
 // One small table per division, each the target of its link: they work without
 // any script.
-void appendDivisionTables(QString &out, const QList<ResultsDivision> &divisions)
+void appendDivisionTables(Utf8Text &out, const QList<ResultsDivision> &divisions)
 {
     for (const ResultsDivision &division : divisions) {
-        out += QLatin1String("<section class=\"division\" id=\"");
-        out += escaped(division.anchor());
-        out += QLatin1String("\">\n<h2>");
-        out += escaped(division.title());
-        out += QLatin1String("</h2>\n<table class=\"division\">\n<thead><tr>"
-                             "<th class=\"place\">Place</th><th>Name</th><th>Age</th>"
-                             "<th>Cleared</th><th class=\"number\">Overall</th></tr></thead>\n"
-                             "<tbody>\n");
-        for (const StandingRow &row : division.standings) {
-            out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
-            appendCell(out, "place", escaped(row.divisionPlaceText()));
-            appendCell(out, "name", nameContent(row));
-            appendCell(out, "age", escaped(row.age));
-            appendCell(out, "cleared", heightText(row.cleared));
-            appendCell(out, "number", escaped(row.placeText()));
-            out += QLatin1String("</tr>\n");
-        }
-        out += QLatin1String("</tbody>\n</table>\n</section>\n");
+        StandingsHtml::appendDivisionMarkup(out, division,
+                                            QLatin1String("<section class=\"division\" id=\""),
+                                            QLatin1String("\">\n<h2>"), QLatin1String("</h2>\n"));
+        StandingsHtml::appendTable(out, QLatin1String(" class=\"division\""), DivisionColumns,
+                                   division.standings);
+        out += QLatin1String("</section>\n");
     }
 }
 
 // Up, on deck and in the hole, above the standings, for whoever waits to jump.
-void appendUpNext(QString &out, const QList<UpNext> &upNext)
+void appendUpNext(Utf8Text &out, const QList<UpNext> &upNext)
 {
     if (upNext.isEmpty())
         return;
     out += QLatin1String("<ol class=\"up\" id=\"up\">\n");
     for (const UpNext &up : upNext) {
         out += QLatin1String("<li><span class=\"call\">");
-        out += escaped(up.call);
+        appendEscaped(out, up.call);
         out += QLatin1String("</span> <span class=\"who\">");
-        out += escaped(up.name);
+        appendEscaped(out, up.name);
         out += QLatin1String("</span> <span class=\"bar\">");
-        out += escaped(up.barAndAttempt());
+        appendEscaped(out, up.barAndAttempt());
         out += QLatin1String("</span></li>\n");
     }
     out += QLatin1String("</ol>\n");
 }
 
-void appendFooter(QString &out)
+// The vaulter the board calls at index of the next ones, with the bar and attempt;
+// a dash where nobody is left to call.
+void appendCalled(Utf8Text &out, const QList<UpNext> &upNext, qsizetype index)
+{
+    if (index >= upNext.size()) {
+        out += QLatin1String("&mdash;");
+        return;
+    }
+    const UpNext &up = upNext.at(index);
+    appendEscaped(out, up.name);
+    out += QLatin1String(" <span class=\"bar\">");
+    appendEscaped(out, up.barAndAttempt());
+    out += QLatin1String("</span>");
+}
+
+void appendFooter(Utf8Text &out)
 {
     out += QLatin1String("<footer>Served by Vaultrix on this network: "
                          "<a href=\"/standings.json\">standings.json</a> &middot; "
                          "<a href=\"/results.csv\">results.csv</a> &middot; "
                          "<a href=\"/board\">board</a></footer>\n</body>\n</html>\n");
+}
+
+void appendStandings(Utf8Text &out, const QList<StandingRow> &standings)
+{
+    if (standings.isEmpty()) {
+        out += QLatin1String("<p>No vaulters yet.</p>\n");
+        return;
+    }
+    const QList<ResultsDivision> divisions = divideStandings(standings);
+    StandingsHtml::appendDivisionLinks(
+        out, QLatin1String("<nav class=\"divisions\" aria-label=\"Divisions\">Divisions: "),
+        divisions);
+    StandingsHtml::appendTable(out, QLatin1String(" id=\"overall\""), OverallColumns, standings);
+    StandingsHtml::appendLegend(out, standings);
+    appendDivisionTables(out, divisions);
 }
 
 } // namespace
@@ -454,8 +456,7 @@ QString title(const ResultsDocument &document)
 
 QByteArray encode(const ResultsDocument &document)
 {
-    QString out;
-    out.reserve(640 * (document.standings.size() + 6));
+    Utf8Text out(640 * (document.standings.size() + 6));
     appendHead(out, document, nullptr);
     // The name box needs the script, which shows it.
     out += QLatin1String("<div class=\"find\" id=\"find\" hidden><label for=\"filter\">Find a "
@@ -466,74 +467,33 @@ QByteArray encode(const ResultsDocument &document)
     appendHeading(out, document);
     appendAbout(out, document);
     appendUpNext(out, document.upNext);
-    if (document.standings.isEmpty()) {
-        out += QLatin1String("<p>No vaulters yet.</p>\n");
-    } else {
-        const QList<ResultsDivision> divisions = divideStandings(document.standings);
-        appendDivisionNav(out, divisions);
-        appendOverall(out, document.standings);
-        if (UnreadTextMark::anyMarked(document.standings)) {
-            out += QLatin1String("<p class=\"legend\">");
-            out += escaped(UnreadTextMark::legend());
-            out += QLatin1String("</p>\n");
-        }
-        appendDivisionTables(out, divisions);
-    }
+    appendStandings(out, document.standings);
     out += QLatin1String("</main>\n");
     appendFooter(out);
-    return out.toUtf8();
+    return out.take();
 }
 
 QByteArray encodeBoard(const ResultsDocument &document)
 {
-    QString out;
-    out.reserve(300 * (document.standings.size() + 6));
+    Utf8Text out(300 * (document.standings.size() + 6));
     appendHead(out, document, "board");
-    // Up and on deck: the vaulters the announcer calls next, with their bar and
-    // attempt; a dash where nobody is left to call.
-    auto who = [&document](qsizetype index) {
-        if (index >= document.upNext.size())
-            return QStringLiteral("&mdash;");
-        const UpNext &up = document.upNext.at(index);
-        return escaped(up.name) + QLatin1String(" <span class=\"bar\">") +
-               escaped(up.barAndAttempt()) + QLatin1String("</span>");
-    };
+    // Up and on deck: the vaulters the announcer calls next.
     out += QLatin1String("<section class=\"upnext\" id=\"upnext\" aria-label=\"Up next\">"
                          "<div class=\"up\"><span class=\"label\">Up</span><span class=\"who\">");
-    out += who(0);
+    appendCalled(out, document.upNext, 0);
     out += QLatin1String("</span></div><div class=\"deck\"><span class=\"label\">On deck</span>"
                          "<span class=\"who\">");
-    out += who(1);
+    appendCalled(out, document.upNext, 1);
     out += QLatin1String("</span></div></section>\n<main id=\"");
     out += QLatin1String(LiveElementId);
     out += QLatin1String("\">\n");
     appendHeading(out, document);
-    if (document.standings.isEmpty()) {
+    if (document.standings.isEmpty())
         out += QLatin1String("<p>No vaulters yet.</p>\n");
-    } else {
-        out += QLatin1String("<table>\n<thead><tr><th class=\"place\">Place</th><th>Name</th>"
-                             "<th>Age</th><th>Division</th><th>Cleared</th><th>Graded</th>"
-                             "</tr></thead>\n<tbody>\n");
-        for (const StandingRow &row : document.standings) {
-            out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
-            appendCell(out, "place", escaped(row.placeText()));
-            appendCell(out, "name", nameContent(row));
-            appendCell(out, "age", escaped(row.age));
-            const QString division = row.divisionPlaceText();
-            appendCell(out, "division",
-                       row.group.isEmpty() || division.isEmpty()
-                           ? escaped(row.group)
-                           : escaped(row.group) + QLatin1String(" &middot; ") + escaped(division));
-            appendCell(out, "cleared", heightText(row.cleared));
-            appendCell(
-                out, "graded",
-                heightText(ResultHeight{UnreadTextMark::gradedText(row), row.graded.centimetres}));
-            out += QLatin1String("</tr>\n");
-        }
-        out += QLatin1String("</tbody>\n</table>\n");
-    }
+    else
+        StandingsHtml::appendTable(out, QLatin1String(), BoardColumns, document.standings);
     out += QLatin1String("</main>\n<p class=\"pageof\" id=\"pageof\"></p>\n</body>\n</html>\n");
-    return out.toUtf8();
+    return out.take();
 }
 
 const LiveResource &styleSheet()

@@ -3,6 +3,7 @@
 
 #include "grading/HeightConversion.h"
 #include "results/NumberReading.h"
+#include "sheet/RecordReading.h"
 #include "text/TextConventions.h"
 
 #include <QStringView>
@@ -17,33 +18,9 @@ constexpr QChar Miss = QLatin1Char('X');
 constexpr QChar Pass = QLatin1Char('P');
 constexpr QChar Retire = QLatin1Char('R');
 
-// The text between the parentheses of a group header: the whole centimetres the
-// program writes there, possibly negative.
-bool isHeaderHeight(QStringView text)
-{
-    if (text.startsWith(QLatin1Char('-')))
-        text = text.sliced(1);
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.'))
-            return false;
-    }
-    return true;
-}
-
 int countMisses(QStringView text)
 {
     return int(text.count(Miss));
-}
-
-QStringView trimmedView(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-        text.chop(1);
-    return text;
 }
 
 } // namespace
@@ -91,7 +68,7 @@ RecordCountBack readCountBack(const QString &record)
 
 RecordCountBack readCountBack(QStringView record, bool withOpeningText)
 {
-    const QStringView text = trimmedView(record);
+    const QStringView text = RecordReading::trimmedView(record);
     RecordCountBack result;
 
     const qsizetype lastMake = text.lastIndexOf(Make);
@@ -110,7 +87,7 @@ RecordCountBack readCountBack(QStringView record, bool withOpeningText)
         const qsizetype open = beforeMake.first(close).lastIndexOf(QLatin1Char('('));
         const QStringView height =
             open >= 0 ? beforeMake.sliced(open + 1, close - open - 1) : QStringView();
-        if (isHeaderHeight(height)) {
+        if (RecordReading::isHeaderHeight(height)) {
             result.part = RecordCountBack::Part::HeightGroup;
             result.groupCentimetres = Results::readNumber(height);
             result.attemptsAtCleared = countMisses(beforeMake.sliced(close + 1)) + 1;
@@ -127,6 +104,6 @@ RecordCountBack readCountBack(QStringView record, bool withOpeningText)
     while (!opening.isEmpty() &&
            (opening.back() == Miss || opening.back() == Pass || opening.back() == Retire))
         opening.chop(1);
-    result.openingText = trimmedView(opening).toString();
+    result.openingText = RecordReading::trimmedView(opening).toString();
     return result;
 }

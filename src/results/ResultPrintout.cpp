@@ -61,7 +61,7 @@ bool printOnce(const MeetSheet &sheet, const QDate &today, PrinterOps &printer)
 
 } // namespace
 
-FileResult PrintResults(const MeetSheet &sheet, const QDate &today, PrinterOps &printer)
+FileResult printResultSheet(const MeetSheet &sheet, const QDate &today, PrinterOps &printer)
 {
     if (printOnce(sheet, today, printer))
         return FileResult::success();

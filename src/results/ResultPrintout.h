@@ -12,4 +12,4 @@ class PrinterOps;
 // header, a rule, then one line per vaulter in the sheet's current order. When a
 // pass fails, the data directory is created and the whole printout is started once
 // more from the title; a second failure is returned.
-FileResult PrintResults(const MeetSheet &sheet, const QDate &today, PrinterOps &printer);
+FileResult printResultSheet(const MeetSheet &sheet, const QDate &today, PrinterOps &printer);

@@ -45,11 +45,11 @@ void appendField(TextOutput::Utf8Text &out, QStringView field)
     out += QLatin1Char('"');
 }
 
-void appendCentimetres(TextOutput::Utf8Text &out, const std::optional<double> &centimetres)
-{
-    if (centimetres)
-        TextOutput::appendNumber(out, *centimetres);
-}
+// Two fields: the text, then the centimetres; both empty without a height.
+const TextOutput::HeightFormat CsvHeight = {
+    QLatin1String(","), QLatin1String(),    appendField,     QLatin1String(","),
+    QLatin1String(),    QLatin1String(","), QLatin1String(),
+};
 
 } // namespace
 
@@ -73,19 +73,11 @@ QByteArray encode(const ResultsDocument &document)
         out += comma;
         appendField(out, row.group);
         out += comma;
-        if (row.cleared) {
-            appendField(out, row.cleared->text);
-            out += comma;
-            appendCentimetres(out, row.cleared->centimetres);
-        } else {
-            out += comma;
-        }
+        TextOutput::appendHeight(out, row.cleared, CsvHeight);
         out += comma;
-        appendField(out, row.graded.text);
-        if (!row.readsPlainly())
-            out += UnreadTextMark::Mark;
-        out += comma;
-        appendCentimetres(out, row.graded.centimetres);
+        const char mark = UnreadTextMark::Mark.toLatin1();
+        TextOutput::appendHeight(out, row.graded, CsvHeight,
+                                 row.readsPlainly() ? QLatin1String() : QLatin1String(&mark, 1));
         out += comma;
         if (row.placed())
             TextOutput::appendNumber(out, row.attemptsAtCleared);
@@ -94,13 +86,7 @@ QByteArray encode(const ResultsDocument &document)
         out += comma;
         appendField(out, row.record);
         out += comma;
-        if (row.toLead) {
-            appendField(out, row.toLead->text);
-            out += comma;
-            appendCentimetres(out, row.toLead->centimetres);
-        } else {
-            out += comma;
-        }
+        TextOutput::appendHeight(out, row.toLead, CsvHeight);
         out += QLatin1String("\r\n");
     }
     return out.take();

@@ -13,9 +13,10 @@ struct ResultsDocument;
 // An export runs in three steps, the same from the window and the command line:
 //   1. the document: makeResultsDocument() from the sheet on screen, or
 //      loadResultsDocument() from a meet file;
-//   2. the format: resultsFormatForPath(OUT);
+//   2. the format: formatForPath(OUT);
 //   3. the file: exportResults() for CSV, HTML and JSON; for PDF the caller draws
-//      the document with the PDF renderer of the window layer instead.
+//      the document with the PDF renderer above this layer (ResultsPdf) instead;
+//      ResultsFile::write() there does either.
 namespace ResultsExport {
 
 enum class Format {

@@ -3,10 +3,11 @@
 
 #include "results/ResultsDivisions.h"
 #include "results/ResultsDocument.h"
-#include "results/TextOutput.h"
-#include "results/UnreadTextMark.h"
+#include "results/StandingsHtml.h"
 
 #include <QLocale>
+
+#include <array>
 
 namespace {
 
@@ -53,232 +54,116 @@ tbody tr:nth-child(even) { background: #f7f7f7; }
 }
 )";
 
-// The height's text, then `mark` (markup, not escaped), then its centimetres.
-void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height,
-                  QLatin1String mark = QLatin1String())
-{
-    if (!height)
-        return;
-    ResultsHtml::appendEscaped(out, height->text);
-    out += mark;
-    if (height->centimetres) {
-        out += QLatin1String("<span class=\"cm\">");
-        TextOutput::appendNumber(out, *height->centimetres);
-        out += QLatin1String(" cm</span>");
-    }
-}
+using StandingsHtml::appendEscaped;
+using StandingsHtml::Column;
 
-void openCell(TextOutput::Utf8Text &out, const char *cssClass = nullptr)
+void appendName(TextOutput::Utf8Text &out, const StandingRow &row)
 {
-    if (!cssClass) {
-        out += QLatin1String("<td>");
-        return;
-    }
-    out += QLatin1String("<td class=\"");
-    out += QLatin1String(cssClass);
-    out += QLatin1String("\">");
-}
-
-void textCell(TextOutput::Utf8Text &out, const QString &text, const char *cssClass = nullptr)
-{
-    openCell(out, cssClass);
-    ResultsHtml::appendEscaped(out, text);
-    out += QLatin1String("</td>");
-}
-
-void heightCell(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
-{
-    openCell(out);
-    appendHeight(out, height);
-    out += QLatin1String("</td>");
+    appendEscaped(out, row.name);
+    StandingsHtml::appendNameMarks(out, row);
 }
 
 // The graded height, marked after its text when the vaulter was graded from a text
 // that does not read plainly.
-void gradedCell(TextOutput::Utf8Text &out, const StandingRow &row)
+void appendGraded(TextOutput::Utf8Text &out, const StandingRow &row)
 {
-    openCell(out);
-    appendHeight(out, row.graded,
-                 row.readsPlainly() ? QLatin1String()
-                                    : QLatin1String("<span class=\"mark\">*</span>"));
-    out += QLatin1String("</td>");
-}
-
-void nameCell(TextOutput::Utf8Text &out, const StandingRow &row)
-{
-    openCell(out, "name");
-    ResultsHtml::appendEscaped(out, row.name);
-    if (row.out)
-        out += QLatin1String(" <span class=\"out\">out</span>");
-    if (!row.readsPlainly()) {
-        out += QLatin1String("<span class=\"unread\">");
-        ResultsHtml::appendEscaped(out, UnreadTextMark::noteText(row));
-        out += QLatin1String("</span>");
-    }
-    out += QLatin1String("</td>");
-}
-
-void numberCell(TextOutput::Utf8Text &out, std::optional<int> number)
-{
-    openCell(out, "number");
-    if (number)
-        TextOutput::appendNumber(out, *number);
-    out += QLatin1String("</td>");
+    TextOutput::appendHeight(out, row.graded, StandingsHtml::Height,
+                             row.readsPlainly() ? QLatin1String()
+                                                : QLatin1String("<span class=\"mark\">*</span>"));
 }
 
 // The overall table leads with the overall place, the division place beside it; a
-// division's table the other way round.
-enum class TableKind { Overall, Division };
-
-void placeCell(TextOutput::Utf8Text &out, const StandingRow &row)
+// division's table the other way round. The other columns are the same in both.
+std::array<Column, 11> columnsLeadingWith(const Column &first, const Column &second)
 {
-    openCell(out, "number");
-    out += row.placeText();
-    out += QLatin1String("</td>");
+    return {{
+        first,
+        second,
+        {QLatin1String("<th>Name</th>"), "name", appendName},
+        {QLatin1String("<th>Age</th>"), nullptr, StandingsHtml::appendAge},
+        {QLatin1String("<th>Cleared</th>"), nullptr, StandingsHtml::appendCleared},
+        {QLatin1String("<th>Graded</th>"), nullptr, appendGraded},
+        {QLatin1String("<th>Group</th>"), nullptr, StandingsHtml::appendGroup},
+        {QLatin1String("<th class=\"number\">Attempts at cleared</th>"), "number",
+         StandingsHtml::appendAttempts},
+        {QLatin1String("<th class=\"number\">Misses</th>"), "number", StandingsHtml::appendMisses},
+        {QLatin1String("<th>To lead</th>"), nullptr, StandingsHtml::appendToLead},
+        {QLatin1String("<th>Record</th>"), "record", StandingsHtml::appendRecord},
+    }};
 }
 
-void divisionPlaceCell(TextOutput::Utf8Text &out, const StandingRow &row)
+const std::array<Column, 11> OverallColumns = columnsLeadingWith(
+    {QLatin1String("<th class=\"number\">Place</th>"), "number", StandingsHtml::appendPlace},
+    {QLatin1String("<th class=\"number\">Division place</th>"), "number",
+     StandingsHtml::appendDivisionPlace});
+const std::array<Column, 11> DivisionColumns = columnsLeadingWith(
+    {QLatin1String("<th class=\"number\">Place</th>"), "number",
+     StandingsHtml::appendDivisionPlace},
+    {QLatin1String("<th class=\"number\">Overall</th>"), "number", StandingsHtml::appendPlace});
+
+// On a narrow screen the table scrolls sideways in its own box.
+void appendTable(TextOutput::Utf8Text &out, const QList<StandingRow> &rows,
+                 const std::array<Column, 11> &columns)
 {
-    openCell(out, "number");
-    ResultsHtml::appendEscaped(out, row.divisionPlaceText());
-    out += QLatin1String("</td>");
+    out += QLatin1String("<div class=\"table\">\n");
+    StandingsHtml::appendTable(out, QLatin1String(), columns, rows);
+    out += QLatin1String("</div>\n");
 }
 
-void appendTable(TextOutput::Utf8Text &out, const QList<StandingRow> &rows, TableKind kind)
+// The day, when the results were made and the factors used.
+void appendAbout(TextOutput::Utf8Text &out, const ResultsDocument &document)
 {
-    out += QLatin1String("<div class=\"table\">\n<table>\n<thead><tr>");
-    out += kind == TableKind::Overall ? QLatin1String("<th class=\"number\">Place</th>"
-                                                      "<th class=\"number\">Division place</th>")
-                                      : QLatin1String("<th class=\"number\">Place</th>"
-                                                      "<th class=\"number\">Overall</th>");
-    out += QLatin1String(
-        "<th>Name</th><th>Age</th><th>Cleared</th>"
-        "<th>Graded</th><th>Group</th><th class=\"number\">Attempts at cleared</th>"
-        "<th class=\"number\">Misses</th><th>To lead</th><th>Record</th></tr></thead>\n<tbody>\n");
-    for (const StandingRow &row : rows) {
-        out += row.placed() ? QLatin1String("<tr>") : QLatin1String("<tr class=\"unplaced\">");
-        if (kind == TableKind::Overall) {
-            placeCell(out, row);
-            divisionPlaceCell(out, row);
-        } else {
-            divisionPlaceCell(out, row);
-            placeCell(out, row);
-        }
-        nameCell(out, row);
-        textCell(out, row.age);
-        heightCell(out, row.cleared);
-        gradedCell(out, row);
-        textCell(out, row.group);
-        numberCell(out, row.placed() ? std::optional<int>(row.attemptsAtCleared) : std::nullopt);
-        numberCell(out, row.misses);
-        heightCell(out, row.toLead);
-        textCell(out, row.record, "record");
-        out += QLatin1String("</tr>\n");
+    out += QLatin1String("<p class=\"about\">");
+    appendEscaped(out, QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy")));
+    if (document.generated.isValid()) {
+        out += QLatin1String(" &middot; made <time datetime=\"");
+        appendEscaped(out, isoTimestamp(document.generated));
+        out += QLatin1String("\">");
+        appendEscaped(
+            out, QLocale::c().toString(document.generated, QStringLiteral("yyyy-MM-dd HH:mm")));
+        out += QLatin1String("</time>");
     }
-    out += QLatin1String("</tbody>\n</table>\n</div>\n");
+    if (!document.factors.isEmpty()) {
+        out += QLatin1String(" &middot; ");
+        appendEscaped(out, document.factors);
+    }
+    out += QLatin1String("</p>\n");
+}
+
+void appendDivisions(TextOutput::Utf8Text &out, const QList<StandingRow> &standings)
+{
+    const QList<ResultsDivision> divisions = divideStandings(standings);
+    StandingsHtml::appendDivisionLinks(out, QLatin1String("<nav class=\"divisions\">"), divisions);
+    for (const ResultsDivision &division : divisions) {
+        StandingsHtml::appendDivisionMarkup(out, division, QLatin1String("<h2 id=\""),
+                                            QLatin1String("\">"), QLatin1String("</h2>\n"));
+        appendTable(out, division.standings, DivisionColumns);
+    }
 }
 
 } // namespace
 
 namespace ResultsHtml {
 
-void appendEscaped(TextOutput::Utf8Text &out, QStringView text)
-{
-    TextOutput::appendEscaped(
-        out, text,
-        [](QChar c) {
-            const char16_t u = c.unicode();
-            return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
-        },
-        [](TextOutput::Utf8Text &html, QChar c) {
-            switch (c.unicode()) {
-            case u'&':
-                html += QLatin1String("&amp;");
-                break;
-            case u'<':
-                html += QLatin1String("&lt;");
-                break;
-            case u'>':
-                html += QLatin1String("&gt;");
-                break;
-            case u'"':
-                html += QLatin1String("&quot;");
-                break;
-            default:
-                html += QLatin1String("&#39;");
-            }
-        });
-}
-
-QString escaped(const QString &text)
-{
-    TextOutput::Utf8Text out(text.size() * 3);
-    appendEscaped(out, text);
-    return QString::fromUtf8(out.take());
-}
-
 QByteArray encode(const ResultsDocument &document)
 {
-    const QString day = QLocale::c().toString(document.date, QStringLiteral("d MMMM yyyy"));
     const QString title = (document.byDivision ? QStringLiteral("Results by division: %1")
                                                : QStringLiteral("Results: %1"))
                               .arg(document.meet);
 
     TextOutput::Utf8Text out(600 * (document.standings.size() + 4));
-    out +=
-        QLatin1String("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                      "<title>");
-    out += escaped(title);
-    out += QLatin1String("</title>\n<style>");
+    StandingsHtml::appendPageStart(out, title);
+    out += QLatin1String("<style>");
     out += QLatin1String(StyleSheet);
     out += QLatin1String("</style>\n</head>\n<body>\n<h1>");
-    out += escaped(title);
-    out += QLatin1String("</h1>\n<p class=\"about\">");
-    out += escaped(day);
-    if (document.generated.isValid()) {
-        out += QLatin1String(" &middot; made <time datetime=\"");
-        out += escaped(isoTimestamp(document.generated));
-        out += QLatin1String("\">");
-        out +=
-            escaped(QLocale::c().toString(document.generated, QStringLiteral("yyyy-MM-dd HH:mm")));
-        out += QLatin1String("</time>");
-    }
-    if (!document.factors.isEmpty()) {
-        out += QLatin1String(" &middot; ");
-        out += escaped(document.factors);
-    }
-    out += QLatin1String("</p>\n");
-
-    if (!document.byDivision) {
-        appendTable(out, document.standings, TableKind::Overall);
-    } else {
-        const QList<ResultsDivision> divisions = divideStandings(document.standings);
-        if (!divisions.isEmpty()) {
-            out += QLatin1String("<nav class=\"divisions\">");
-            for (const ResultsDivision &division : divisions) {
-                out += QLatin1String("<a href=\"#");
-                out += escaped(division.anchor());
-                out += QLatin1String("\">");
-                out += escaped(division.title());
-                out += QLatin1String("</a>");
-            }
-            out += QLatin1String("</nav>\n");
-        }
-        for (const ResultsDivision &division : divisions) {
-            out += QLatin1String("<h2 id=\"");
-            out += escaped(division.anchor());
-            out += QLatin1String("\">");
-            out += escaped(division.title());
-            out += QLatin1String("</h2>\n");
-            appendTable(out, division.standings, TableKind::Division);
-        }
-    }
-    if (UnreadTextMark::anyMarked(document.standings)) {
-        out += QLatin1String("<p class=\"legend\">");
-        out += escaped(UnreadTextMark::legend());
-        out += QLatin1String("</p>\n");
-    }
+    appendEscaped(out, title);
+    out += QLatin1String("</h1>\n");
+    appendAbout(out, document);
+    if (document.byDivision)
+        appendDivisions(out, document.standings);
+    else
+        appendTable(out, document.standings, OverallColumns);
+    StandingsHtml::appendLegend(out, document.standings);
     if (document.standings.isEmpty())
         out += QLatin1String("<p>No vaulters yet.</p>\n");
     out += QLatin1String("</body>\n</html>\n");

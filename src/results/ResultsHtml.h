@@ -2,14 +2,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
-#include <QStringView>
 
 struct ResultsDocument;
-
-namespace TextOutput {
-class Utf8Text;
-}
 
 // The results as one self-contained web page (UTF-8): no outside fonts, scripts or
 // images. A heading with the meet and its day, then one table in standings order
@@ -21,9 +15,5 @@ class Utf8Text;
 namespace ResultsHtml {
 
 QByteArray encode(const ResultsDocument &document);
-
-// text with &, <, >, " and ' written as character references.
-QString escaped(const QString &text);
-void appendEscaped(TextOutput::Utf8Text &out, QStringView text);
 
 } // namespace ResultsHtml

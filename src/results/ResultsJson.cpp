@@ -6,7 +6,23 @@
 
 namespace {
 
-void appendString(TextOutput::Utf8Text &out, const QString &text)
+// The characters with an escape of their own; other control characters are
+// written as \u and four hexadecimal digits.
+constexpr TextOutput::Replacement Escapes[] = {
+    {u'"', QLatin1String("\\\"")}, {u'\\', QLatin1String("\\\\")}, {u'\n', QLatin1String("\\n")},
+    {u'\r', QLatin1String("\\r")}, {u'\t', QLatin1String("\\t")},
+};
+
+void appendEscape(TextOutput::Utf8Text &json, QChar c)
+{
+    if (const TextOutput::Replacement *escape = TextOutput::replacementFor(Escapes, c)) {
+        json += escape->text;
+        return;
+    }
+    json += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+}
+
+void appendString(TextOutput::Utf8Text &out, QStringView text)
 {
     out += QLatin1Char('"');
     TextOutput::appendEscaped(
@@ -14,27 +30,7 @@ void appendString(TextOutput::Utf8Text &out, const QString &text)
         [](QChar c) {
             return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\');
         },
-        [](TextOutput::Utf8Text &json, QChar c) {
-            switch (c.unicode()) {
-            case u'"':
-                json += QLatin1String("\\\"");
-                break;
-            case u'\\':
-                json += QLatin1String("\\\\");
-                break;
-            case u'\n':
-                json += QLatin1String("\\n");
-                break;
-            case u'\r':
-                json += QLatin1String("\\r");
-                break;
-            case u'\t':
-                json += QLatin1String("\\t");
-                break;
-            default:
-                json += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
-            }
-        });
+        appendEscape);
     out += QLatin1Char('"');
 }
 
@@ -45,81 +41,72 @@ void appendKey(TextOutput::Utf8Text &out, const char *key)
     out += QLatin1String("\": ");
 }
 
-void appendHeight(TextOutput::Utf8Text &out, const std::optional<ResultHeight> &height)
+// {"text": "12-6", "cm": 381}, or null.
+const TextOutput::HeightFormat JsonHeight = {
+    QLatin1String("null"), QLatin1String("{\"text\": "),
+    appendString,          QLatin1String(", \"cm\": "),
+    QLatin1String(),       QLatin1String(", \"cm\": null"),
+    QLatin1String("}"),
+};
+
+// The next member of an object: the comma after the one before, then the key.
+void appendNextKey(TextOutput::Utf8Text &out, const char *key)
 {
-    if (!height) {
-        out += QLatin1String("null");
-        return;
-    }
-    out += QLatin1String("{\"text\": ");
-    appendString(out, height->text);
-    out += QLatin1String(", \"cm\": ");
-    if (height->centimetres)
-        TextOutput::appendNumber(out, *height->centimetres);
+    out += QLatin1String(", ");
+    appendKey(out, key);
+}
+
+void appendNumberOrNull(TextOutput::Utf8Text &out, std::optional<int> number)
+{
+    if (number)
+        TextOutput::appendNumber(out, *number);
     else
         out += QLatin1String("null");
-    out += QLatin1Char('}');
+}
+
+void appendStringOrNull(TextOutput::Utf8Text &out, const QString &text, bool present)
+{
+    if (present)
+        appendString(out, text);
+    else
+        out += QLatin1String("null");
 }
 
 void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
 {
+    const auto placedOnly = [&row](int number) {
+        return row.placed() ? std::optional<int>(number) : std::nullopt;
+    };
     out += QLatin1String("    {");
     appendKey(out, "place");
-    if (row.placed())
-        TextOutput::appendNumber(out, row.place);
-    else
-        out += QLatin1String("null");
-    out += QLatin1String(", ");
-    appendKey(out, "name");
+    appendNumberOrNull(out, placedOnly(row.place));
+    appendNextKey(out, "name");
     appendString(out, row.name);
-    out += QLatin1String(", ");
-    appendKey(out, "age");
+    appendNextKey(out, "age");
     appendString(out, row.age);
-    out += QLatin1String(", ");
-    appendKey(out, "group");
+    appendNextKey(out, "group");
     appendString(out, row.group);
-    out += QLatin1String(", ");
-    appendKey(out, "division");
-    if (row.division().isEmpty())
-        out += QLatin1String("null");
-    else
-        appendString(out, row.division());
-    out += QLatin1String(", ");
-    appendKey(out, "divisionPlace");
-    if (row.divisionPlace > 0)
-        TextOutput::appendNumber(out, row.divisionPlace);
-    else
-        out += QLatin1String("null");
-    out += QLatin1String(", ");
-    appendKey(out, "cleared");
-    appendHeight(out, row.cleared);
-    out += QLatin1String(", ");
-    appendKey(out, "graded");
-    appendHeight(out, row.graded);
-    out += QLatin1String(", ");
-    appendKey(out, "attemptsAtCleared");
-    if (row.placed())
-        TextOutput::appendNumber(out, row.attemptsAtCleared);
-    else
-        out += QLatin1String("null");
-    out += QLatin1String(", ");
-    appendKey(out, "misses");
+    appendNextKey(out, "division");
+    appendStringOrNull(out, row.division(), !row.division().isEmpty());
+    appendNextKey(out, "divisionPlace");
+    appendNumberOrNull(out, row.divisionPlace > 0 ? std::optional<int>(row.divisionPlace)
+                                                  : std::nullopt);
+    appendNextKey(out, "cleared");
+    TextOutput::appendHeight(out, row.cleared, JsonHeight);
+    appendNextKey(out, "graded");
+    TextOutput::appendHeight(out, row.graded, JsonHeight);
+    appendNextKey(out, "attemptsAtCleared");
+    appendNumberOrNull(out, placedOnly(row.attemptsAtCleared));
+    appendNextKey(out, "misses");
     TextOutput::appendNumber(out, row.misses);
-    out += QLatin1String(", ");
-    appendKey(out, "record");
+    appendNextKey(out, "record");
     appendString(out, row.record);
-    out += QLatin1String(", ");
-    appendKey(out, "out");
+    appendNextKey(out, "out");
     out += row.out ? QLatin1String("true") : QLatin1String("false");
-    out += QLatin1String(", ");
-    appendKey(out, "toLead");
-    appendHeight(out, row.toLead);
-    out += QLatin1String(", ");
-    appendKey(out, "readingNote");
-    if (row.readsPlainly())
-        out += QLatin1String("null");
-    else
-        appendString(out, row.readingNote);
+    appendNextKey(out, "toLead");
+    TextOutput::appendHeight(out, row.toLead, JsonHeight);
+    appendNextKey(out, "readingNote");
+    appendStringOrNull(out, row.readingNote, !row.readsPlainly());
     out += QLatin1Char('}');
 }
 

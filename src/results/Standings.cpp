@@ -81,7 +81,67 @@ QString groupName(int group)
     return group >= 0 && group < GradeFactors::GroupCount ? names[size_t(group)] : QString();
 }
 
+// Each row's place in the jump order.
+std::vector<int> positionsInOrder(const std::vector<int> &jumpOrder, int rows)
+{
+    std::vector<int> position(static_cast<size_t>(rows));
+    for (size_t k = 0; k < jumpOrder.size(); ++k)
+        position[size_t(jumpOrder[k])] = int(k);
+    return position;
+}
+
+// A million attempts or misses is more than any record holds; 16 million rows more
+// than any sheet.
+constexpr quint64 Widest = (quint64(1) << 20) - 1;
+constexpr quint64 RowMask = (quint64(1) << 24) - 1;
+
+// The graded height's bits turned so that unsigned order is descending height.
+quint64 descending(double graded)
+{
+    const quint64 bits = std::bit_cast<quint64>(graded + 0.0); // -0 is 0
+    const quint64 ascending = bits >> 63 ? ~bits : bits | (quint64(1) << 63);
+    return ~ascending;
+}
+
 } // namespace
+
+Standings::RankKey Standings::rankKey(double graded, int attempts, int misses, int jumpPosition)
+{
+    const quint64 attemptBits = std::min<quint64>(quint64(attempts), Widest);
+    const quint64 missBits = std::min<quint64>(quint64(misses), Widest);
+    return {descending(graded),
+            attemptBits << 44 | missBits << 24 | (quint64(jumpPosition) & RowMask)};
+}
+
+// The ranked lines in the order of their keys, each found through the jump position
+// its key ends in; keys equal but for that position share a place.
+void Standings::placeRanked(const std::vector<RankKey> &keys, const std::vector<Line> &byRow,
+                            const std::vector<int> &jumpOrder)
+{
+    m_lines.reserve(byRow.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        Line &line =
+            m_lines.emplace_back(byRow[size_t(jumpOrder[size_t(keys[i].second & RowMask)])]);
+        const bool tied = i > 0 && keys[i - 1].first == keys[i].first &&
+                          (keys[i - 1].second >> 24) == (keys[i].second >> 24);
+        line.place = tied ? m_lines[i - 1].place : int(i) + 1;
+    }
+    m_placedCount = int(m_lines.size());
+}
+
+// Then the vaulters with no clearance, and last those whose texts do not read, each
+// in jump order.
+void Standings::appendUnranked(const std::vector<Line> &byRow, const std::vector<int> &jumpOrder)
+{
+    for (int r : jumpOrder) {
+        if (!byRow[size_t(r)].ranked && !byRow[size_t(r)].unread)
+            m_lines.push_back(byRow[size_t(r)]);
+    }
+    for (int r : jumpOrder) {
+        if (byRow[size_t(r)].unread)
+            m_lines.push_back(byRow[size_t(r)]);
+    }
+}
 
 Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors)
 {
@@ -90,32 +150,17 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     const QStringList &gradedMetric = sheet.items(MeetSheet::lstGMetric);
     const QStringList &records = sheet.items(MeetSheet::lstRecord);
 
-    // First the rows in sheet order, then their order: graded height, higher
-    // first, then the count-back figures and last the row's place in the jump
-    // order, packed into one number so that a plain sort keeps equal rows in jump
-    // order. Sorting the sheet to look at it changes no line of the standings.
+    // First the rows in sheet order, then their order (rankKey). Sorting the sheet
+    // to look at it changes no line of the standings.
     std::vector<Line> byRow(static_cast<size_t>(count));
     const std::vector<int> jumpOrder = sheet.jumpOrder().rowsInOrder(count);
-    std::vector<int> jumpPosition(static_cast<size_t>(count));
-    for (size_t k = 0; k < jumpOrder.size(); ++k)
-        jumpPosition[size_t(jumpOrder[k])] = int(k);
-    // The graded height's bits turned so that unsigned order is descending height.
-    auto descending = [](double graded) {
-        const quint64 bits = std::bit_cast<quint64>(graded + 0.0); // -0 is 0
-        const quint64 ascending = bits >> 63 ? ~bits : bits | (quint64(1) << 63);
-        return ~ascending;
-    };
-    using Key = std::pair<quint64, quint64>;
-    std::vector<Key> keys;
+    const std::vector<int> jumpPosition = positionsInOrder(jumpOrder, count);
+    std::vector<RankKey> keys;
     keys.reserve(size_t(count));
     CodeGradings gradings(factors);
     // Whether a height text reads plainly; a meet repeats a few dozen of them.
     QHash<QString, bool> heightReads;
     const QStringList &heights = sheet.items(MeetSheet::lstFeet);
-    // A million attempts or misses is more than any record holds; 16 million rows
-    // more than any sheet.
-    constexpr quint64 Widest = (quint64(1) << 20) - 1;
-    constexpr quint64 RowMask = (quint64(1) << 24) - 1;
     for (int r = 0; r < count; ++r) {
         const RecordCountBack countBack = readCountBack(QStringView(cell(records, r)), false);
         Line &line = byRow[size_t(r)];
@@ -143,25 +188,15 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.ranked = countBack.placed() && !line.unread;
         if (line.ranked) {
             line.graded = Results::readNumber(cell(gradedMetric, r));
-            const quint64 attempts = std::min<quint64>(quint64(line.attempts), Widest);
-            const quint64 misses = std::min<quint64>(quint64(line.misses), Widest);
-            keys.emplace_back(descending(line.graded),
-                              attempts << 44 | misses << 24 |
-                                  (quint64(jumpPosition[size_t(r)]) & RowMask));
+            keys.push_back(
+                rankKey(line.graded, line.attempts, line.misses, jumpPosition[size_t(r)]));
         }
     }
     std::sort(keys.begin(), keys.end());
 
     Standings standings;
+    standings.placeRanked(keys, byRow, jumpOrder);
     std::vector<Line> &lines = standings.m_lines;
-    lines.reserve(size_t(count));
-    for (size_t i = 0; i < keys.size(); ++i) {
-        Line &line = lines.emplace_back(byRow[size_t(jumpOrder[size_t(keys[i].second & RowMask)])]);
-        const bool tied = i > 0 && keys[i - 1].first == keys[i].first &&
-                          (keys[i - 1].second >> 24) == (keys[i].second >> 24);
-        line.place = tied ? lines[i - 1].place : int(i) + 1;
-    }
-    standings.m_placedCount = int(lines.size());
 
     // One bar to lead per age code: it depends on the factor and the leader only.
     std::vector<CodeGrading> &byCode = gradings.gradings();
@@ -172,15 +207,7 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
                 grading.toLead = barToLead(grading.factor, leader).value_or(-1);
         }
     }
-    // Then the vaulters with no clearance, and last those whose texts do not read.
-    for (int r : jumpOrder) {
-        if (!byRow[size_t(r)].ranked && !byRow[size_t(r)].unread)
-            lines.push_back(byRow[size_t(r)]);
-    }
-    for (int r : jumpOrder) {
-        if (byRow[size_t(r)].unread)
-            lines.push_back(byRow[size_t(r)]);
-    }
+    standings.appendUnranked(byRow, jumpOrder);
     for (Line &line : lines) {
         const CodeGrading &grading = byCode[size_t(line.group)];
         line.group = grading.group;

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class GradeFactors;
@@ -91,6 +92,13 @@ private:
     template <typename Heights, typename Readings>
     StandingRow makeRow(const MeetSheet &sheet, const Line &line, Heights &&feetAndInches,
                         Readings &&readingNote) const;
+    // The graded height (higher first), the count-back figures and last the place
+    // in the jump order, packed so that a plain sort keeps equal rows in jump order.
+    using RankKey = std::pair<quint64, quint64>;
+    static RankKey rankKey(double graded, int attempts, int misses, int jumpPosition);
+    void placeRanked(const std::vector<RankKey> &keys, const std::vector<Line> &byRow,
+                     const std::vector<int> &jumpOrder);
+    void appendUnranked(const std::vector<Line> &byRow, const std::vector<int> &jumpOrder);
     void placeWithinDivisions();
 
     std::vector<Line> m_lines;

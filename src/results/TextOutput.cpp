@@ -65,4 +65,24 @@ void appendNumber(Utf8Text &out, double value)
     out += Text::numberToText(value);
 }
 
+void appendHeight(Utf8Text &out, const std::optional<ResultHeight> &height,
+                  const HeightFormat &format, QLatin1String mark)
+{
+    if (!height) {
+        out += format.missing;
+        return;
+    }
+    out += format.open;
+    format.appendText(out, height->text);
+    out += mark;
+    if (height->centimetres) {
+        out += format.beforeCentimetres;
+        appendNumber(out, *height->centimetres);
+        out += format.afterCentimetres;
+    } else {
+        out += format.noCentimetres;
+    }
+    out += format.close;
+}
+
 } // namespace TextOutput

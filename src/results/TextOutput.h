@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "results/ResultHeight.h"
+
 #include <QByteArray>
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
 
 #include <cstring>
+#include <span>
 
 // What the results writers share to build one large UTF-8 text without a
 // temporary text per field or a second copy of the whole.
@@ -69,5 +72,38 @@ void appendEscaped(Utf8Text &out, QStringView text, NeedsEscape needsEscape, Esc
     }
     out += text.sliced(runStart);
 }
+
+// A character and the text a format writes in its place.
+struct Replacement
+{
+    char16_t character;
+    QLatin1String text;
+};
+
+// The replacement of c among replacements; nullptr when it has none.
+inline const Replacement *replacementFor(std::span<const Replacement> replacements, QChar c)
+{
+    for (const Replacement &replacement : replacements) {
+        if (replacement.character == c.unicode())
+            return &replacement;
+    }
+    return nullptr;
+}
+
+// How one format writes a height: its text, then its centimetres where it has them.
+struct HeightFormat
+{
+    QLatin1String missing; // in place of a height that is not there
+    QLatin1String open;    // before the text
+    void (*appendText)(Utf8Text &out, QStringView text);
+    QLatin1String beforeCentimetres; // before the number of centimetres
+    QLatin1String afterCentimetres;
+    QLatin1String noCentimetres; // in place of centimetres the height lacks
+    QLatin1String close;
+};
+
+// height in format; mark (written as it is) stands right after the height's text.
+void appendHeight(Utf8Text &out, const std::optional<ResultHeight> &height,
+                  const HeightFormat &format, QLatin1String mark = QLatin1String());
 
 } // namespace TextOutput

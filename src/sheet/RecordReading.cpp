@@ -15,6 +15,8 @@ bool isMark(QChar c)
            c == AttemptRecord::PassMark || c == AttemptRecord::RetireMark;
 }
 
+} // namespace
+
 bool isHeaderHeight(QStringView text)
 {
     if (text.startsWith(QLatin1Char('-')))
@@ -36,8 +38,6 @@ QStringView trimmedView(QStringView text)
         text.chop(1);
     return text;
 }
-
-} // namespace
 
 Status status(QStringView record)
 {

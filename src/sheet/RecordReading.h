@@ -35,6 +35,12 @@ QString outSentence(const QString &name, Status status);
 // at this bar and not closed by a make or a pass; otherwise 1, a first attempt.
 int nextAttempt(QStringView record, const QString &metricText);
 
+// The text between the parentheses of a group header: the whole centimetres the
+// program writes there, possibly negative.
+bool isHeaderHeight(QStringView text);
+// text without the blanks at either end.
+QStringView trimmedView(QStringView text);
+
 // "1st", "2nd", "3rd", "4th", ... "11th", "21st".
 QString ordinal(int number);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtPrinterOps.h"
 
+#include "resultspdf/PageCanvas.h"
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -115,24 +117,26 @@ bool QtPrinterOps::paint()
                             .arg(QDir::toNativeSeparators(m_printer.outputFileName())));
         return fail(QStringLiteral("Could not start printing on %1.").arg(m_printer.printerName()));
     }
-    painter.setFont(m_font);
     painter.scale(m_scale, m_scale);
 
-    const QFontMetricsF fm = metrics();
+    PageCanvas canvas(m_printer, painter);
+    canvas.startPage(1);
     const qreal pageHeight =
         m_printer.pageLayout().paintRectPixels(m_printer.resolution()).height() / m_scale;
-    const qreal lineHeight = fm.lineSpacing();
+    const qreal lineHeight = metrics().lineSpacing();
     qreal top = 0;
+    int page = 1;
     for (const Line &line : std::as_const(m_lines)) {
         if (top > 0 && top + lineHeight > pageHeight) {
-            if (!m_printer.newPage()) {
+            canvas.startPage(++page);
+            if (canvas.newPageFailed()) {
                 painter.end();
                 return fail(QStringLiteral("The printer could not start a new page."));
             }
             top = 0;
         }
         for (const Run &run : line.runs)
-            painter.drawText(QPointF(run.x, top + fm.ascent()), run.text);
+            canvas.drawText(m_font, run.text, run.x, top);
         top += lineHeight;
     }
 

@@ -41,7 +41,7 @@ PrintOutcome printResults(const MeetSheet &sheet, const QDate &today)
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(DataLocation::datedMeetFileName(today));
     QtPrinterOps ops(printer);
-    const FileResult result = PrintResults(sheet, today, ops);
+    const FileResult result = printResultSheet(sheet, today, ops);
     if (!result.ok)
         return failed(result.error);
     return {true, QStringLiteral("Results printed to %1").arg(info.printerName())};
@@ -59,7 +59,7 @@ PrintOutcome printResultsToPdf(const MeetSheet &sheet, const QDate &today, const
     printer.setCreator(QStringLiteral("Vaultrix"));
 
     QtPrinterOps ops(printer);
-    const FileResult printed = PrintResults(sheet, today, ops);
+    const FileResult printed = printResultSheet(sheet, today, ops);
     if (!printed.ok) {
         QFile::remove(partial);
         return failed(printed.error);

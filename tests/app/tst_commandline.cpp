@@ -114,6 +114,9 @@ void TestCommandLine::interpret_data()
         << QStringList{"meets/club.meet"} << A::OpenWindow << cwd + "/meets/club.meet" << QString();
     QTest::newRow("dashed file after --")
         << QStringList{"--", "-odd.meet"} << A::OpenWindow << cwd + "/-odd.meet" << QString();
+    // "--" as the value of a toolkit option ends nothing.
+    QTest::newRow("toolkit option's value --") << QStringList{"-style", "--", "--fast"} << A::Refuse
+                                               << QString() << "Unknown option 'fast'.";
     QTest::newRow("toolkit options pass to Qt")
         << QStringList{"-platform", "offscreen", "-style=fusion", "--reverse", "a.meet"}
         << A::OpenWindow << cwd + "/a.meet" << QString();

@@ -90,6 +90,8 @@ void TestCommandLineShare::parses_data()
     QTest::newRow("empty") << QStringList{"--share="} << int(A::Refuse) << false << 0 << QString();
     QTest::newRow("after --") << QStringList{"--", "--share"} << int(A::OpenWindow) << false << 0
                               << QStringLiteral("--share");
+    QTest::newRow("no port after --") << QStringList{"--share", "--", "8085"} << int(A::OpenWindow)
+                                      << true << 0 << QStringLiteral("8085");
 }
 
 void TestCommandLineShare::parses()
