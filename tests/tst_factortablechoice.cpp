@@ -84,7 +84,7 @@ void addVaulter(MeetSession &session, const QString &name, const QString &age,
     session.entry().setNameText(name);
     session.entry().setAgeText(age);
     session.entry().setHeightText(height);
-    session.cmdAdd_Click();
+    session.addVaulter();
 }
 
 } // namespace
