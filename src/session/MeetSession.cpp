@@ -197,8 +197,9 @@ MeetSession::FactorFileSaved MeetSession::saveGradeFactors()
     if (m_factorFileUnread && !FileStamp::of(path).holdsNothing()) {
         const KeptCopy::Outcome copy = KeptCopy::keepUnderFreeName(path);
         if (!copy.result.ok)
-            return {false, tr("Not saved: %1. %2 stays as it is.")
-                               .arg(copy.result.error, shownPath(path))};
+            return {
+                false,
+                tr("Not saved: %1. %2 stays as it is.").arg(copy.result.error, shownPath(path))};
         kept = copy.keptPath;
     }
     m_factorFileUnread = false;

@@ -8,8 +8,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-SheetRowsView::SheetRowsView(MeetSheet &sheet, MeetSheet::Column rowsOf,
-                             const QColor &background, QWidget *parent)
+SheetRowsView::SheetRowsView(MeetSheet &sheet, MeetSheet::Column rowsOf, const QColor &background,
+                             QWidget *parent)
     : QWidget(parent), m_sheet(sheet), m_rowsOf(rowsOf)
 {
     setFocusPolicy(Qt::StrongFocus);

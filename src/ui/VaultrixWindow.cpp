@@ -149,9 +149,9 @@ const ColumnPlace ColumnPlaces[] = {
 // The columns in the order Tab goes through them, left to right but for the
 // numbers and "Del".
 constexpr MeetSheet::Column TabOrderColumns[] = {
-    MeetSheet::lstName,    MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-    MeetSheet::lstGFeet,   MeetSheet::lstGMetric, MeetSheet::lstNumbers, MeetSheet::lstDelete,
-    MeetSheet::lstMake,    MeetSheet::lstMiss,    MeetSheet::lstUndo,   MeetSheet::lstRecord,
+    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,    MeetSheet::lstMetric,
+    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstNumbers, MeetSheet::lstDelete,
+    MeetSheet::lstMake,  MeetSheet::lstMiss,    MeetSheet::lstUndo,    MeetSheet::lstRecord,
 };
 
 void setTextIfDifferent(QLineEdit *box, const QString &text)
@@ -612,8 +612,8 @@ void VaultrixWindow::buildSortButtons()
          tr("Sort the sheet by graded height, highest first: the ranking.")},
     };
     for (const SortButton &sort : buttons) {
-        QPushButton *button = makeButton(m_client, sort.name, QString::fromLatin1(sort.caption),
-                                         sort.geometry);
+        QPushButton *button =
+            makeButton(m_client, sort.name, QString::fromLatin1(sort.caption), sort.geometry);
         button->setToolTip(sort.tip);
         const QString key = QString::fromLatin1(sort.key);
         connect(button, &QPushButton::clicked, this,
@@ -704,8 +704,7 @@ void VaultrixWindow::buildFileMenu()
     addMenuEntry(file, "actionNewMeet", tr("&New Meet"),
                  standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N), &VaultrixWindow::newMeet);
     addMenuEntry(file, "actionOpenMeet", tr("&Open Meet..."),
-                 standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O),
-                 &VaultrixWindow::openMeet);
+                 standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O), &VaultrixWindow::openMeet);
     m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("menuOpenRecent"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &VaultrixWindow::fillRecentMenu);

@@ -17,8 +17,7 @@ namespace WindowControls {
 // A fitting label shows its whole text in a smaller font rather than cut it.
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry,
                   const QColor &background = QColor(), bool fitting = false);
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        QRect geometry);
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, QRect geometry);
 TextBox *makeTextBox(QWidget *parent, const char *name, QRect geometry);
 
 } // namespace WindowControls
