@@ -625,26 +625,27 @@ void VaultrixWindow::buildSortButtons()
 // Open Meet, Save As and Print above the record; New Meet below the factor boxes.
 void VaultrixWindow::buildMeetButtons()
 {
-    m_openButton = makeButton(m_client, "file", QStringLiteral("Open Meet"),
-                              Twips::rect(9000, 120, 1095, 375));
-    m_printButton = makeButton(m_client, "cmdPrint", QStringLiteral("Print"),
-                               Twips::rect(12240, 120, 1215, 375));
-    m_saveAsButton = makeButton(m_client, "CmdSave", QStringLiteral("Save As"),
-                                Twips::rect(10200, 120, 1095, 375));
-    m_newMeetButton = makeButton(m_client, "cmdNew", QStringLiteral("New Meet"),
-                                 Twips::rect(120, 9240, 855, 495));
+    auto *open = makeButton(m_client, "file", QStringLiteral("Open Meet"),
+                            Twips::rect(9000, 120, 1095, 375));
+    auto *print = makeButton(m_client, "cmdPrint", QStringLiteral("Print"),
+                             Twips::rect(12240, 120, 1215, 375));
+    auto *saveAs = makeButton(m_client, "CmdSave", QStringLiteral("Save As"),
+                              Twips::rect(10200, 120, 1095, 375));
+    auto *newMeet = makeButton(m_client, "cmdNew", QStringLiteral("New Meet"),
+                               Twips::rect(120, 9240, 855, 495));
     // New Meet stands below the factor boxes, in front of the group names.
-    m_newMeetButton->raise();
+    newMeet->raise();
+    m_meetButtons = {open, print, saveAs, newMeet};
     // Which table the factors are, in the free corner below New Meet; two lines
     // hold the longest text.
     m_lblFactorTable =
         makeLabel(m_client, "lblFactorTable", QString(), Twips::rect(120, 9840, 1455, 600));
     m_lblFactorTable->setWordWrap(true);
 
-    connect(m_newMeetButton, &QPushButton::clicked, this, &VaultrixWindow::newMeet);
-    connect(m_openButton, &QPushButton::clicked, this, &VaultrixWindow::openMeet);
-    connect(m_saveAsButton, &QPushButton::clicked, this, &VaultrixWindow::saveMeetAs);
-    connect(m_printButton, &QPushButton::clicked, this, &VaultrixWindow::printResultsTable);
+    connect(newMeet, &QPushButton::clicked, this, &VaultrixWindow::newMeet);
+    connect(open, &QPushButton::clicked, this, &VaultrixWindow::openMeet);
+    connect(saveAs, &QPushButton::clicked, this, &VaultrixWindow::saveMeetAs);
+    connect(print, &QPushButton::clicked, this, &VaultrixWindow::printResultsTable);
 }
 
 // Tab goes name, age, height, Add and on to the sheet. The centimetres fill
@@ -656,9 +657,10 @@ void VaultrixWindow::buildTabOrder()
     for (MeetSheet::Column column : TabOrderColumns)
         order << m_columns[column];
     order << m_txtChangeHeight;
-    for (QPushButton *sort : std::as_const(m_sortButtons))
-        order << sort;
-    order << m_openButton << m_printButton << m_saveAsButton << m_newMeetButton;
+    for (const QList<QPushButton *> &buttons : {m_sortButtons, m_meetButtons}) {
+        for (QPushButton *button : buttons)
+            order << button;
+    }
     for (QLineEdit *box : std::as_const(m_factorBoxes))
         order.append(box);
     for (int i = 1; i < order.size(); ++i)
@@ -958,7 +960,7 @@ void VaultrixWindow::buildFieldCardControls()
         makeButton(m_client, "cmdJump", tr("Jump order"), Twips::rect(13560, 120, 1215, 375));
     cmdJump->setToolTip(tr("Put the sheet back in jump order: the order the vaulters were "
                            "added in, or last arranged as the jump order."));
-    setTabOrder(m_newMeetButton, cmdJump);
+    setTabOrder(m_meetButtons.last(), cmdJump);
     connect(cmdJump, &QPushButton::clicked, this,
             [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
 

@@ -207,10 +207,8 @@ private:
     TextBox *m_txtChangeHeight = nullptr;
     QPushButton *m_cmdAdd = nullptr;
     QList<QPushButton *> m_sortButtons;
-    QPushButton *m_openButton = nullptr;
-    QPushButton *m_printButton = nullptr;
-    QPushButton *m_saveAsButton = nullptr;
-    QPushButton *m_newMeetButton = nullptr;
+    // Open Meet, Print, Save As and New Meet, in the order Tab goes.
+    QList<QPushButton *> m_meetButtons;
     QLabel *m_lblHeight = nullptr;
     QLabel *m_lblAgeMeters = nullptr;
     QLabel *m_lblFactorTable = nullptr;
