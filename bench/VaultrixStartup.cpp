@@ -5,6 +5,7 @@
 // decides which meet file is today's.
 #include "FirstShow.h"
 
+#include "ui/ApplicationStyle.h"
 #include "ui/VaultrixWindow.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ApplicationStyle::install();
     const QDate day = argc > 1 ? QDate::fromString(QString::fromLocal8Bit(argv[1]), Qt::ISODate)
                                : QDate::currentDate();
     VaultrixWindow window([day] { return day; });

@@ -72,7 +72,7 @@ void addVaulter(MeetSession &session, const QString &name, const QString &age,
     session.entry().setNameText(name);
     session.entry().setAgeText(age);
     session.entry().setHeightText(height);
-    session.cmdAdd_Click();
+    session.addVaulter();
 }
 
 QString dataPath(const QString &name)
@@ -257,7 +257,7 @@ void TestAutomaticSave::newAndOpenWriteNothing()
     QVERIFY(writeBytes(path, TodaysMeet));
     QVERIFY(writeBytes(dataPath("other.meet"), OtherMeet));
     auto session = startSession();
-    session->cmdNew_Click();
+    session->newMeet();
     session->clickColumn(MeetSheet::lstUndo, 0); // nothing to undo on an empty sheet
     session->openMeet(dataPath("other.meet"));
     session->clickColumn(MeetSheet::lstName, 0);
@@ -332,7 +332,7 @@ void TestAutomaticSave::earlierMeetIsKept()
     case Story::NewMeetThenAdd:
     case Story::EmptyTodaysFile:
     case Story::CopyNameTaken:
-        session->cmdNew_Click();
+        session->newMeet();
         addVaulter(*session, "Dee", "W35", "10");
         break;
     case Story::OpenAnotherThenMake:
@@ -340,7 +340,7 @@ void TestAutomaticSave::earlierMeetIsKept()
         session->RecordMake(0);
         break;
     case Story::OpenTodaysOwnThenMake:
-        session->cmdNew_Click();
+        session->newMeet();
         session->openMeet(today);
         session->RecordMake(0);
         break;
@@ -369,7 +369,7 @@ void TestAutomaticSave::earlierMeetIsKept()
         session->RecordMake(1);
         break;
     case Story::ReadOnlyFolder:
-        session->cmdNew_Click();
+        session->newMeet();
         if (runningAsRoot()) {
             QVERIFY(disk.remountReadOnly());
         } else {

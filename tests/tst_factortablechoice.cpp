@@ -84,7 +84,7 @@ void addVaulter(MeetSession &session, const QString &name, const QString &age,
     session.entry().setNameText(name);
     session.entry().setAgeText(age);
     session.entry().setHeightText(height);
-    session.cmdAdd_Click();
+    session.addVaulter();
 }
 
 } // namespace
@@ -104,6 +104,8 @@ private slots:
     void labelFollowsChoicesAndEdits();
     void makeAfterTheChoice_data();
     void makeAfterTheChoice();
+    void saveOutcomeIsToldWithTheChoice_data();
+    void saveOutcomeIsToldWithTheChoice();
 
 private:
     std::unique_ptr<MeetSession> startSession(Answer &answer);
@@ -341,6 +343,41 @@ void TestFactorTableChoice::makeAfterTheChoice()
     session->RecordMake(0);
     QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), gMetric);
     QCOMPARE(session->sheet().item(MeetSheet::lstGFeet, 0), gFeet);
+}
+
+// What writing the factor file came to stands in the one status line of the
+// choice, after what the choice did.
+void TestFactorTableChoice::saveOutcomeIsToldWithTheChoice_data()
+{
+    QTest::addColumn<bool>("fileIsAFolder"); // else a file read only in part
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("earlier file kept")
+        << false << "Earlier factor file kept as gradeFactors (1).txt" << true;
+    QTest::newRow("file cannot be written") << true << "Not saved: " << false;
+}
+
+void TestFactorTableChoice::saveOutcomeIsToldWithTheChoice()
+{
+    QFETCH(bool, fileIsAFolder);
+    QFETCH(QString, told);
+    QFETCH(bool, written);
+    const QString path = DataLocation::gradeFactorsPath();
+    if (fileIsAFolder)
+        QVERIFY(QDir().mkpath(path));
+    else
+        writeFile(path, " 1 \r\n 1.0168 \r\nnot a number\r\n");
+    Answer answer;
+    auto session = startSession(answer);
+
+    session->chooseFactorTable(FactorTable::tables().at(1));
+
+    const QString status = session->lastStatus();
+    const QString done = FactorTable::tables().at(1).title() + " in force: 32 factors changed.";
+    QVERIFY2(status.startsWith(done), qPrintable(status));
+    QVERIFY2(status.mid(done.size()).contains(told), qPrintable(status));
+    QCOMPARE(readFile(path) == factorFile(WorldMasters), written);
 }
 
 QTEST_GUILESS_MAIN(TestFactorTableChoice)

@@ -103,7 +103,7 @@ void TestFieldCard::add(const QString &name, const QString &age, const QString &
     entry.setNameText(name);
     entry.setAgeText(age);
     entry.setHeightText(height);
-    session().cmdAdd_Click();
+    session().addVaulter();
 }
 
 QStringList TestFieldCard::upLines()

@@ -293,8 +293,9 @@ void TestMeetFile::load()
     const QString path = m_dir.filePath(QStringLiteral("load.meet"));
     QVERIFY(writeBytes(path, bytes));
     MeetSheet sheet;
-    const FileResult read = LoadMeet(sheet, path);
+    const MeetLoad read = LoadMeet(sheet, path);
     QVERIFY2(read.ok, qPrintable(read.error));
+    QVERIFY(read.sheetReplaced);
     verifyLoaded(sheet, loaded);
 }
 
@@ -302,7 +303,9 @@ void TestMeetFile::loadWithEmptyNameTouchesNothing()
 {
     MeetSheet sheet;
     fillSheet(sheet, {Ann, Bob});
-    QVERIFY(LoadMeet(sheet, QString()).ok);
+    const MeetLoad read = LoadMeet(sheet, QString());
+    QVERIFY(read.ok);
+    QVERIFY(!read.sheetReplaced);
     QCOMPARE(sheet.vaulterCount(), 2);
     QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral("2"));
     QCOMPARE(sheet.item(MeetSheet::lstName, 1), QStringLiteral("Bob Hart"));
@@ -316,8 +319,9 @@ void TestMeetFile::loadOfMissingFileLeavesSheetAsItIs()
     QStringList before;
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         before += sheet.items(MeetSheet::Column(c));
-    const FileResult read = LoadMeet(sheet, path);
+    const MeetLoad read = LoadMeet(sheet, path);
     QVERIFY(!read.ok);
+    QVERIFY(!read.sheetReplaced);
     QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
     QStringList after;
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
@@ -350,8 +354,10 @@ void TestMeetFile::loadKeepsAtMostMaxRows()
     MeetSheet sheet;
     int resets = 0;
     connect(&sheet, &MeetSheet::sheetReset, this, [&resets] { ++resets; });
-    const FileResult read = LoadMeet(sheet, path);
+    const MeetLoad read = LoadMeet(sheet, path);
     QVERIFY(!read.ok);
+    // Part of the file is in the sheet: its rows were replaced all the same.
+    QVERIFY(read.sheetReplaced);
     QVERIFY2(read.error.contains(QDir::toNativeSeparators(path)), qPrintable(read.error));
     QVERIFY2(read.error.contains(QStringLiteral("32767")), qPrintable(read.error));
     QCOMPARE(resets, 1);

@@ -45,7 +45,7 @@ void addVaulter(MeetSession &session, const QString &name, const QString &age,
     session.entry().setNameText(name);
     session.entry().setAgeText(age);
     session.entry().setHeightText(height);
-    session.cmdAdd_Click();
+    session.addVaulter();
 }
 
 } // namespace
@@ -116,7 +116,7 @@ std::unique_ptr<MeetSession> TestMeetSession::startSession()
 void TestMeetSession::firstStartOfTheDay()
 {
     auto session = startSession();
-    QVERIFY(session->formReady());
+    QVERIFY(session->startedUp());
     QCOMPARE(session->sheet().vaulterCount(), 0);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         QCOMPARE(session->sheet().columnHeight(MeetSheet::Column(c)), 200);
@@ -143,7 +143,7 @@ void TestMeetSession::startLoadsTodaysMeet()
                                          "397", "O", "X", "~", "12-6XO"}));
     QCOMPARE(row(sheet, 1).at(1), QStringLiteral(" 2"));
     QCOMPARE(sheet.columnHeight(MeetSheet::lstRecord), 600);
-    QVERIFY(session->formReady());
+    QVERIFY(session->startedUp());
 }
 
 void TestMeetSession::startReadsPartOfAFactorFile()
@@ -190,7 +190,7 @@ void TestMeetSession::startReportsAnUnreadableMeet()
     // A meet file that cannot be read is told, not swallowed; the program goes on.
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory() + "/2010-12-05.meet"));
     auto session = startSession();
-    QVERIFY(session->formReady());
+    QVERIFY(session->startedUp());
     QCOMPARE(session->sheet().vaulterCount(), 0);
     QVERIFY2(session->lastStatus().contains("2010-12-05.meet"), qPrintable(session->lastStatus()));
 }
@@ -314,8 +314,8 @@ void TestMeetSession::addWithEmptyFields()
     // ranked on nothing.
     auto session = startSession();
     QSignalSpy refused(session.get(), &MeetSession::entryRefused);
-    session->cmdAdd_Click();
-    session->cmdAdd_Click();
+    session->addVaulter();
+    session->addVaulter();
     QCOMPARE(session->sheet().vaulterCount(), 0);
     QCOMPARE(refused.count(), 2);
     QCOMPARE(refused.at(0).at(0).value<EntryPreview::Field>(), EntryPreview::Field::Age);
@@ -338,7 +338,7 @@ void TestMeetSession::addOnAFullSheetSaysSo()
         sheet.setVaulterCount(MeetSheet::MaxRows);
         sheet.SizeColumns();
     }
-    session->cmdAdd_Click();
+    session->addVaulter();
     QCOMPARE(sheet.vaulterCount(), MeetSheet::MaxRows);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         QCOMPARE(sheet.count(MeetSheet::Column(c)), MeetSheet::MaxRows);
@@ -578,7 +578,7 @@ void TestMeetSession::newMeet()
     for (int i = 0; i < 5; ++i)
         addVaulter(*session, QStringLiteral("V%1").arg(i), "M37", "12-6");
     session->clickColumn(MeetSheet::lstName, 2);
-    session->cmdNew_Click();
+    session->newMeet();
     MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 0);
     QVERIFY(!sheet.editorVisible());
@@ -626,7 +626,7 @@ void TestMeetSession::openAndSaveAs()
     QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
     QVERIFY(session->lastStatus().contains(path));
 
-    session->cmdNew_Click();
+    session->newMeet();
     session->openMeet(path);
     QCOMPARE(session->sheet().vaulterCount(), 1);
     QCOMPARE(session->sheet().item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));

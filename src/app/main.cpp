@@ -4,6 +4,7 @@
 #include "files/DataLocation.h"
 #include "platform/Platform.h"
 #include "ui/ApplicationInfo.h"
+#include "ui/ApplicationStyle.h"
 #include "ui/VaultrixWindow.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
         return commandLine.runWithoutWindow();
 
     QApplication app(argc, argv);
+    ApplicationStyle::install();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationInfo::DesktopId));
     SingleInstance instance(DataLocation::dataDirectory());
     if (!instance.claim()) {

@@ -606,17 +606,17 @@ FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &to
     return writeFileAtomically(path, parts);
 }
 
-FileResult LoadMeet(MeetSheet &sheet, const QString &name)
+MeetLoad LoadMeet(MeetSheet &sheet, const QString &name)
 {
     if (name.isEmpty())
-        return FileResult::success();
+        return {};
 
     // A file that cannot be opened leaves the sheet as it is: the official keeps the
     // meet on screen and is told why.
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        return FileResult::failure(
-            QStringLiteral("Could not open %1: %2").arg(nativePath(name), file.errorString()));
+        return {FileResult::failure(
+            QStringLiteral("Could not open %1: %2").arg(nativePath(name), file.errorString()))};
     }
 
     QByteArray bytes;
@@ -701,15 +701,17 @@ FileResult LoadMeet(MeetSheet &sheet, const QString &name)
     sheet.jumpOrder().reset(n);
 
     if (!read.ok) {
-        return FileResult::failure(
-            QStringLiteral("Could not read all of %1: %2; the first %3 rows were loaded")
-                .arg(nativePath(name), read.error, QString::number(n)));
+        return {FileResult::failure(
+                    QStringLiteral("Could not read all of %1: %2; the first %3 rows were loaded")
+                        .arg(nativePath(name), read.error, QString::number(n))),
+                true};
     }
     if (tooMany) {
-        return FileResult::failure(
-            QStringLiteral("%1 holds more than %2 rows, the most the sheet can take; only "
-                           "the first %2 were loaded")
-                .arg(nativePath(name), QString::number(n)));
+        return {FileResult::failure(
+                    QStringLiteral("%1 holds more than %2 rows, the most the sheet can take; "
+                                   "only the first %2 were loaded")
+                        .arg(nativePath(name), QString::number(n))),
+                true};
     }
-    return FileResult::success();
+    return {FileResult::success(), true};
 }

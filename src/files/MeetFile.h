@@ -42,7 +42,13 @@ std::array<QStringView, 7> splitFields(QStringView line);
 // first failure the data directory is created and the save tried once more.
 FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &today);
 
+// What LoadMeet came to, and whether it replaced the sheet's rows.
+struct [[nodiscard]] MeetLoad : FileResult
+{
+    bool sheetReplaced = false;
+};
+
 // Replaces the sheet with the rows of the file called name; an empty name does
 // nothing, and so does a file that cannot be opened. A failure part way keeps the
 // rows read so far, counted and sized.
-FileResult LoadMeet(MeetSheet &sheet, const QString &name);
+MeetLoad LoadMeet(MeetSheet &sheet, const QString &name);

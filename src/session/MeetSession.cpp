@@ -61,7 +61,7 @@ QDate MeetSession::today() const
 
 void MeetSession::startUp()
 {
-    m_formReady = false;
+    m_startedUp = false;
     m_lastStatus.clear();
 
     // A save killed part way leaves its temporary file behind.
@@ -87,7 +87,7 @@ void MeetSession::startUp()
     for (int i = 0; i < FactorBoxCount; ++i)
         setFactorBoxText(i, Text::numberToText(m_factors.at(i)));
 
-    LoadGradeFactors();
+    loadGradeFactors();
 
     const QString meetPath = DataLocation::datedMeetPath(today());
     // Taken before reading: a writer busy with the file meanwhile shows up as a change.
@@ -116,7 +116,7 @@ void MeetSession::startUp()
     // Regraded rows are due for the next save; the file itself stays as it was read.
     m_sheetChanged = regraded > 0;
 
-    m_formReady = true;
+    m_startedUp = true;
 }
 
 QString MeetSession::factorBoxText(int index) const
@@ -130,18 +130,18 @@ void MeetSession::setFactorBoxText(int index, const QString &text)
         return;
     m_factorBoxTexts[index] = text;
     emit factorBoxChanged(index);
-    txtAgeValue_Change(index);
+    takeFactorBoxText(index);
     // The entry row shows what Add would grade, with the factors in force.
-    if (m_formReady)
+    if (m_startedUp)
         m_entry.previewGrade();
     if (!m_holdFactorSave)
         emit factorsChanged();
 }
 
-void MeetSession::txtAgeValue_Change(int index)
+void MeetSession::takeFactorBoxText(int index)
 {
     // While start-up fills the boxes, their texts are neither stored nor saved.
-    if (!m_formReady)
+    if (!m_startedUp)
         return;
     if (index < 0 || index >= FactorBoxCount)
         return;
@@ -158,7 +158,9 @@ void MeetSession::txtAgeValue_Change(int index)
         return;
     // A failed factor save, the regrade and a failed meet save: all said at once.
     const ReportsTogether together(*this);
-    SaveGradeFactors();
+    const FactorFileSaved saved = saveGradeFactors();
+    if (!saved.message.isEmpty())
+        report(saved.message);
     const int regraded = regradeSheet(m_sheet, m_factors);
     if (regraded > 0) {
         report(tr("Regraded %1 with the %2 factor %3.")
@@ -168,7 +170,7 @@ void MeetSession::txtAgeValue_Change(int index)
     }
 }
 
-void MeetSession::LoadGradeFactors()
+void MeetSession::loadGradeFactors()
 {
     const QString path = DataLocation::gradeFactorsPath();
     const FactorFile::ReadResult read = FactorFile::read(path);
@@ -188,27 +190,28 @@ void MeetSession::LoadGradeFactors()
     }
 }
 
-void MeetSession::SaveGradeFactors()
+MeetSession::FactorFileSaved MeetSession::saveGradeFactors()
 {
     const QString path = DataLocation::gradeFactorsPath();
     QString kept;
     if (m_factorFileUnread && !FileStamp::of(path).holdsNothing()) {
         const KeptCopy::Outcome copy = KeptCopy::keepUnderFreeName(path);
-        if (!copy.result.ok) {
-            report(tr("Not saved: %1. %2 stays as it is.").arg(copy.result.error, shownPath(path)));
-            return;
-        }
+        if (!copy.result.ok)
+            return {
+                false,
+                tr("Not saved: %1. %2 stays as it is.").arg(copy.result.error, shownPath(path))};
         kept = copy.keptPath;
     }
     m_factorFileUnread = false;
     const FileResult saved = FactorFile::write(path, m_factors);
     if (!saved.ok)
-        report(saved.error);
-    else if (!kept.isEmpty())
-        report(tr("Earlier factor file kept as %1").arg(QFileInfo(kept).fileName()));
+        return {false, saved.error};
+    if (!kept.isEmpty())
+        return {true, tr("Earlier factor file kept as %1").arg(QFileInfo(kept).fileName())};
+    return {};
 }
 
-void MeetSession::cmdAdd_Click()
+void MeetSession::addVaulter()
 {
     if (m_sheet.vaulterCount() >= MeetSheet::MaxRows) {
         report(tr("The sheet is full: it holds at most %1 vaulters, so nobody was added.")
@@ -499,7 +502,7 @@ void MeetSession::sortSheet(const QString &key)
     saveTodaysMeetAutomatically();
 }
 
-void MeetSession::cmdNew_Click()
+void MeetSession::newMeet()
 {
     m_sheet.ClearSheet();
     // An empty sheet has nothing to save; the first row added saves.
@@ -522,14 +525,9 @@ void MeetSession::openMeet(const QString &name)
         return;
     }
     const FileStamp stamp = FileStamp::of(name);
-    const bool changedBefore = m_sheetChanged;
-    m_sheetChanged = false;
-    const FileResult loaded = LoadMeet(m_sheet, name);
-    const bool touched = m_sheetChanged;
-    if (!touched) {
-        // Not opened at all: the sheet on screen stays, and so does what it owes.
-        m_sheetChanged = changedBefore;
-    } else {
+    const MeetLoad loaded = LoadMeet(m_sheet, name);
+    // Not opened at all: the sheet on screen stays, and so does what it owes.
+    if (loaded.sheetReplaced) {
         // A freshly opened sheet has nothing to save; the first change saves.
         m_sheetChanged = false;
         if (loaded.ok)
@@ -538,7 +536,7 @@ void MeetSession::openMeet(const QString &name)
             m_origins.forgetAll(); // part of a file comes from no file
     }
     // Whatever was read is graded afresh: no stored grade outlives its jumps.
-    const int regraded = touched ? regradeSheet(m_sheet, m_factors) : 0;
+    const int regraded = loaded.sheetReplaced ? regradeSheet(m_sheet, m_factors) : 0;
     if (!loaded.ok) {
         report(loaded.error);
         return;
@@ -583,7 +581,7 @@ void MeetSession::saveMeetAs(const QString &name)
 
 void MeetSession::chooseFactorTable(const FactorTable &table)
 {
-    if (!m_formReady)
+    if (!m_startedUp)
         return;
     if (!table.error().isEmpty()) {
         report(tr("%1 cannot be used: %2. The factors are as they were.")
@@ -629,12 +627,8 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
     }
     m_holdFactorSave = false;
 
-    // The save tells its own failures; they stay in the status line beside the choice.
-    QStringList saveNotes;
-    const auto listener = connect(this, &MeetSession::statusMessage, this,
-                                  [&saveNotes](const QString &note) { saveNotes << note; });
-    SaveGradeFactors();
-    disconnect(listener);
+    // What the save has to tell stays in the status line beside the choice.
+    const FactorFileSaved saved = saveGradeFactors();
     emit factorsChanged();
 
     QString status = changed.size() == 1 ? tr("%1 in force: 1 factor changed.").arg(table.title())
@@ -644,8 +638,8 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
     if (m_sheet.vaulterCount() > 0)
         status += QLatin1Char(' ') +
                   tr("Regraded %1 with the %2 factors.").arg(vaulters(regraded), table.name());
-    for (const QString &note : saveNotes)
-        status += QLatin1Char(' ') + note;
+    if (!saved.message.isEmpty())
+        status += QLatin1Char(' ') + saved.message;
     report(status);
     saveTodaysMeetAutomatically();
 }
@@ -710,7 +704,7 @@ QString MeetSession::refusedFactorMessage(int index) const
 
 void MeetSession::confirmFactorBox(int index)
 {
-    if (!m_formReady || index < 0 || index >= GradeFactors::GroupCount ||
+    if (!m_startedUp || index < 0 || index >= GradeFactors::GroupCount ||
         isFactorText(m_factorBoxTexts.at(index)))
         return;
     // Left empty or refused: the box shows the factor in force again.
@@ -737,7 +731,7 @@ void MeetSession::report(const QString &message)
 {
     // Start-up, or one input, may have more than one thing to tell; the window shows
     // them together.
-    const bool together = !m_formReady || (m_reportsTogether > 0 && m_reportedTogether);
+    const bool together = !m_startedUp || (m_reportsTogether > 0 && m_reportedTogether);
     if (together && !m_lastStatus.isEmpty())
         m_lastStatus += QLatin1Char(' ') + message;
     else

@@ -16,7 +16,8 @@
 #include <functional>
 
 // Everything the window holds while it is open: the sheet, the entry row, the grade
-// factors and their boxes, and FormReady; with every command the window offers.
+// factors and their boxes, and whether start-up has run; with every command the
+// window offers.
 // The window is a thin view over it, and tests drive it directly.
 class MeetSession : public QObject
 {
@@ -34,7 +35,8 @@ public:
     EntryPreview &entry() { return m_entry; }
     const GradeFactors &factors() const { return m_factors; }
     QDate today() const;
-    bool formReady() const { return m_formReady; }
+    // Start-up has run: from then on a factor box edit is stored and saved.
+    bool startedUp() const { return m_startedUp; }
     QString lastStatus() const { return m_lastStatus; }
     // The file the sheet was last read from or saved as; empty after New Meet.
     QString sheetFile() const { return m_sheetFile; }
@@ -51,19 +53,31 @@ public:
     // The start-up sequence; the window runs it once before it is first shown.
     void startUp();
 
-    // The factor boxes (txtAgeValue 0 to 40). Box 40 is never shown.
+    // The factor boxes, 0 to 40. Box 40 is never shown.
     static constexpr int FactorBoxCount = GradeFactors::Count;
     QString factorBoxText(int index) const;
-    // A change of a box's text, typed or set; runs txtAgeValue_Change when it differs.
+    // A change of a box's text, typed or set; runs takeFactorBoxText when it differs.
     // Only a text that reads as a number above 0 is stored and saved.
     void setFactorBoxText(int index, const QString &text);
     // The box is left: a text that was not taken (empty included) gives way to the
     // factor in force, and the status line says so.
     void confirmFactorBox(int index);
     static bool isFactorText(const QString &text);
-    void txtAgeValue_Change(int index);
-    void LoadGradeFactors();
-    void SaveGradeFactors();
+    // Stores the box's text as its factor when it is one, then saves the factors and
+    // grades every row afresh; before start-up has run, nothing.
+    void takeFactorBoxText(int index);
+    // Reads the factor file over the factors in force; tells a line it could not read.
+    void loadGradeFactors();
+    // What writing the factor file came to: ok, or not; and what the official is
+    // told about it (why it failed, or the name an earlier file was kept under).
+    struct [[nodiscard]] FactorFileSaved
+    {
+        bool ok = true;
+        QString message;
+    };
+    // Writes every factor to the factor file. A file that start-up could not read
+    // to its end is kept under a numbered name first.
+    FactorFileSaved saveGradeFactors();
 
     // Puts a whole factor table in force after one confirmation that names what
     // changes: every box it has a value for is set as if typed, and the factor file
@@ -74,7 +88,7 @@ public:
     QString factorTableLabel() const;
 
     // Adding a vaulter from the entry row.
-    void cmdAdd_Click();
+    void addVaulter();
     // Adds each entry as Add adds a vaulter typed into the entry row, then saves
     // once; the entry row keeps what it held. Stops when the sheet is full, and
     // says so. Returns how many were added.
@@ -112,7 +126,7 @@ public:
 
     // The meet commands; the window shows the dialogs and passes the chosen name.
     // An empty name is a cancelled dialog and changes nothing.
-    void cmdNew_Click();
+    void newMeet();
     void openMeet(const QString &name);
     void saveMeetAs(const QString &name);
 
@@ -166,7 +180,7 @@ private:
     GradeFactors m_factors;
     EntryPreview m_entry;
     QStringList m_factorBoxTexts;
-    bool m_formReady = false;
+    bool m_startedUp = false;
     // While a whole table is put in force, box changes are stored but not saved.
     bool m_holdFactorSave = false;
     ConfirmHook m_confirm;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppIcon.h"
 
+#include "ui/DeferredIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -52,8 +54,11 @@ QByteArray checkMarkSvg()
 
 QIcon makeAppIcon()
 {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(checkMarkImage(16)));
-    icon.addPixmap(QPixmap::fromImage(checkMarkImage(32)));
-    return icon;
+    // Drawn when the window system first shows it, which some never do.
+    return DeferredIcon::make([] {
+        QIcon icon;
+        icon.addPixmap(QPixmap::fromImage(checkMarkImage(16)));
+        icon.addPixmap(QPixmap::fromImage(checkMarkImage(32)));
+        return icon;
+    });
 }

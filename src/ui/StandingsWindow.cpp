@@ -25,7 +25,22 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent)
     setWindowTitle(tr("Standings - Vaultrix"));
     setWindowIcon(makeAppIcon());
 
-    m_model = new StandingsModel(session, this);
+    buildTable();
+    QHBoxLayout *buttons = buildButtonRow();
+    buildUpNext();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_upNext);
+    layout->addWidget(m_table);
+    buildShortcuts();
+
+    resize(900, 600);
+    setTextSize(DefaultTextSize);
+}
+
+void StandingsWindow::buildTable()
+{
+    m_model = new StandingsModel(m_session, this);
     m_model->setLive(false); // until shown
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("standingsTable"));
@@ -42,6 +57,17 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent)
     // Sizing by contents looks at a sample of rows, not at all 32,767.
     m_table->horizontalHeader()->setResizeContentsPrecision(200);
 
+    // Rows that appear after an empty start get their columns sized once.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first) {
+                if (first == 0)
+                    fitColumns();
+            });
+}
+
+// Smaller and larger text, the factor table in force, Export Results.
+QHBoxLayout *StandingsWindow::buildButtonRow()
+{
     auto *smaller = new QPushButton(tr("Smaller text"), this);
     smaller->setObjectName(QStringLiteral("smallerText"));
     smaller->setToolTip(QKeySequence(QKeySequence::ZoomOut).toString(QKeySequence::NativeText));
@@ -52,9 +78,13 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent)
     m_exportButton->setObjectName(QStringLiteral("exportResults"));
     for (QPushButton *button : {smaller, larger, m_exportButton})
         button->setAutoDefault(false);
+    connect(smaller, &QPushButton::clicked, this, &StandingsWindow::shrinkText);
+    connect(larger, &QPushButton::clicked, this, &StandingsWindow::enlargeText);
+    connect(m_exportButton, &QPushButton::clicked, this, &StandingsWindow::exportRequested);
 
     // The table the factors come from, so that whoever reads the standings knows how
     // they were graded.
+    MeetSession &session = m_session;
     auto *factors = new QLabel(session.factorTableLabel(), this);
     factors->setObjectName(QStringLiteral("standingsFactors"));
     connect(&session, &MeetSession::factorsChanged, factors,
@@ -67,7 +97,12 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent)
     buttons->addWidget(factors);
     buttons->addStretch();
     buttons->addWidget(m_exportButton);
-    // Who jumps next, for the announcer; worked out once per command.
+    return buttons;
+}
+
+// Who jumps next, for the announcer; worked out once per command.
+void StandingsWindow::buildUpNext()
+{
     m_upNext = new QLabel(this);
     m_upNext->setObjectName(QStringLiteral("upNext"));
     m_upNext->setTextFormat(Qt::PlainText);
@@ -75,22 +110,16 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent)
     upNextTimer->setSingleShot(true);
     upNextTimer->setInterval(0);
     connect(upNextTimer, &QTimer::timeout, this, &StandingsWindow::showUpNext);
-    const MeetSheet *sheet = &session.sheet();
+    const MeetSheet *sheet = &m_session.sheet();
     for (auto signal : {&MeetSheet::rowsChanged, &MeetSheet::heightChanged})
         connect(sheet, signal, upNextTimer, qOverload<>(&QTimer::start));
     connect(sheet, &MeetSheet::itemChanged, upNextTimer, qOverload<>(&QTimer::start));
     connect(sheet, &MeetSheet::sheetReset, upNextTimer, qOverload<>(&QTimer::start));
     showUpNext();
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(m_upNext);
-    layout->addWidget(m_table);
-
-    connect(smaller, &QPushButton::clicked, this, &StandingsWindow::shrinkText);
-    connect(larger, &QPushButton::clicked, this, &StandingsWindow::enlargeText);
-    connect(m_exportButton, &QPushButton::clicked, this, &StandingsWindow::exportRequested);
-
+void StandingsWindow::buildShortcuts()
+{
     // Ctrl+= beside Ctrl++ : on many keyboards "+" needs Shift, "=" shares its key.
     const QList<QKeySequence> enlarge = {QKeySequence(QKeySequence::ZoomIn),
                                          QKeySequence(Qt::CTRL | Qt::Key_Equal)};
@@ -101,16 +130,6 @@ StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent)
             &StandingsWindow::shrinkText);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this,
             [this] { setTextSize(DefaultTextSize); });
-
-    // Rows that appear after an empty start get their columns sized once.
-    connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first) {
-                if (first == 0)
-                    fitColumns();
-            });
-
-    resize(900, 600);
-    setTextSize(DefaultTextSize);
 }
 
 void StandingsWindow::setTextSize(int points)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class MeetSession;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -44,6 +45,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void buildTable();
+    QHBoxLayout *buildButtonRow();
+    void buildUpNext();
+    void buildShortcuts();
     void fitColumns();
     void showUpNext();
 

@@ -17,7 +17,7 @@
 #include "ui/AppIcon.h"
 #include "ui/CellEditor.h"
 #include "ui/ClientScrollArea.h"
-#include "ui/FittingLabel.h"
+#include "ui/FactorBoxColumn.h"
 #include "ui/GroupNamesLabel.h"
 #include "ui/ImportEntriesDialog.h"
 #include "ui/LiveResultsAddressesDialog.h"
@@ -29,6 +29,7 @@
 #include "ui/StandingsWindow.h"
 #include "ui/TextBox.h"
 #include "ui/Twips.h"
+#include "ui/WindowControls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,6 +57,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+using WindowControls::makeButton;
+using WindowControls::makeLabel;
+using WindowControls::makeTextBox;
 
 namespace {
 
@@ -124,64 +129,30 @@ QString withExportExtension(const QString &name, const QString &selectedFilter)
 constexpr int SheetLeftTwips = 1680;
 constexpr int SheetRightTwips = 9000 + 6255;
 
-// A fitting label shows its whole text in a smaller font rather than cut it.
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry,
-                  const QColor &background = QColor(), bool fitting = false)
+// Where each column of the sheet stands, in twips, and its colour where it has one.
+struct ColumnPlace
 {
-    auto *label = fitting ? new FittingLabel(text, parent) : new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(geometry);
-    if (background.isValid()) {
-        label->setAutoFillBackground(true);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::Window, background);
-        label->setPalette(pal);
-    }
-    return label;
-}
+    MeetSheet::Column column;
+    int left;
+    int width;
+    QColor background;
+};
+const ColumnPlace ColumnPlaces[] = {
+    {MeetSheet::lstName, 2400, 1575, {}},   {MeetSheet::lstAge, 4080, 495, {}},
+    {MeetSheet::lstFeet, 4680, 615, {}},    {MeetSheet::lstMetric, 5400, 735, {}},
+    {MeetSheet::lstGFeet, 6240, 975, {}},   {MeetSheet::lstGMetric, 7320, 735, {}},
+    {MeetSheet::lstNumbers, 2040, 375, {}}, {MeetSheet::lstDelete, 1680, 375, Red},
+    {MeetSheet::lstMake, 8160, 255, Green}, {MeetSheet::lstMiss, 8400, 255, Yellow},
+    {MeetSheet::lstUndo, 8640, 255, Teal},  {MeetSheet::lstRecord, 9000, 6255, {}},
+};
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, QRect geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-TextBox *makeTextBox(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *box = new TextBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(geometry);
-    return box;
-}
-
-QString factorHelp(int i)
-{
-    const QString name = FactorSeries::groupName(i);
-    if (name.isEmpty())
-        return QString();
-    QString ages;
-    for (const AgeRange &range : AgeRangeTable()) {
-        if (range.index == i)
-            ages = QCoreApplication::translate("VaultrixWindow", "age codes %1 to %2")
-                       .arg(range.lower, range.upper);
-    }
-    const QString what =
-        ages.isEmpty()
-            ? QCoreApplication::translate("VaultrixWindow",
-                                          "Grade factor of %1: no vaulter is graded with it; the "
-                                          "factor of the group before rises or falls towards it.")
-                  .arg(name)
-            : QCoreApplication::translate("VaultrixWindow", "Grade factor of the %1 group (%2).")
-                  .arg(name, ages);
-    return what + QLatin1Char(' ') +
-           QCoreApplication::translate("VaultrixWindow",
-                                       "A change is saved at once to gradeFactors.txt.");
-}
+// The columns in the order Tab goes through them, left to right but for the
+// numbers and "Del".
+constexpr MeetSheet::Column TabOrderColumns[] = {
+    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,    MeetSheet::lstMetric,
+    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstNumbers, MeetSheet::lstDelete,
+    MeetSheet::lstMake,  MeetSheet::lstMiss,    MeetSheet::lstUndo,    MeetSheet::lstRecord,
+};
 
 void setTextIfDifferent(QLineEdit *box, const QString &text)
 {
@@ -222,12 +193,36 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
 
     buildControls();
     buildFieldCardControls();
-    buildMenus();
     m_liveResults = new LiveResultsSharing(m_session, this);
-    buildLiveResultsMenu();
-    buildJumpOrderMenu();
+    buildMenus();
     connectSession();
+    setDialogHooks();
+    startUp();
+}
 
+// The session's start-up, then every control shows what it found. The factor boxes
+// follow the session from then on: start-up sets each box more than once, and
+// only the last text shows.
+void VaultrixWindow::startUp()
+{
+    m_session.startUp();
+    for (int i = 0; i < MeetSession::FactorBoxCount; ++i)
+        setTextIfDifferent(m_factorBoxes.at(i), m_session.factorBoxText(i));
+    markFactorBoxes();
+    connectFactorBoxes();
+    syncEntry();
+    syncEditor();
+    syncFactorTable();
+    updateTitle();
+    showStatus(m_session.lastStatus().isEmpty() ? startUpSummary() : m_session.lastStatus());
+    m_txtName->setFocus();
+    fitScreen();
+}
+
+// The message box and the file dialogs the official answers; tests put their own
+// answers in their place.
+void VaultrixWindow::setDialogHooks()
+{
     m_confirm = [this](const QString &prompt, const QString &title) {
         QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Yes | QMessageBox::No,
                         this);
@@ -252,7 +247,6 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
         return QFileDialog::getSaveFileName(parent, tr("Export Results"), startPath, filters,
                                             selectedFilter);
     };
-
     m_importDialog = [](QWidget *parent, const QString &folder) {
         return QFileDialog::getOpenFileName(
             parent, tr("Import Entries"), folder,
@@ -262,39 +256,30 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
         ImportEntriesDialog dialog(import, fileName, parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    m_printDialog = [](QWidget *parent, QPrinter &printer, bool &byDivision) {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(tr("Print Results"));
-        // Which results, on a tab of the dialog's own options.
-        auto *choice = new QWidget;
-        choice->setWindowTitle(tr("Results"));
-        auto *overall = new QRadioButton(tr("Overall standings"), choice);
-        auto *divisions = new QRadioButton(tr("By division: one table per age group"), choice);
-        overall->setChecked(!byDivision);
-        divisions->setChecked(byDivision);
-        auto *layout = new QVBoxLayout(choice);
-        layout->addWidget(overall);
-        layout->addWidget(divisions);
-        layout->addStretch();
-        dialog.setOptionTabs({choice});
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        byDivision = divisions->isChecked();
-        return true;
-    };
+    m_printDialog = &runPrintDialog;
     m_printerCheck = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
+}
 
-    m_session.startUp();
-    for (int i = 0; i < MeetSession::FactorBoxCount; ++i)
-        setTextIfDifferent(m_factorBoxes.at(i), m_session.factorBoxText(i));
-    markFactorBoxes();
-    syncEntry();
-    syncEditor();
-    syncFactorTable();
-    updateTitle();
-    showStatus(m_session.lastStatus().isEmpty() ? startUpSummary() : m_session.lastStatus());
-    m_txtName->setFocus();
-    fitScreen();
+// The platform's print dialog, with a tab of its own that asks which results.
+bool VaultrixWindow::runPrintDialog(QWidget *parent, QPrinter &printer, bool &byDivision)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(tr("Print Results"));
+    auto *choice = new QWidget;
+    choice->setWindowTitle(tr("Results"));
+    auto *overall = new QRadioButton(tr("Overall standings"), choice);
+    auto *divisions = new QRadioButton(tr("By division: one table per age group"), choice);
+    overall->setChecked(!byDivision);
+    divisions->setChecked(byDivision);
+    auto *layout = new QVBoxLayout(choice);
+    layout->addWidget(overall);
+    layout->addWidget(divisions);
+    layout->addStretch();
+    dialog.setOptionTabs({choice});
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    byDivision = divisions->isChecked();
+    return true;
 }
 
 QString VaultrixWindow::startUpSummary() const
@@ -404,16 +389,32 @@ void VaultrixWindow::setConfirmHook(ConfirmHook hook)
 
 void VaultrixWindow::buildControls()
 {
+    buildClientArea();
+    buildEntryRow();
+    buildFactorBoxes();
+    buildSheetColumns();
+    buildButtons();
+    buildTabOrder();
+}
+
+// The client area keeps its size; on a screen smaller than the window, it scrolls
+// inside it.
+void VaultrixWindow::buildClientArea()
+{
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
     m_client->setFixedSize(Twips::toPixels(ClientWidthTwips), Twips::toPixels(ClientHeightTwips));
-    // On a screen smaller than the window, the client area scrolls inside it.
     m_clientScroll = new ClientScrollArea(this);
     m_clientScroll->setObjectName(QStringLiteral("clientScroll"));
     m_clientScroll->setWidget(m_client);
     setCentralWidget(m_clientScroll);
     statusBar()->setSizeGripEnabled(false);
+}
 
+// Name, age code, height and centimetres of the vaulter being entered, with the
+// graded height beside them. Enter in any of the fields adds, as Add does.
+void VaultrixWindow::buildEntryRow()
+{
     // The sort buttons head their columns; the two centimetre columns have a heading
     // of their own in the gaps between the buttons, none covering another.
     makeLabel(m_client, "lblMetricHeading", tr("cm"), Twips::rect(5400, 120, 735, 360))
@@ -425,59 +426,74 @@ void VaultrixWindow::buildControls()
     m_txtAge = makeTextBox(m_client, "txtAge", Twips::rect(4080, 480, 495, 375));
     m_txtHeight = makeTextBox(m_client, "txtHeight", Twips::rect(4680, 480, 615, 375));
     m_txtMeters = makeTextBox(m_client, "txtMeters", Twips::rect(5400, 480, 735, 375));
+    // The centimetres fill themselves from the height: the mouse reaches them.
+    m_txtMeters->setFocusPolicy(Qt::ClickFocus);
 
-    // Where "MS Sans Serif" is missing, the window's own sans font stands in. Naming
-    // it directly spares a second search of the whole font list for a stand-in.
-    const QString previewFamily = QStringLiteral("MS Sans Serif");
-    QFont previewFont = font();
-    if (QFontDatabase::families().contains(previewFamily))
-        previewFont.setFamily(previewFamily);
-    previewFont.setPointSize(12);
-    previewFont.setBold(true);
+    const QFont preview = previewFont();
     m_lblHeight = makeLabel(m_client, "lblHeight", QString(), Twips::rect(6120, 480, 1215, 375),
                             QColor(), true);
-    m_lblHeight->setFont(previewFont);
+    m_lblHeight->setFont(preview);
+    m_lblHeight->setToolTip(tr("The graded height of the vaulter being entered, in feet and "
+                               "inches: the height times the factor of the age group."));
     m_lblAgeMeters = makeLabel(m_client, "lblAgeMeters", QString(),
                                Twips::rect(7440, 480, 975, 375), QColor(), true);
-    m_lblAgeMeters->setFont(previewFont);
+    m_lblAgeMeters->setFont(preview);
+    m_lblAgeMeters->setToolTip(tr("The graded height of the vaulter being entered, in "
+                                  "centimetres: the height times the factor of the age group."));
 
+    EntryPreview &entry = m_session.entry();
+    connect(m_txtName, &QLineEdit::textEdited, &entry, &EntryPreview::setNameText);
+    connect(m_txtAge, &QLineEdit::textEdited, &entry, &EntryPreview::setAgeText);
+    connect(m_txtHeight, &QLineEdit::textEdited, &entry, &EntryPreview::setHeightText);
+    connect(m_txtMeters, &QLineEdit::textEdited, &entry, &EntryPreview::setMetersText);
+    for (QLineEdit *box : {m_txtName, m_txtAge, m_txtHeight, m_txtMeters}) {
+        box->setValidator(new SeparatorFreeValidator(box));
+        connect(box, &QLineEdit::returnPressed, this, &VaultrixWindow::addVaulter);
+    }
+}
+
+// The graded height being entered, large and bold. Where "MS Sans Serif" is
+// missing, the window's own sans font stands in; naming it directly spares a
+// second search of the whole font list for a stand-in.
+QFont VaultrixWindow::previewFont() const
+{
+    const QString family = QStringLiteral("MS Sans Serif");
+    QFont preview = font();
+    if (QFontDatabase::families().contains(family))
+        preview.setFamily(family);
+    preview.setPointSize(12);
+    preview.setBold(true);
+    return preview;
+}
+
+// The factor boxes with the group names beside them and the table in force above.
+void VaultrixWindow::buildFactorBoxes()
+{
     // Names the table in force: syncFactorTable fills it in.
     m_lblFactorsHeading = makeLabel(m_client, "Label3", QString(), Twips::rect(120, 0, 1335, 1335));
     m_lblFactorsHeading->setWordWrap(true);
 
-    auto *label2 = new GroupNamesLabel(
+    auto *groupNames = new GroupNamesLabel(
         QStringLiteral("M30  M35  M40  M45  M50  M55 M60  M65  M70  M75  M80  M85  M90  M95  "
                        "M100 W30 W35 W40 W45 W50 W55 W60 W65 W70 W75 W80 W85 W90 W95 W100 B5   "
                        "B10  B15  B20  B25  G5   G10  G15  G20  G25"),
         m_client);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(Twips::rect(120, 1440, 495, 8055));
+    groupNames->setObjectName(QStringLiteral("Label2"));
+    groupNames->setGeometry(Twips::rect(120, 1440, 495, 8055));
 
-    // Box i stands 195 twips below box i - 1: each is 285 high and overlaps the one
-    // above by 90.
-    int top = 1440;
-    for (int i = 0; i < MeetSession::FactorBoxCount; ++i) {
-        auto *box = new TextBox(m_client);
-        box->setObjectName(QStringLiteral("txtAgeValue_%1").arg(i));
-        box->setGeometry(Twips::rect(720, top, 615, 285));
-        // The next box covers this one's lower part: the number keeps to the top.
-        box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        box->setLeadingBlanksOutside(true);
-        box->setHelp(factorHelp(i));
-        box->setProperty("twipsTop", top);
-        top = top + 285 - 90;
-        m_factorBoxes.append(box);
-        connect(box, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+    m_factorBoxes = FactorBoxColumn::build(m_client);
+    for (int i = 0; i < m_factorBoxes.size(); ++i) {
+        connect(m_factorBoxes.at(i), &QLineEdit::textEdited, this, [this, i](const QString &text) {
             runCommand([this, i, text] { m_session.setFactorBoxText(i, text); });
         });
-        // Out of the Tab cycle: a name typed one Tab too far must not become a
-        // factor. The mouse, or Factors > Edit Factor Boxes, reaches them.
-        box->setFocusPolicy(Qt::ClickFocus);
-        box->installEventFilter(this);
+        m_factorBoxes.at(i)->installEventFilter(this);
     }
-    m_factorBoxes.last()->hide();
+}
 
-    // The sheet: twelve columns and the height editor, in one scrolling area.
+// The sheet: twelve columns and the height editor, in one scrolling area that starts
+// at the sheet's top and left.
+void VaultrixWindow::buildSheetColumns()
+{
     m_sheetArea = new QScrollArea(m_client);
     m_sheetArea->setObjectName(QStringLiteral("sheetArea"));
     m_sheetArea->setFrameShape(QFrame::NoFrame);
@@ -493,27 +509,10 @@ void VaultrixWindow::buildControls()
     m_sheetCanvas->resize(Twips::toPixels(SheetRightTwips - SheetLeftTwips), 0);
     m_sheetArea->setWidget(m_sheetCanvas);
 
-    struct ColumnPlace
-    {
-        MeetSheet::Column column;
-        int left;
-        int width;
-        QColor background;
-    };
-    const ColumnPlace places[] = {
-        {MeetSheet::lstName, 2400, 1575, {}},   {MeetSheet::lstAge, 4080, 495, {}},
-        {MeetSheet::lstFeet, 4680, 615, {}},    {MeetSheet::lstMetric, 5400, 735, {}},
-        {MeetSheet::lstGFeet, 6240, 975, {}},   {MeetSheet::lstGMetric, 7320, 735, {}},
-        {MeetSheet::lstNumbers, 2040, 375, {}}, {MeetSheet::lstDelete, 1680, 375, Red},
-        {MeetSheet::lstMake, 8160, 255, Green}, {MeetSheet::lstMiss, 8400, 255, Yellow},
-        {MeetSheet::lstUndo, 8640, 255, Teal},  {MeetSheet::lstRecord, 9000, 6255, {}},
-    };
     MeetSheet &sheet = m_session.sheet();
-    for (const ColumnPlace &place : places) {
+    for (const ColumnPlace &place : ColumnPlaces) {
         auto *view = new SheetColumnView(sheet, place.column, place.background, m_sheetCanvas);
-        const int x = Twips::toPixels(place.left - SheetLeftTwips);
-        view->setGeometry(x, 0, Twips::toPixels(place.left - SheetLeftTwips + place.width) - x,
-                          Twips::toPixels(sheet.columnHeight(place.column)));
+        placeInSheet(view, place.left, place.width, place.column);
         m_columns[place.column] = view;
         connect(view, &SheetColumnView::rowClicked, this,
                 [this](MeetSheet::Column column, int row) {
@@ -522,56 +521,21 @@ void VaultrixWindow::buildControls()
         connect(view, &SheetColumnView::rowStepped, this, &VaultrixWindow::stepColumn);
         connect(view, &SheetColumnView::rowActivated, this, &VaultrixWindow::activateColumn);
     }
+    setMarkerColumnTips();
+    buildHeightEditor();
+}
 
-    auto *cmdAdd =
-        makeButton(m_client, "cmdAdd", QStringLiteral("Add"), Twips::rect(1680, 480, 735, 375));
-    auto *cmdName =
-        makeButton(m_client, "cmdName", QStringLiteral("Name"), Twips::rect(2400, 120, 1575, 375));
-    auto *cmdAge =
-        makeButton(m_client, "cmdAge", QStringLiteral("Age"), Twips::rect(4080, 120, 495, 375));
-    auto *cmdFeet =
-        makeButton(m_client, "cmdFeet", QStringLiteral("Height"), Twips::rect(4680, 120, 615, 375));
-    auto *cmdGFeet = makeButton(m_client, "cmdGFeet", QStringLiteral("Graded"),
-                                Twips::rect(6240, 120, 975, 375));
+// A view of the sheet from left to left + width twips, as high as column is.
+void VaultrixWindow::placeInSheet(QWidget *view, int left, int width, MeetSheet::Column column)
+{
+    const int x = Twips::toPixels(left - SheetLeftTwips);
+    view->setGeometry(x, 0, Twips::toPixels(left - SheetLeftTwips + width) - x,
+                      Twips::toPixels(m_session.sheet().columnHeight(column)));
+}
 
-    makeLabel(m_client, "Label5", QStringLiteral("Miss  X"), Twips::rect(8400, 360, 495, 255),
-              Yellow, true);
-    makeLabel(m_client, "Label6", QStringLiteral("Undo"), Twips::rect(8400, 600, 495, 255), Teal,
-              true);
-    makeLabel(m_client, "Label4", QStringLiteral("Make"), Twips::rect(8400, 120, 495, 255), Green,
-              true);
-
-    m_txtChangeHeight = new TextBox(m_sheetCanvas);
-    m_txtChangeHeight->setText(QStringLiteral("Text1"));
-    m_txtChangeHeight->setObjectName(QStringLiteral("txtChangeHeight"));
-    m_txtChangeHeight->hide();
-    m_txtChangeHeight->installEventFilter(this);
-    // While typed, the text is the editor's own; only a confirmed edit reaches the row.
-    connect(m_txtChangeHeight, &QLineEdit::textEdited, this,
-            [this](const QString &text) { warn(m_txtChangeHeight, readHeightText(text)); });
-
-    auto *fileButton = makeButton(m_client, "file", QStringLiteral("Open Meet"),
-                                  Twips::rect(9000, 120, 1095, 375));
-    auto *cmdPrint = makeButton(m_client, "cmdPrint", QStringLiteral("Print"),
-                                Twips::rect(12240, 120, 1215, 375));
-    auto *cmdSave = makeButton(m_client, "CmdSave", QStringLiteral("Save As"),
-                               Twips::rect(10200, 120, 1095, 375));
-    auto *cmdNew = makeButton(m_client, "cmdNew", QStringLiteral("New Meet"),
-                              Twips::rect(120, 9240, 855, 495));
-    // New Meet stands below the factor boxes, in front of the group names.
-    cmdNew->raise();
-    // Which table the factors are, in the free corner below New Meet; two lines
-    // hold the longest text.
-    m_lblFactorTable =
-        makeLabel(m_client, "lblFactorTable", QString(), Twips::rect(120, 9840, 1455, 600));
-    m_lblFactorTable->setWordWrap(true);
-
-    for (QLineEdit *box : {m_txtName, m_txtAge, m_txtHeight, m_txtMeters, m_txtChangeHeight})
-        box->setValidator(new SeparatorFreeValidator(box));
-
-    // What a newcomer wonders about.
-    const QString keys = tr("From the keyboard: the arrow keys choose the row, Space or Enter "
-                            "runs it.");
+// What a newcomer wonders about the coloured columns.
+void VaultrixWindow::setMarkerColumnTips()
+{
     const std::pair<MeetSheet::Column, QString> columnTips[] = {
         {MeetSheet::lstMake, tr("O: a cleared attempt. Click a vaulter's O to record it; the "
                                 "vaulter is graded again and the meet is saved.")},
@@ -582,114 +546,138 @@ void VaultrixWindow::buildControls()
          tr("Del: remove the vaulter from the sheet. You are asked before anything goes.")},
     };
     for (const auto &[column, tip] : columnTips)
-        m_columns[column]->setToolTip(tip + QLatin1Char('\n') + keys);
-    cmdName->setToolTip(tr("Sort the sheet by name, A to Z."));
-    cmdAge->setToolTip(tr("Sort the sheet by age code."));
-    cmdFeet->setToolTip(tr("Sort the sheet by height, highest first."));
-    cmdGFeet->setToolTip(tr("Sort the sheet by graded height, highest first: the ranking."));
-    m_lblHeight->setToolTip(tr("The graded height of the vaulter being entered, in feet and "
-                               "inches: the height times the factor of the age group."));
-    m_lblAgeMeters->setToolTip(tr("The graded height of the vaulter being entered, in "
-                                  "centimetres: the height times the factor of the age group."));
+        m_columns[column]->setToolTip(tip + QLatin1Char('\n') + columnKeysHelp());
+}
+
+QString VaultrixWindow::columnKeysHelp()
+{
+    return tr("From the keyboard: the arrow keys choose the row, Space or Enter runs it.");
+}
+
+// The editor over the feet cell of the chosen row; hidden until a row is chosen.
+void VaultrixWindow::buildHeightEditor()
+{
+    m_txtChangeHeight = new TextBox(m_sheetCanvas);
+    m_txtChangeHeight->setObjectName(QStringLiteral("txtChangeHeight"));
+    m_txtChangeHeight->hide();
+    m_txtChangeHeight->installEventFilter(this);
+    m_txtChangeHeight->setValidator(new SeparatorFreeValidator(m_txtChangeHeight));
     m_txtChangeHeight->setHelp(tr("The height of the chosen vaulter, in feet and inches. Enter, "
                                   "or leaving the box, puts what you typed in force; Escape "
                                   "puts the height back."));
+    // While typed, the text is the editor's own; only a confirmed edit reaches the row.
+    connect(m_txtChangeHeight, &QLineEdit::textEdited, this,
+            [this](const QString &text) { warn(m_txtChangeHeight, readHeightText(text)); });
+}
 
-    // Tab goes name, age, height, Add and on to the sheet. The centimetres fill
-    // themselves from the height and the factor boxes are no stop on the way: both
-    // are reached with the mouse. Labels take no focus.
-    m_txtMeters->setFocusPolicy(Qt::ClickFocus);
-    QList<QWidget *> order = {m_txtName, m_txtAge, m_txtHeight, cmdAdd};
-    order << m_columns[MeetSheet::lstName] << m_columns[MeetSheet::lstAge]
-          << m_columns[MeetSheet::lstFeet] << m_columns[MeetSheet::lstMetric]
-          << m_columns[MeetSheet::lstGFeet] << m_columns[MeetSheet::lstGMetric]
-          << m_columns[MeetSheet::lstNumbers] << m_columns[MeetSheet::lstDelete]
-          << m_columns[MeetSheet::lstMake] << m_columns[MeetSheet::lstMiss]
-          << m_columns[MeetSheet::lstUndo] << m_columns[MeetSheet::lstRecord] << m_txtChangeHeight
-          << cmdName << cmdAge << cmdFeet << cmdGFeet << fileButton << cmdPrint << cmdSave
-          << cmdNew;
-    for (QLineEdit *box : m_factorBoxes)
+// Add, the sort buttons above their columns, the legend of the coloured columns,
+// the meet commands and, below the factor boxes, New Meet.
+void VaultrixWindow::buildButtons()
+{
+    m_cmdAdd =
+        makeButton(m_client, "cmdAdd", QStringLiteral("Add"), Twips::rect(1680, 480, 735, 375));
+    // Enter on Add, reached with Tab, adds as Space does.
+    m_cmdAdd->setAutoDefault(true);
+    connect(m_cmdAdd, &QPushButton::clicked, this, &VaultrixWindow::addVaulter);
+    buildSortButtons();
+
+    makeLabel(m_client, "Label5", QStringLiteral("Miss  X"), Twips::rect(8400, 360, 495, 255),
+              Yellow, true);
+    makeLabel(m_client, "Label6", QStringLiteral("Undo"), Twips::rect(8400, 600, 495, 255), Teal,
+              true);
+    makeLabel(m_client, "Label4", QStringLiteral("Make"), Twips::rect(8400, 120, 495, 255), Green,
+              true);
+
+    buildMeetButtons();
+}
+
+void VaultrixWindow::buildSortButtons()
+{
+    struct SortButton
+    {
+        const char *name;
+        const char *caption;
+        QRect geometry;
+        const char *key;
+        QString tip;
+    };
+    const SortButton buttons[] = {
+        {"cmdName", "Name", Twips::rect(2400, 120, 1575, 375), "name",
+         tr("Sort the sheet by name, A to Z.")},
+        {"cmdAge", "Age", Twips::rect(4080, 120, 495, 375), "age",
+         tr("Sort the sheet by age code.")},
+        {"cmdFeet", "Height", Twips::rect(4680, 120, 615, 375), "height",
+         tr("Sort the sheet by height, highest first.")},
+        {"cmdGFeet", "Graded", Twips::rect(6240, 120, 975, 375), "graded",
+         tr("Sort the sheet by graded height, highest first: the ranking.")},
+    };
+    for (const SortButton &sort : buttons) {
+        QPushButton *button =
+            makeButton(m_client, sort.name, QString::fromLatin1(sort.caption), sort.geometry);
+        button->setToolTip(sort.tip);
+        const QString key = QString::fromLatin1(sort.key);
+        connect(button, &QPushButton::clicked, this,
+                [this, key] { runCommand([this, key] { m_session.sortSheet(key); }); });
+        m_sortButtons.append(button);
+    }
+}
+
+// Open Meet, Save As and Print above the record; New Meet below the factor boxes.
+void VaultrixWindow::buildMeetButtons()
+{
+    auto *open = makeButton(m_client, "file", QStringLiteral("Open Meet"),
+                            Twips::rect(9000, 120, 1095, 375));
+    auto *print = makeButton(m_client, "cmdPrint", QStringLiteral("Print"),
+                             Twips::rect(12240, 120, 1215, 375));
+    auto *saveAs = makeButton(m_client, "CmdSave", QStringLiteral("Save As"),
+                              Twips::rect(10200, 120, 1095, 375));
+    auto *newMeet = makeButton(m_client, "cmdNew", QStringLiteral("New Meet"),
+                               Twips::rect(120, 9240, 855, 495));
+    // New Meet stands below the factor boxes, in front of the group names.
+    newMeet->raise();
+    m_meetButtons = {open, print, saveAs, newMeet};
+    // Which table the factors are, in the free corner below New Meet; two lines
+    // hold the longest text.
+    m_lblFactorTable =
+        makeLabel(m_client, "lblFactorTable", QString(), Twips::rect(120, 9840, 1455, 600));
+    m_lblFactorTable->setWordWrap(true);
+
+    connect(newMeet, &QPushButton::clicked, this, &VaultrixWindow::newMeet);
+    connect(open, &QPushButton::clicked, this, &VaultrixWindow::openMeet);
+    connect(saveAs, &QPushButton::clicked, this, &VaultrixWindow::saveMeetAs);
+    connect(print, &QPushButton::clicked, this, &VaultrixWindow::printResultsTable);
+}
+
+// Tab goes name, age, height, Add and on to the sheet. The centimetres fill
+// themselves from the height and the factor boxes are no stop on the way: both
+// are reached with the mouse. Labels take no focus.
+void VaultrixWindow::buildTabOrder()
+{
+    QList<QWidget *> order = {m_txtName, m_txtAge, m_txtHeight, m_cmdAdd};
+    for (MeetSheet::Column column : TabOrderColumns)
+        order << m_columns[column];
+    order << m_txtChangeHeight;
+    for (const QList<QPushButton *> &buttons : {m_sortButtons, m_meetButtons}) {
+        for (QPushButton *button : buttons)
+            order << button;
+    }
+    for (QLineEdit *box : std::as_const(m_factorBoxes))
         order.append(box);
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
-    // Enter on Add, reached with Tab, adds as Space does.
-    cmdAdd->setAutoDefault(true);
-
-    connect(cmdAdd, &QPushButton::clicked, this, &VaultrixWindow::addVaulter);
-    // Enter in any entry field adds, as the button does.
-    for (QLineEdit *box : {m_txtName, m_txtAge, m_txtHeight, m_txtMeters})
-        connect(box, &QLineEdit::returnPressed, this, &VaultrixWindow::addVaulter);
-    const std::pair<QPushButton *, QString> sorts[] = {
-        {cmdName, QStringLiteral("name")},
-        {cmdAge, QStringLiteral("age")},
-        {cmdFeet, QStringLiteral("height")},
-        {cmdGFeet, QStringLiteral("graded")},
-    };
-    for (const auto &sort : sorts) {
-        // Copied out: clang 14 cannot capture a structured binding.
-        const QString key = sort.second;
-        connect(sort.first, &QPushButton::clicked, this,
-                [this, key] { runCommand([this, key] { m_session.sortSheet(key); }); });
-    }
-    connect(cmdNew, &QPushButton::clicked, this, &VaultrixWindow::cmdNew_Click);
-    connect(fileButton, &QPushButton::clicked, this, &VaultrixWindow::file_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &VaultrixWindow::CmdSave_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &VaultrixWindow::cmdPrint_Click);
-
-    EntryPreview &entry = m_session.entry();
-    connect(m_txtName, &QLineEdit::textEdited, &entry, &EntryPreview::setNameText);
-    connect(m_txtAge, &QLineEdit::textEdited, &entry, &EntryPreview::setAgeText);
-    connect(m_txtHeight, &QLineEdit::textEdited, &entry, &EntryPreview::setHeightText);
-    connect(m_txtMeters, &QLineEdit::textEdited, &entry, &EntryPreview::setMetersText);
 }
 
 // The menu bar sits above the client area, which keeps its size: the window grows
 // by the bar's height instead. Each entry runs what its button runs.
 void VaultrixWindow::buildMenus()
 {
-    auto addEntry = [this](QMenu *menu, const char *name, const QString &text,
-                           const QList<QKeySequence> &keys, auto slot) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName(QStringLiteral("menuFile"));
-    addEntry(file, "actionNewMeet", tr("&New Meet"),
-             standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N), &VaultrixWindow::cmdNew_Click);
-    addEntry(file, "actionOpenMeet", tr("&Open Meet..."),
-             standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O), &VaultrixWindow::file_Click);
-    m_recentMenu = file->addMenu(tr("Open &Recent"));
-    m_recentMenu->setObjectName(QStringLiteral("menuOpenRecent"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, &VaultrixWindow::fillRecentMenu);
-    fillRecentMenu();
-    addEntry(file, "actionImportEntries", tr("&Import Entries..."), {},
-             &VaultrixWindow::importEntries);
-    addEntry(file, "actionSaveAs", tr("Save &As..."),
-             standardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-             &VaultrixWindow::CmdSave_Click);
-    file->addSeparator();
-    addEntry(file, "actionPrint", tr("&Print"),
-             standardKeys(QKeySequence::Print, Qt::CTRL | Qt::Key_P),
-             &VaultrixWindow::cmdPrint_Click);
-    addEntry(file, "actionPrintSheet", tr("Print S&heet"),
-             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &VaultrixWindow::printSheet);
-    // Ctrl+E alone moves to the end of a line in a text box on X11.
-    addEntry(file, "actionExportResults", tr("&Export Results..."),
-             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, &VaultrixWindow::exportResults);
-    file->addSeparator();
-    addEntry(file, "actionQuit", tr("&Quit"),
-             standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q), &VaultrixWindow::close)
-        ->setMenuRole(QAction::QuitRole);
-
+    buildFileMenu();
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("menuView"));
-    addEntry(view, "actionStandings", tr("&Standings"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
-             &VaultrixWindow::showStandings);
-
+    addMenuEntry(view, "actionStandings", tr("&Standings"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
+                 &VaultrixWindow::showStandings);
+    buildLiveResultsMenu(view);
+    buildJumpOrderMenu(view);
     buildFactorsMenu();
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
@@ -700,17 +688,52 @@ void VaultrixWindow::buildMenus()
     connect(about, &QAction::triggered, this, &VaultrixWindow::showAbout);
 }
 
-// View > Share Live Results, in the View menu when there is one, else in a View menu
-// of its own before Help.
-void VaultrixWindow::buildLiveResultsMenu()
+template <typename Slot>
+QAction *VaultrixWindow::addMenuEntry(QMenu *menu, const char *name, const QString &text,
+                                      const QList<QKeySequence> &keys, Slot slot)
 {
-    auto *view = menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
-    if (!view) {
-        view = new QMenu(tr("&View"), menuBar());
-        view->setObjectName(QStringLiteral("menuView"));
-        auto *help = menuBar()->findChild<QMenu *>(QStringLiteral("menuHelp"));
-        menuBar()->insertMenu(help ? help->menuAction() : nullptr, view);
-    }
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void VaultrixWindow::buildFileMenu()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    addMenuEntry(file, "actionNewMeet", tr("&New Meet"),
+                 standardKeys(QKeySequence::New, Qt::CTRL | Qt::Key_N), &VaultrixWindow::newMeet);
+    addMenuEntry(file, "actionOpenMeet", tr("&Open Meet..."),
+                 standardKeys(QKeySequence::Open, Qt::CTRL | Qt::Key_O), &VaultrixWindow::openMeet);
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("menuOpenRecent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &VaultrixWindow::fillRecentMenu);
+    fillRecentMenu();
+    addMenuEntry(file, "actionImportEntries", tr("&Import Entries..."), {},
+                 &VaultrixWindow::importEntries);
+    addMenuEntry(file, "actionSaveAs", tr("Save &As..."),
+                 standardKeys(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                 &VaultrixWindow::saveMeetAs);
+    file->addSeparator();
+    addMenuEntry(file, "actionPrint", tr("&Print"),
+                 standardKeys(QKeySequence::Print, Qt::CTRL | Qt::Key_P),
+                 &VaultrixWindow::printResultsTable);
+    addMenuEntry(file, "actionPrintSheet", tr("Print S&heet"),
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &VaultrixWindow::printSheet);
+    // Ctrl+E alone moves to the end of a line in a text box on X11.
+    addMenuEntry(file, "actionExportResults", tr("&Export Results..."),
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, &VaultrixWindow::exportResults);
+    file->addSeparator();
+    addMenuEntry(file, "actionQuit", tr("&Quit"),
+                 standardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q), &VaultrixWindow::close)
+        ->setMenuRole(QAction::QuitRole);
+}
+
+// View > Share Live Results and View > Live Results Addresses.
+void VaultrixWindow::buildLiveResultsMenu(QMenu *view)
+{
     m_shareLiveResults = view->addAction(tr("Share &Live Results"));
     m_shareLiveResults->setObjectName(QStringLiteral("actionShareLiveResults"));
     m_shareLiveResults->setCheckable(true);
@@ -894,10 +917,6 @@ void VaultrixWindow::connectSession()
             m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
     });
     connect(&m_session.entry(), &EntryPreview::changed, this, &VaultrixWindow::syncEntry);
-    connect(&m_session, &MeetSession::factorBoxChanged, this, [this](int index) {
-        setTextIfDifferent(m_factorBoxes.at(index), m_session.factorBoxText(index));
-        markFactorBoxes();
-    });
     connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::updateTitle);
     connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::rememberSheetFile);
     // Selected, so that the next name typed replaces the last one.
@@ -914,8 +933,16 @@ void VaultrixWindow::connectSession()
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
     });
-    connect(&m_session, &MeetSession::factorsChanged, this, &VaultrixWindow::syncFactorTable);
     connect(&m_session, &MeetSession::statusMessage, this, &VaultrixWindow::showStatus);
+}
+
+void VaultrixWindow::connectFactorBoxes()
+{
+    connect(&m_session, &MeetSession::factorBoxChanged, this, [this](int index) {
+        setTextIfDifferent(m_factorBoxes.at(index), m_session.factorBoxText(index));
+        markFactorBoxes();
+    });
+    connect(&m_session, &MeetSession::factorsChanged, this, &VaultrixWindow::syncFactorTable);
 }
 
 // The field card's other marks, a pass and a retirement, in two columns beside "~",
@@ -923,45 +950,7 @@ void VaultrixWindow::connectSession()
 // corrects a name or an age code in place.
 void VaultrixWindow::buildFieldCardControls()
 {
-    MeetSheet &sheet = m_session.sheet();
-    constexpr int PassLeft = 8880;
-    constexpr int RetireLeft = 9120;
-    constexpr int MarkWidth = 255;
-    constexpr int RecordLeft = 9480;
-    auto place = [this, &sheet](QWidget *view, int left, int width) {
-        const int x = Twips::toPixels(left - SheetLeftTwips);
-        view->setGeometry(x, 0, Twips::toPixels(left - SheetLeftTwips + width) - x,
-                          Twips::toPixels(sheet.columnHeight(MeetSheet::lstMake)));
-    };
-    m_passColumn = new MarkColumnView(sheet, QStringLiteral("-"), Grey, m_sheetCanvas);
-    m_passColumn->setObjectName(QStringLiteral("lstPass"));
-    place(m_passColumn, PassLeft, MarkWidth);
-    m_retireColumn = new MarkColumnView(sheet, QStringLiteral("r"), Orange, m_sheetCanvas);
-    m_retireColumn->setObjectName(QStringLiteral("lstRetire"));
-    place(m_retireColumn, RetireLeft, MarkWidth);
-    place(m_columns[MeetSheet::lstRecord], RecordLeft, SheetRightTwips - RecordLeft);
-    connect(m_passColumn, &MarkColumnView::markRequested, this, [this](int row) {
-        runCommand([this, row] { m_session.RecordPass(row); });
-        m_passColumn->setFocus(Qt::OtherFocusReason);
-    });
-    connect(m_retireColumn, &MarkColumnView::markRequested, this, [this](int row) {
-        runCommand([this, row] { m_session.RecordRetirement(row); });
-        m_retireColumn->setFocus(Qt::OtherFocusReason);
-    });
-    const QString keys = tr("From the keyboard: the arrow keys choose the row, Space or Enter "
-                            "runs it.");
-    m_passColumn->setToolTip(tr("-: a pass. The vaulter passes the bar; a pass is neither an "
-                                "attempt nor a miss.") +
-                             QLatin1Char('\n') + keys);
-    m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
-                                  "the place earned so far.") +
-                               QLatin1Char('\n') + keys);
-    for (MeetSheet::Column column : {MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
-        m_columns[column]->installEventFilter(this);
-    setTabOrder(m_columns[MeetSheet::lstUndo], m_passColumn);
-    setTabOrder(m_passColumn, m_retireColumn);
-    setTabOrder(m_retireColumn, m_columns[MeetSheet::lstRecord]);
-
+    buildPassAndRetireColumns();
     makeLabel(m_client, "LabelPass", tr("Pass  -"), Twips::rect(8910, 600, 480, 255), Grey, true);
     makeLabel(m_client, "LabelRetire", tr("Retired  r"), Twips::rect(9405, 600, 735, 255), Orange,
               true);
@@ -971,11 +960,55 @@ void VaultrixWindow::buildFieldCardControls()
         makeButton(m_client, "cmdJump", tr("Jump order"), Twips::rect(13560, 120, 1215, 375));
     cmdJump->setToolTip(tr("Put the sheet back in jump order: the order the vaulters were "
                            "added in, or last arranged as the jump order."));
-    if (auto *cmdNew = m_client->findChild<QPushButton *>(QStringLiteral("cmdNew")))
-        setTabOrder(cmdNew, cmdJump);
+    setTabOrder(m_meetButtons.last(), cmdJump);
     connect(cmdJump, &QPushButton::clicked, this,
             [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
 
+    buildCellEditor();
+}
+
+// The pass and retirement columns beside "~", their rows those of "O", the record
+// moved right to make room.
+void VaultrixWindow::buildPassAndRetireColumns()
+{
+    MeetSheet &sheet = m_session.sheet();
+    constexpr int PassLeft = 8880;
+    constexpr int RetireLeft = 9120;
+    constexpr int MarkWidth = 255;
+    constexpr int RecordLeft = 9480;
+    m_passColumn = new MarkColumnView(sheet, QStringLiteral("-"), Grey, m_sheetCanvas);
+    m_passColumn->setObjectName(QStringLiteral("lstPass"));
+    placeInSheet(m_passColumn, PassLeft, MarkWidth, MeetSheet::lstMake);
+    m_retireColumn = new MarkColumnView(sheet, QStringLiteral("r"), Orange, m_sheetCanvas);
+    m_retireColumn->setObjectName(QStringLiteral("lstRetire"));
+    placeInSheet(m_retireColumn, RetireLeft, MarkWidth, MeetSheet::lstMake);
+    placeInSheet(m_columns[MeetSheet::lstRecord], RecordLeft, SheetRightTwips - RecordLeft,
+                 MeetSheet::lstMake);
+    connect(m_passColumn, &MarkColumnView::markRequested, this, [this](int row) {
+        runCommand([this, row] { m_session.RecordPass(row); });
+        m_passColumn->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_retireColumn, &MarkColumnView::markRequested, this, [this](int row) {
+        runCommand([this, row] { m_session.RecordRetirement(row); });
+        m_retireColumn->setFocus(Qt::OtherFocusReason);
+    });
+    m_passColumn->setToolTip(tr("-: a pass. The vaulter passes the bar; a pass is neither an "
+                                "attempt nor a miss.") +
+                             QLatin1Char('\n') + columnKeysHelp());
+    m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
+                                  "the place earned so far.") +
+                               QLatin1Char('\n') + columnKeysHelp());
+    for (MeetSheet::Column column : {MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
+        m_columns[column]->installEventFilter(this);
+    setTabOrder(m_columns[MeetSheet::lstUndo], m_passColumn);
+    setTabOrder(m_passColumn, m_retireColumn);
+    setTabOrder(m_retireColumn, m_columns[MeetSheet::lstRecord]);
+}
+
+// The box that corrects a name or an age code in place.
+void VaultrixWindow::buildCellEditor()
+{
+    MeetSheet &sheet = m_session.sheet();
     m_cellEditor = new CellEditor(m_sheetCanvas);
     for (MeetSheet::Column column : {MeetSheet::lstName, MeetSheet::lstAge}) {
         connect(m_columns[column], &SheetColumnView::rowEditRequested, this,
@@ -1034,11 +1067,8 @@ void VaultrixWindow::editCell(MeetSheet::Column column, int row)
 
 // View > Jump Order puts the sheet back in jump order; View > Keep This Order as
 // Jump Order makes the order on screen the jump order.
-void VaultrixWindow::buildJumpOrderMenu()
+void VaultrixWindow::buildJumpOrderMenu(QMenu *view)
 {
-    auto *view = menuBar()->findChild<QMenu *>(QStringLiteral("menuView"));
-    if (!view)
-        return;
     view->addSeparator();
     QAction *sort = view->addAction(tr("&Jump Order"));
     sort->setObjectName(QStringLiteral("actionJumpOrder"));
@@ -1087,15 +1117,16 @@ void VaultrixWindow::syncFactorTable()
 {
     m_lblFactorTable->setText(m_session.factorTableLabel());
     QString inForce = tr("edited");
-    for (const FactorTable &table : FactorTable::tables()) {
-        if (table.isInForce(m_session.factors()))
-            inForce = table.name();
+    const QList<FactorTable> tables = FactorTable::tables();
+    for (int i = 0; i < tables.size(); ++i) {
+        const bool tableInForce = tables.at(i).isInForce(m_session.factors());
+        if (tableInForce)
+            inForce = tables.at(i).name();
+        if (i < m_factorTableActions.size())
+            m_factorTableActions.at(i)->setChecked(tableInForce);
     }
     m_lblFactorsHeading->setText(
         tr("Grading factors: %1. Changes are saved to gradeFactors.txt.").arg(inForce));
-    const QList<FactorTable> tables = FactorTable::tables();
-    for (int i = 0; i < m_factorTableActions.size() && i < tables.size(); ++i)
-        m_factorTableActions.at(i)->setChecked(tables.at(i).isInForce(m_session.factors()));
 }
 
 void VaultrixWindow::showStatus(const QString &message)
@@ -1106,7 +1137,7 @@ void VaultrixWindow::showStatus(const QString &message)
 
 void VaultrixWindow::addVaulter()
 {
-    runCommand([this] { m_session.cmdAdd_Click(); });
+    runCommand([this] { m_session.addVaulter(); });
 }
 
 // The keys move the highlighted row; the focus stays in the column so that the
@@ -1251,14 +1282,14 @@ bool VaultrixWindow::mayReplaceSheet(const QString &action, bool askWhenSaved)
     return m_confirm && m_confirm(prompt, tr("New Meet"));
 }
 
-void VaultrixWindow::cmdNew_Click()
+void VaultrixWindow::newMeet()
 {
     if (!mayReplaceSheet(tr("Start a new meet?"), true))
         return;
-    runCommand([this] { m_session.cmdNew_Click(); });
+    runCommand([this] { m_session.newMeet(); });
 }
 
-void VaultrixWindow::file_Click()
+void VaultrixWindow::openMeet()
 {
     const QString name =
         m_openDialog ? m_openDialog(this, DataLocation::dataDirectory()) : QString();
@@ -1267,16 +1298,11 @@ void VaultrixWindow::file_Click()
     runCommand([this, name] { m_session.openMeet(name); });
 }
 
-void VaultrixWindow::CmdSave_Click()
+void VaultrixWindow::saveMeetAs()
 {
     const QString name =
         m_saveDialog ? m_saveDialog(this, DataLocation::dataDirectory()) : QString();
     runCommand([this, name] { m_session.saveMeetAs(name); });
-}
-
-void VaultrixWindow::cmdPrint_Click()
-{
-    printResultsTable();
 }
 
 void VaultrixWindow::printSheet()
@@ -1410,7 +1436,7 @@ void VaultrixWindow::rememberSheetFile()
     // The meets the official opened or saved; today's file, read at every
     // start-up, is not news.
     const QString file = m_session.sheetFile();
-    if (!m_session.formReady() || file.isEmpty() || !QFileInfo(file).isFile())
+    if (!m_session.startedUp() || file.isEmpty() || !QFileInfo(file).isFile())
         return;
     // A list that cannot be written costs only the menu's convenience.
     static_cast<void>(RecentMeets::remember(file));

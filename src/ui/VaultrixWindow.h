@@ -19,6 +19,8 @@ class MarkColumnView;
 class LiveResultsSharing;
 struct EntryImport;
 class QAction;
+class QFont;
+class QKeySequence;
 class QMenu;
 class QMessageBox;
 class QPrinter;
@@ -129,15 +131,42 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void startUp();
+    void setDialogHooks();
+    static bool runPrintDialog(QWidget *parent, QPrinter &printer, bool &byDivision);
+
+    // The controls, area by area, in the order they stack.
     void buildControls();
-    void buildMenus();
-    void buildFactorsMenu();
-    void buildLiveResultsMenu();
+    void buildClientArea();
+    void buildEntryRow();
+    QFont previewFont() const;
+    void buildFactorBoxes();
+    void buildSheetColumns();
+    void placeInSheet(QWidget *view, int left, int width, MeetSheet::Column column);
+    void setMarkerColumnTips();
+    static QString columnKeysHelp();
+    void buildHeightEditor();
+    void buildButtons();
+    void buildSortButtons();
+    void buildMeetButtons();
+    void buildTabOrder();
     void buildFieldCardControls();
-    void buildJumpOrderMenu();
+    void buildPassAndRetireColumns();
+    void buildCellEditor();
+
+    void buildMenus();
+    template <typename Slot>
+    QAction *addMenuEntry(QMenu *menu, const char *name, const QString &text,
+                          const QList<QKeySequence> &keys, Slot slot);
+    void buildFileMenu();
+    void buildLiveResultsMenu(QMenu *view);
+    void buildJumpOrderMenu(QMenu *view);
+    void buildFactorsMenu();
+
     void editCell(MeetSheet::Column column, int row);
     bool markKeyPressed(QObject *watched, QEvent *event);
     void connectSession();
+    void connectFactorBoxes();
     void syncFactorTable();
     void syncEntry();
     void syncEditor();
@@ -157,10 +186,10 @@ private:
     void stepColumn(MeetSheet::Column column, int row);
     void activateColumn(MeetSheet::Column column, int row);
 
-    void cmdNew_Click();
-    void file_Click();
-    void CmdSave_Click();
-    void cmdPrint_Click();
+    // New Meet, Open Meet and Save As, from the buttons and the File menu.
+    void newMeet();
+    void openMeet();
+    void saveMeetAs();
     void fillRecentMenu();
     void rememberSheetFile();
 
@@ -176,6 +205,10 @@ private:
     TextBox *m_txtHeight = nullptr;
     TextBox *m_txtMeters = nullptr;
     TextBox *m_txtChangeHeight = nullptr;
+    QPushButton *m_cmdAdd = nullptr;
+    QList<QPushButton *> m_sortButtons;
+    // Open Meet, Print, Save As and New Meet, in the order Tab goes.
+    QList<QPushButton *> m_meetButtons;
     QLabel *m_lblHeight = nullptr;
     QLabel *m_lblAgeMeters = nullptr;
     QLabel *m_lblFactorTable = nullptr;

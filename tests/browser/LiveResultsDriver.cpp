@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
         session.entry().setNameText(QString::fromUtf8(entry.name));
         session.entry().setAgeText(QString::fromLatin1(entry.age));
         session.entry().setHeightText(QString::fromLatin1(entry.height));
-        session.cmdAdd_Click();
+        session.addVaulter();
     }
     // Five have cleared their opening height; the others have not yet.
     for (int row = 0; row < 5; ++row)
@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
             QString::fromLatin1(Given[i % 8]), QString::fromLatin1(Family[i % 6])));
         session.entry().setAgeText(QString::fromLatin1(Ages[(i * 3) % 8]));
         session.entry().setHeightText(QString::fromLatin1(Heights[i % 6]));
-        session.cmdAdd_Click();
+        session.addVaulter();
         if (i % 4 != 3)
             session.clickColumn(MeetSheet::lstMake, row);
     }

@@ -27,7 +27,7 @@ inline void click(MeetSession &session, qint64 number)
         session.entry().setNameText(QStringLiteral("Vaulter %1").arg(number / 6));
         session.entry().setAgeText(QStringLiteral("M%1").arg(30 + number / 6 % 60));
         session.entry().setHeightText(QStringLiteral("12-%1").arg(number / 6 % 12));
-        session.cmdAdd_Click();
+        session.addVaulter();
         break;
     case 1:
         session.clickColumn(MeetSheet::lstMiss, last);

@@ -80,7 +80,7 @@ std::unique_ptr<VaultrixWindow> meetWindow(QDate day)
         session.entry().setNameText(QStringLiteral("Vaulter %1").arg(k + 1));
         session.entry().setAgeText(QString::fromLatin1(ages[k % 15]));
         session.entry().setHeightText(QStringLiteral("%1-%2").arg(7 + k % 7).arg(k % 12));
-        session.cmdAdd_Click();
+        session.addVaulter();
     }
     window->show();
     return window;

@@ -31,7 +31,7 @@ void addVaulter(MeetSession &session, const QString &name, const QString &age,
     session.entry().setNameText(name);
     session.entry().setAgeText(age);
     session.entry().setHeightText(height);
-    session.cmdAdd_Click();
+    session.addVaulter();
 }
 
 // Clears the bar at a new height, as an official does: the height into the feet

@@ -244,7 +244,7 @@ void TestMeetDay::openRecentListsTheLastFive()
     // A new window (the next day's start) lists them too, and one opens the meet.
     window.reset();
     window = openWindow();
-    window->session().cmdNew_Click();
+    window->session().newMeet();
     emit window->recentMenu()->aboutToShow();
     window->recentMenu()->actions().at(3)->trigger();
     QCOMPARE(window->session().sheet().items(MeetSheet::lstName), QStringList{"Vaulter 4"});

@@ -217,7 +217,7 @@ void TestWindowFaults::faultMetThroughTheWindow()
 
     if (fault == Fault::UnreadableMeetFile) {
         // Start-up went on past the meet file: the factor boxes are live.
-        QVERIFY(window->session().formReady());
+        QVERIFY(window->session().startedUp());
         QCOMPARE(window->factorBox(1)->text(), QStringLiteral("1.0168"));
     } else {
         if (startNames.isEmpty()) {
