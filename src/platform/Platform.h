@@ -39,6 +39,8 @@ struct FileIdentity
     quint64 file = 0;
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 FileIdentity identityOf(const QString &path);
 
