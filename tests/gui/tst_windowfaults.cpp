@@ -257,7 +257,9 @@ void TestWindowFaults::faultMetThroughTheWindow()
     }
 
     window.reset();
-    QFile::setPermissions(meetPath, QFile::ReadOwner | QFile::WriteOwner);
+    // A folder without its search permission could not be looked into any more.
+    if (!QFileInfo(meetPath).isDir())
+        QFile::setPermissions(meetPath, QFile::ReadOwner | QFile::WriteOwner);
     switch (fault) {
     case Fault::MeetFileIsFolder:
         QVERIFY(QFileInfo(meetPath).isDir());
