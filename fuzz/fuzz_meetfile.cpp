@@ -6,6 +6,7 @@
 
 #include "files/MeetFile.h"
 #include "sheet/MeetSheet.h"
+#include "text/FileTextCodec.h"
 #include "text/TextConventions.h"
 
 #include <QByteArray>
@@ -134,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(loaded.ok, loaded.error);
     checkShape(first, bytes);
 
-    const QString text = MeetFile::decodeText(bytes);
+    const QString text = Text::decodeFileText(bytes);
     checkDecoding(bytes, text);
     const QStringList lines = expectedLines(text);
     FUZZ_CHECK(first.vaulterCount() == lines.size(), QStringLiteral("%1 rows for %2 lines in %3")
@@ -162,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             row7 << first.item(column, row);
         lineText += row7.join(QLatin1Char('>')) + QLatin1String("\r\n");
     }
-    FUZZ_CHECK(MeetFile::decodeText(written) == lineText,
+    FUZZ_CHECK(Text::decodeFileText(written) == lineText,
                fuzzShow(lineText) + QStringLiteral(" written as ") + fuzzShow(written));
     fuzzWriteRaw(againPath, written);
     MeetSheet second;

@@ -142,8 +142,8 @@ void TestFileFaults::saveFaults()
     QString home = temporary.path();
     if (fault == Fault::FullDisk || fault == Fault::DiskFillsDuringSave) {
         home += QStringLiteral("/disk");
-        if (!mount.mount(home))
-            QSKIP("A full disk is made with a small tmpfs, which needs root and mount");
+        if (!mount.make(home))
+            QSKIP("No small disk here: neither a tmpfs nor the file layer's");
     }
     qputenv("HOME", QFile::encodeName(home));
     const QString folder = DataLocation::dataDirectory();
@@ -190,13 +190,13 @@ void TestFileFaults::saveFaults()
     case Fault::FullDisk:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeBytes(path, previous));
-        QVERIFY(fillDisk(home + QStringLiteral("/filler")));
+        QVERIFY(mount.fill(home + QStringLiteral("/filler")));
         reason = qt_error_string(ENOSPC);
         break;
     case Fault::DiskFillsDuringSave:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(writeBytes(path, previous));
-        QVERIFY(wanted.size() > 64 * 1024);
+        QVERIFY(wanted.size() > SmallDisk::Capacity);
         reason = qt_error_string(ENOSPC);
         break;
     case Fault::StaleTemporaryFile: {

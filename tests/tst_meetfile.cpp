@@ -4,6 +4,7 @@
 #include "sheet/MeetSheet.h"
 #include "support/FileBytes.h"
 #include "support/SheetRows.h"
+#include "text/FileTextCodec.h"
 
 #include <QDate>
 #include <QDir>
@@ -73,7 +74,7 @@ QByteArray freshBytes(const MeetSheet &sheet)
     QString text;
     for (int row : sheet.jumpOrder().rowsInOrder(int(rows.size())))
         text += rows.at(row).join(QLatin1Char('>')) + QStringLiteral("\r\n");
-    return MeetFile::encodeText(text);
+    return Text::encodeFileText(text);
 }
 
 // A sheet of `rows` plain ASCII rows, each field telling its row.
@@ -109,7 +110,7 @@ QByteArray bytesOf(const Rows &rows)
     QString text;
     for (const QStringList &fields : rows)
         text += fields.join(QLatin1Char('>')) + QStringLiteral("\r\n");
-    return MeetFile::encodeText(text);
+    return Text::encodeFileText(text);
 }
 
 QStringList row(const QString &name, const QString &record = QStringLiteral("12-6"))

@@ -173,14 +173,14 @@ void TestResultsExport::fullDiskKeepsTheOldFile()
     QVERIFY(temporary.isValid());
     SmallDisk disk;
     const QString folder = temporary.filePath(QStringLiteral("disk"));
-    if (!disk.mount(folder))
-        QSKIP("A full disk is made with a small tmpfs, which needs root and mount");
+    if (!disk.make(folder))
+        QSKIP("No small disk here: neither a tmpfs nor the file layer's");
     const QString path = folder + QStringLiteral("/results.csv");
     QVERIFY(writeBytes(path, "the earlier results"));
 
     // A big meet does not fit on the 64 KB disk at all.
     const ResultsDocument document = sampleDocument(3000);
-    QVERIFY(ResultsExport::encode(document, Format::Csv).size() > 64 * 1024);
+    QVERIFY(ResultsExport::encode(document, Format::Csv).size() > SmallDisk::Capacity);
     const FileResult result = ResultsExport::exportResults(document, path);
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(qt_error_string(ENOSPC)), qPrintable(result.error));

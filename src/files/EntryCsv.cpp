@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryCsv.h"
 
-#include "files/MeetFile.h"
 #include "grading/AgeGroups.h"
 #include "grading/TextReading.h"
+#include "text/FileTextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,7 +191,7 @@ namespace EntryCsv {
 EntryImport read(const QByteArray &bytes)
 {
     EntryImport result;
-    QString text = MeetFile::decodeText(bytes);
+    QString text = Text::decodeFileText(bytes);
     result.encoding = bytes.startsWith("\xEF\xBB\xBF") || text.toUtf8() == bytes
                           ? QStringLiteral("UTF-8")
                           : QStringLiteral("Windows-1252");

@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <QString>
-#include <QtGlobal>
 
 // What the file system says about a file at one moment: enough to tell whether
 // anybody wrote to it, replaced it or removed it since. A writer that replaces the
-// file gives it a new inode; one that writes into it moves its change time, which
-// no program can set back.
-struct FileStamp
+// file gives it a new file number; one that writes into it moves its change time,
+// which no program can set back.
+struct FileStamp : Platform::FileIdentity
 {
-    bool exists = false;
-    bool regular = false;
-    qint64 size = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-
     static FileStamp of(const QString &path);
 
     // A missing file or a regular file of no bytes: nothing that could be lost.

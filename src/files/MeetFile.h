@@ -22,18 +22,9 @@ QByteArray encodeSheet(const MeetSheet &sheet);
 // as they are, without joining them.
 QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet);
 
-// Text to bytes: Windows-1252 when every character fits and the bytes cannot be
-// mistaken for UTF-8, otherwise UTF-8.
-QByteArray encodeText(const QString &text);
-
-// Bytes to text: UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
-QString decodeText(const QByteArray &bytes);
-
-// The seven fields of one line, by the scanning rule that also copes with lines
-// that have too few separators. Field 7 is the rest of the line, trimmed.
-std::array<QString, 7> splitLine(const QString &line);
-std::array<QString, 7> splitLine(QStringView line);
-// The same fields as views into line.
+// The seven fields of one line as views into it, by the scanning rule that also
+// copes with lines that have too few separators. Field 7 is the rest of the line,
+// trimmed. The bytes of a file become text through Text::decodeFileText.
 std::array<QStringView, 7> splitFields(QStringView line);
 
 } // namespace MeetFile

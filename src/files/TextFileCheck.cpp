@@ -2,7 +2,7 @@
 #include "TextFileCheck.h"
 
 #include "files/FileReading.h"
-#include "files/MeetFile.h"
+#include "text/FileTextCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,7 @@ FileResult checkMeetLines(const QString &path)
         // ">" is one byte in both encodings a meet file is written in.
         if (lines.at(i).count('>') >= 6)
             continue;
-        QString shown = MeetFile::decodeText(lines.at(i)).trimmed();
+        QString shown = Text::decodeFileText(lines.at(i)).trimmed();
         if (shown.size() > 40)
             shown = shown.left(40) + QStringLiteral("...");
         return FileResult::failure(

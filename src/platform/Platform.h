@@ -39,6 +39,8 @@ struct FileIdentity
     quint64 file = 0;
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
 };
 FileIdentity identityOf(const QString &path);
 
@@ -67,5 +69,11 @@ void useParentConsole();
 
 // For tests: the next times flushes of a file being replaced fail as on a full disk.
 void refuseFlushes(int times);
+
+// For tests: the files replaced in folder and below share freeBytes, as on a small
+// disk that holds nothing else, so that a full disk needs no mount. A file is
+// written beside the old one before it takes its place, so it must fit whole; one
+// that does not fails to save as on a full disk. An empty folder takes it away.
+void simulateSmallDisk(const QString &folder, qint64 freeBytes);
 
 } // namespace Platform

@@ -183,6 +183,8 @@ QString writeThroughTemporaryFile(const QString &path, const QList<QByteArray> &
     // harms nothing, so it is not a reason to give up the save.
     (void)::fchmod(fd, exists ? (existing.st_mode & 0777) : permissionsOfNewFile());
 
+    if (!Platform::takeDiskSpace(target, parts))
+        return abandon(qt_error_string(ENOSPC), true);
     const QString reason = writeParts(fd, parts);
     if (!reason.isEmpty())
         return abandon(reason, true);

@@ -55,6 +55,8 @@ QString replaceFile(const QString &path, const QList<QByteArray> &parts)
     // commit() alone is not enough: it can report success after a write that the
     // disk refused while the buffer was flushed. So every step is checked here and
     // the temporary file is dropped at the first sign of trouble.
+    if (!takeDiskSpace(path, parts))
+        return abandon(file, path, QStringLiteral("No space left on device"));
     const QString reason = writeParts(file, parts);
     if (!reason.isEmpty())
         return abandon(file, path, reason);

@@ -156,6 +156,8 @@ QString replaceFile(const QString &path, const QList<QByteArray> &parts)
         return saveFailure(path, systemText(reason));
     };
 
+    if (!takeDiskSpace(path, parts))
+        return abandon(ERROR_DISK_FULL);
     if (const DWORD written = writeParts(file.get(), parts))
         return abandon(written);
     if (takeRefusedFlush())

@@ -54,7 +54,7 @@ public:
     static constexpr int EditorDesignTop = 1200;
     static constexpr int MarkerDesignHeight = 255;
 
-    // VaulterCount is 16-bit, so this is as many rows as the sheet can hold.
+    // As many rows as the sheet holds: the largest 16-bit count, which meet files keep to.
     static constexpr int MaxRows = 32767;
 
     explicit MeetSheet(QObject *parent = nullptr);

@@ -134,8 +134,8 @@ void TestWindowFaults::faultMetThroughTheWindow()
     QString home = temporary.path();
     if (fault == Fault::FullDisk) {
         home += QStringLiteral("/disk");
-        if (!disk.mount(home))
-            QSKIP("a full disk is a small tmpfs, which needs root and mount");
+        if (!disk.make(home))
+            QSKIP("no small disk here: neither a tmpfs nor the file layer's");
     }
     qputenv("HOME", QFile::encodeName(home));
     const QString folder = DataLocation::dataDirectory();
@@ -150,7 +150,7 @@ void TestWindowFaults::faultMetThroughTheWindow()
     switch (fault) {
     case Fault::FullDisk:
         QVERIFY(writeFile(meetPath, PreviousMeet));
-        QVERIFY(fillDisk(home + QStringLiteral("/filler")));
+        QVERIFY(disk.fill(home + QStringLiteral("/filler")));
         saveReason = qt_error_string(ENOSPC);
         break;
     case Fault::ReadOnlyDirectory:
@@ -257,7 +257,9 @@ void TestWindowFaults::faultMetThroughTheWindow()
     }
 
     window.reset();
-    QFile::setPermissions(meetPath, QFile::ReadOwner | QFile::WriteOwner);
+    // A folder without its search permission could not be looked into any more.
+    if (!QFileInfo(meetPath).isDir())
+        QFile::setPermissions(meetPath, QFile::ReadOwner | QFile::WriteOwner);
     switch (fault) {
     case Fault::MeetFileIsFolder:
         QVERIFY(QFileInfo(meetPath).isDir());

@@ -58,9 +58,14 @@ class TestPlatform : public QObject
 
 private slots:
     void init();
-    void cleanup() { Platform::refuseFlushes(0); }
+    void cleanup()
+    {
+        Platform::refuseFlushes(0);
+        Platform::simulateSmallDisk(QString(), 0);
+    }
     void refusedFlush_data();
     void refusedFlush();
+    void simulatedSmallDisk();
     void heldByAnotherProgram_data();
     void heldByAnotherProgram();
     void changedFile_data();
@@ -113,6 +118,35 @@ void TestPlatform::refusedFlush()
     QCOMPARE(contents(path), QByteArray("new bytes\r\n"));
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("meet.meet")});
+}
+
+// The small disk the fault tests fill: a new file must fit whole beside the old
+// one, whose room comes free once it is replaced; nothing outside the disk counts.
+void TestPlatform::simulatedSmallDisk()
+{
+    const QString disk = pathOf(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    const QString first = disk + QStringLiteral("/first.meet");
+    const QString second = disk + QStringLiteral("/second.meet");
+    Platform::simulateSmallDisk(disk, 10);
+
+    QCOMPARE(Platform::replaceFile(first, {"123", "456"}), QString());
+    const QString full = Platform::replaceFile(second, {"12345"});
+    QVERIFY2(full.startsWith(QStringLiteral("Could not save ") + QDir::toNativeSeparators(second)),
+             qPrintable(full));
+    QCOMPARE(QDir(disk).entryList(QDir::Files), QStringList{QStringLiteral("first.meet")});
+
+    QCOMPARE(Platform::replaceFile(first, {"1234"}), QString());
+    QCOMPARE(Platform::replaceFile(second, {"12345"}), QString());
+    QVERIFY(!Platform::replaceFile(first, {"12"}).isEmpty());
+    QCOMPARE(contents(first), QByteArray("1234"));
+    QCOMPARE(contents(second), QByteArray("12345"));
+
+    // A name that only begins like the disk's folder is not on it.
+    QCOMPARE(Platform::replaceFile(disk + QStringLiteral(".meet"), {QByteArray(100, 'x')}),
+             QString());
+    Platform::simulateSmallDisk(QString(), 0);
+    QCOMPARE(Platform::replaceFile(first, {QByteArray(100, 'x')}), QString());
 }
 
 void TestPlatform::heldByAnotherProgram_data()
