@@ -120,18 +120,8 @@ void fill(MeetSheet &sheet, int rows, unsigned seed)
             gradedFeet = graded.heightText;
         }
 
-        sheet.appendItem(MeetSheet::lstDelete, MeetSheet::markerText(MeetSheet::lstDelete));
-        sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(row + 1));
-        sheet.appendItem(MeetSheet::lstName, name);
-        sheet.appendItem(MeetSheet::lstAge, code);
-        sheet.appendItem(MeetSheet::lstFeet, feet);
-        sheet.appendItem(MeetSheet::lstMetric, metric);
-        sheet.appendItem(MeetSheet::lstGFeet, gradedFeet);
-        sheet.appendItem(MeetSheet::lstGMetric, gradedMetric);
-        sheet.appendItem(MeetSheet::lstMake, MeetSheet::markerText(MeetSheet::lstMake));
-        sheet.appendItem(MeetSheet::lstMiss, MeetSheet::markerText(MeetSheet::lstMiss));
-        sheet.appendItem(MeetSheet::lstUndo, MeetSheet::markerText(MeetSheet::lstUndo));
-        sheet.appendItem(MeetSheet::lstRecord, attemptRecord(random, feet, centimetres));
+        sheet.appendRow(VaulterRow{name, code, feet, metric, gradedFeet, gradedMetric,
+                                   attemptRecord(random, feet, centimetres)});
     }
     sheet.setVaulterCount(rows);
     sheet.SizeColumns();

@@ -3,6 +3,7 @@
 
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
+#include "support/EnteredVaulters.h"
 #include "support/TemporaryHome.h"
 #include "text/TextConventions.h"
 
@@ -37,15 +38,6 @@ QStringList row(const MeetSheet &sheet, int r)
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         items << sheet.item(MeetSheet::Column(c), r);
     return items;
-}
-
-void addVaulter(MeetSession &session, const QString &name, const QString &age,
-                const QString &height)
-{
-    session.entry().setNameText(name);
-    session.entry().setAgeText(age);
-    session.entry().setHeightText(height);
-    session.cmdAdd_Click();
 }
 
 } // namespace
@@ -330,11 +322,9 @@ void TestMeetSession::addOnAFullSheetSaysSo()
     MeetSheet &sheet = session->sheet();
     {
         MeetSheet::Batch batch(sheet);
-        for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
-            QStringList &items = sheet.mutableItems(MeetSheet::Column(c));
-            for (int i = 0; i < MeetSheet::MaxRows; ++i)
-                items.append(QStringLiteral("x"));
-        }
+        const QString x = QStringLiteral("x");
+        sheet.setRows(QList<VaulterRow>(MeetSheet::MaxRows, VaulterRow{x, x, x, x, x, x, x}),
+                      QStringList(MeetSheet::MaxRows, x));
         sheet.setVaulterCount(MeetSheet::MaxRows);
         sheet.SizeColumns();
     }

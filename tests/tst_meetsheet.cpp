@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/MeetSheet.h"
+#include "support/VaulterRows.h"
 
 #include "session/MeetSession.h"
 #include "support/TemporaryHome.h"
@@ -28,20 +29,8 @@ const MeetSheet::Column MarkerColumns[] = {MeetSheet::lstDelete, MeetSheet::lstM
 // Appends a row the way the sheet's own commands do, every column at once.
 void addRow(MeetSheet &sheet, const QString &name, const QString &feet, const QString &metric)
 {
-    const int n = sheet.vaulterCount() + 1;
-    sheet.setVaulterCount(n);
-    sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-    sheet.appendItem(MeetSheet::lstNumbers, QStringLiteral(" %1").arg(n));
-    sheet.appendItem(MeetSheet::lstName, name);
-    sheet.appendItem(MeetSheet::lstAge, QStringLiteral("M37"));
-    sheet.appendItem(MeetSheet::lstFeet, feet);
-    sheet.appendItem(MeetSheet::lstMetric, metric);
-    sheet.appendItem(MeetSheet::lstGFeet, QStringLiteral(" 13-0.3"));
-    sheet.appendItem(MeetSheet::lstGMetric, QStringLiteral("397"));
-    sheet.appendItem(MeetSheet::lstRecord, feet);
+    addVaulter(sheet, {name, QStringLiteral("M37"), feet, metric, QStringLiteral(" 13-0.3"),
+                       QStringLiteral("397"), feet});
     sheet.SizeColumns();
 }
 
@@ -316,8 +305,7 @@ void TestMeetSheet::editorHiddenWhileNoRowIsCurrent()
     sheet.setCurrentItem(MeetSheet::lstFeet, 0);
     sheet.SelectRow(MeetSheet::lstFeet);
     QVERIFY(sheet.editorVisible());
-    for (MeetSheet::Column column : AllColumns)
-        sheet.removeItem(column, 0);
+    sheet.removeRow(0);
     QVERIFY(!sheet.editorVisible());
     sheet.setEditorText(QStringLiteral("15"));
     QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), QStringLiteral("11"));

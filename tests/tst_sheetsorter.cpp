@@ -2,6 +2,8 @@
 #include "sheet/SheetSorter.h"
 
 #include "sheet/MeetSheet.h"
+#include "support/SheetRows.h"
+#include "support/VaulterRows.h"
 #include "text/TextConventions.h"
 
 #include <QObject>
@@ -29,20 +31,15 @@ struct Row
 
 void appendRow(MeetSheet &sheet, const Row &row)
 {
-    const int number = sheet.count(MeetSheet::lstNumbers) + 1;
-    sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(number));
-    sheet.appendItem(MeetSheet::lstName, row.name);
-    sheet.appendItem(MeetSheet::lstAge, row.age);
-    sheet.appendItem(MeetSheet::lstFeet, row.feet);
-    sheet.appendItem(MeetSheet::lstMetric, row.metric);
-    sheet.appendItem(MeetSheet::lstGFeet, row.gFeet);
-    sheet.appendItem(MeetSheet::lstGMetric, row.gMetric);
-    sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-    sheet.appendItem(MeetSheet::lstRecord, row.record);
-    sheet.setVaulterCount(number);
+    addVaulter(sheet, {row.name, row.age, row.feet, row.metric, row.gFeet, row.gMetric, row.record});
+}
+
+// Sorts by the key a sort button's word names.
+void sortByWord(MeetSheet &sheet, const QString &word)
+{
+    const std::optional<SortKey> key = sortKeyNamed(word);
+    QVERIFY(key);
+    sortSheet(sheet, *key);
 }
 
 Row rowAt(const MeetSheet &sheet, int k)
@@ -109,7 +106,7 @@ std::array<QStringList, MeetSheet::ColumnCount> snapshot(const MeetSheet &sheet)
 }
 
 // The sort as plainly as it can be written: every comparison reads the two
-// cells as they stand now, and every exchange goes through SwapRows.
+// cells as they stand now, and every exchange swaps two rows.
 void naiveSort(MeetSheet &sheet, const QString &key)
 {
     const bool byText = key == QLatin1String("name") || key == QLatin1String("age");
@@ -126,7 +123,7 @@ void naiveSort(MeetSheet &sheet, const QString &key)
                                     ? Text::compareText(Text::upperCase(a), Text::upperCase(b)) < 0
                                     : Text::textToNumber(a) > Text::textToNumber(b);
             if (before)
-                sheet.SwapRows(i, j);
+                SheetRows::swap(sheet, i, j);
         }
     }
 }
@@ -198,7 +195,7 @@ void TestSheetSorter::sortsByKey()
 
     QSignalSpy itemChanges(&sheet, &MeetSheet::itemChanged);
     QSignalSpy resets(&sheet, &MeetSheet::sheetReset);
-    SortSheet(sheet, key);
+    sortByWord(sheet, key);
 
     for (int k = 0; k < expected.size(); ++k) {
         const Row &original = rows[names.indexOf(expected[k])];
@@ -213,7 +210,7 @@ void TestSheetSorter::sortsByKey()
     QCOMPARE(resets.count(), 1);
 
     const auto sorted = snapshot(sheet);
-    SortSheet(sheet, key);
+    sortByWord(sheet, key);
     QCOMPARE(snapshot(sheet), sorted);
 }
 
@@ -238,8 +235,8 @@ void TestSheetSorter::unknownKeyChangesNothing()
     const auto before = snapshot(sheet);
     QSignalSpy resets(&sheet, &MeetSheet::sheetReset);
 
-    SortSheet(sheet, key);
-
+    // A word that names no key reaches no sort at all.
+    QVERIFY(!sortKeyNamed(key));
     QCOMPARE(snapshot(sheet), before);
     QCOMPARE(resets.count(), 0);
 }
@@ -248,14 +245,14 @@ void TestSheetSorter::emptyAndSingleRowSheets()
 {
     for (const QString &key : {"name", "age", "height", "graded"}) {
         MeetSheet empty;
-        SortSheet(empty, key);
+        sortByWord(empty, key);
         QCOMPARE(empty.vaulterCount(), 0);
         QCOMPARE(empty.count(MeetSheet::lstName), 0);
 
         MeetSheet single;
         appendRow(single, rowsFor(key, {"only"}, {"1"}).first());
         const auto before = snapshot(single);
-        SortSheet(single, key);
+        sortByWord(single, key);
         QCOMPARE(snapshot(single), before);
         QCOMPARE(single.vaulterCount(), 1);
     }
@@ -272,7 +269,7 @@ void TestSheetSorter::currentRowsStayInPlace()
     sheet.setCurrentItem(MeetSheet::lstRecord, 1);
     sheet.setCurrentItem(MeetSheet::lstAge, 3);
 
-    SortSheet(sheet, QStringLiteral("height"));
+    sortByWord(sheet, QStringLiteral("height"));
 
     QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("D"));
     QCOMPARE(sheet.currentItem(MeetSheet::lstMake), 0);
@@ -291,7 +288,7 @@ void TestSheetSorter::editorShowsTheVaulterNowInItsRow()
     sheet.SelectRow(MeetSheet::lstName);
     QCOMPARE(sheet.editorText(), QStringLiteral("9-6"));
 
-    SortSheet(sheet, QStringLiteral("height"));
+    sortByWord(sheet, QStringLiteral("height"));
 
     QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("Bob"));
     QCOMPARE(sheet.currentRow(), 0);
@@ -347,7 +344,7 @@ void TestSheetSorter::matchesThePlainExchangeSort()
         appendRow(plain, row);
     }
 
-    SortSheet(fast, key);
+    sortByWord(fast, key);
     naiveSort(plain, key);
 
     QCOMPARE(snapshot(fast), snapshot(plain));

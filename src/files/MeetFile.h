@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/FileResult.h"
+#include "sheet/VaulterRow.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -35,6 +36,18 @@ std::array<QString, 7> splitLine(const QString &line);
 std::array<QString, 7> splitLine(QStringView line);
 // The same fields as views into line.
 std::array<QStringView, 7> splitFields(QStringView line);
+
+// The rows a meet file's bytes hold, one a line in the order of the lines (the jump
+// order), at most as many as the sheet can take.
+struct MeetRows
+{
+    QList<VaulterRow> rows;
+    bool tooMany = false; // lines past the most the sheet can take were left out
+};
+MeetRows readRows(const QByteArray &bytes);
+
+// Replaces the sheet's rows with rows, numbered and sized, in one batch.
+void fillSheet(MeetSheet &sheet, QList<VaulterRow> rows);
 
 } // namespace MeetFile
 

@@ -68,13 +68,7 @@ void MeetSession::startUp()
     SaveLeftovers::removeStale(DataLocation::dataDirectory(),
                                QDateTime::currentDateTimeUtc().addSecs(-LeftoverAgeSeconds));
 
-    static constexpr MeetSheet::Column emptyOrder[] = {
-        MeetSheet::lstDelete, MeetSheet::lstMake,    MeetSheet::lstMiss,  MeetSheet::lstUndo,
-        MeetSheet::lstRecord, MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,
-        MeetSheet::lstFeet,   MeetSheet::lstMetric,  MeetSheet::lstGFeet, MeetSheet::lstGMetric,
-    };
-    for (MeetSheet::Column column : emptyOrder)
-        m_sheet.clearColumn(column);
+    m_sheet.clearRows();
     m_sheet.setVaulterCount(0);
     static constexpr MeetSheet::Column dataColumns[] = {
         MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,
@@ -262,7 +256,7 @@ void MeetSession::editHeight(const QString &text)
     // height: it is refused, and the row keeps the one it has.
     if (!readHeightText(text).plain) {
         report(tr("Height %1 not taken: type feet and inches, such as 10-6. %2 keeps %3.")
-                   .arg(text, m_sheet.item(MeetSheet::lstName, m_sheet.currentRow()),
+                   .arg(text, m_sheet.row(m_sheet.currentRow()).name,
                         m_sheet.editorText()));
         return;
     }
@@ -382,19 +376,10 @@ void MeetSession::RemoveVaulter(int row)
         return;
     {
         MeetSheet::Batch batch(m_sheet);
-        static constexpr MeetSheet::Column removed[] = {
-            MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-            MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord, MeetSheet::lstDelete,
-            MeetSheet::lstMake,  MeetSheet::lstMiss,    MeetSheet::lstUndo,
-        };
-        for (MeetSheet::Column column : removed)
-            m_sheet.removeItem(column, target);
-
-        m_sheet.clearColumn(MeetSheet::lstNumbers);
-        const int count = m_sheet.vaulterCount() - 1;
-        m_sheet.setVaulterCount(count);
-        for (int n = 1; n <= count; ++n)
-            m_sheet.appendItem(MeetSheet::lstNumbers, QString::number(n));
+        m_sheet.removeRow(target);
+        m_sheet.setVaulterCount(m_sheet.vaulterCount() - 1);
+        // The numbers are written afresh, as plain numbers.
+        m_sheet.renumberRows();
         m_sheet.SizeColumns();
     }
     saveTodaysMeetAutomatically();
@@ -493,9 +478,9 @@ void MeetSession::arrangeJumpOrder()
     report(tr("The sheet's order is now the jump order."));
 }
 
-void MeetSession::sortSheet(const QString &key)
+void MeetSession::sortSheet(SortKey key)
 {
-    SortSheet(m_sheet, key);
+    ::sortSheet(m_sheet, key);
     saveTodaysMeetAutomatically();
 }
 
@@ -762,20 +747,14 @@ void MeetSession::appendEntryRow()
 {
     const int count = m_sheet.vaulterCount() + 1;
     m_sheet.setVaulterCount(count);
-    m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    m_sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    m_sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    m_sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
     m_sheet.SizeColumns();
-    m_sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(count));
-    m_sheet.appendItem(MeetSheet::lstName, m_entry.nameText());
-    m_sheet.appendItem(MeetSheet::lstAge, m_entry.ageText());
-    m_sheet.appendItem(MeetSheet::lstFeet, m_entry.heightText());
-    m_sheet.appendItem(MeetSheet::lstMetric, m_entry.metersText());
-    m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
-    m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
-    m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
-    regradeSheetRow(m_sheet, m_factors, count - 1);
+    // The record starts with the height the vaulter comes in at.
+    VaulterRow row{m_entry.nameText(),       m_entry.ageText(),
+                   m_entry.heightText(),     m_entry.metersText(),
+                   m_entry.gradedFeetText(), m_entry.gradedCentimetresText(),
+                   m_entry.heightText()};
+    row.regrade(m_factors);
+    m_sheet.appendRow(row);
 }
 
 int MeetSession::addEntries(const QList<ImportedEntry> &entries)

@@ -7,6 +7,7 @@
 #include "grading/GradeFactors.h"
 #include "session/EntryPreview.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/SheetSorter.h"
 
 #include <QDate>
 #include <QObject>
@@ -108,7 +109,7 @@ public:
     void arrangeJumpOrder();
 
     // The sort buttons.
-    void sortSheet(const QString &key);
+    void sortSheet(SortKey key);
 
     // The meet commands; the window shows the dialogs and passes the chosen name.
     // An empty name is a cancelled dialog and changes nothing.

@@ -25,9 +25,8 @@ int vaultersBeforeAnyClearance(const QString &path)
     MeetSheet sheet;
     if (!LoadMeet(sheet, path).ok)
         return 0;
-    const QStringList &records = sheet.items(MeetSheet::lstRecord);
-    for (const QString &record : records) {
-        if (readCountBack(record).placed())
+    for (const VaulterRow &row : sheet.rows()) {
+        if (readCountBack(row.record).placed())
             return 0;
     }
     return sheet.vaulterCount();

@@ -107,7 +107,6 @@ void SheetColumnView::paintRows(QPainter &painter, const QRect &area)
     const QFontMetrics metrics = fontMetrics();
     const QColor text = palette().color(QPalette::Text);
     const QColor highlighted = palette().color(QPalette::HighlightedText);
-    const QStringList &items = m_sheet.items(m_column);
     painter.setPen(text);
     for (int row = first; row <= last; ++row) {
         const int top = rowTop(row);
@@ -115,9 +114,10 @@ void SheetColumnView::paintRows(QPainter &painter, const QRect &area)
             top + (rowTop(row + 1) - top - metrics.height()) / 2 + metrics.ascent();
         if (row == current)
             painter.setPen(highlighted);
-        painter.drawText(QPoint(TextLeft, baseline), m_column == MeetSheet::lstRecord
-                                                         ? RecordReading::shownText(items.at(row))
-                                                         : items.at(row));
+        const QString cell = m_sheet.item(m_column, row);
+        painter.drawText(QPoint(TextLeft, baseline), m_column == MeetSheet::RecordColumn
+                                                         ? RecordReading::shownText(cell)
+                                                         : cell);
         if (row == current)
             painter.setPen(text);
     }

@@ -619,15 +619,15 @@ void VaultrixWindow::buildControls()
     // Enter in any entry field adds, as the button does.
     for (QLineEdit *box : {m_txtName, m_txtAge, m_txtHeight, m_txtMeters})
         connect(box, &QLineEdit::returnPressed, this, &VaultrixWindow::addVaulter);
-    const std::pair<QPushButton *, QString> sorts[] = {
-        {cmdName, QStringLiteral("name")},
-        {cmdAge, QStringLiteral("age")},
-        {cmdFeet, QStringLiteral("height")},
-        {cmdGFeet, QStringLiteral("graded")},
+    const std::pair<QPushButton *, SortKey> sorts[] = {
+        {cmdName, SortKey::Name},
+        {cmdAge, SortKey::AgeCode},
+        {cmdFeet, SortKey::Height},
+        {cmdGFeet, SortKey::GradedHeight},
     };
     for (const auto &sort : sorts) {
         // Copied out: clang 14 cannot capture a structured binding.
-        const QString key = sort.second;
+        const SortKey key = sort.second;
         connect(sort.first, &QPushButton::clicked, this,
                 [this, key] { runCommand([this, key] { m_session.sortSheet(key); }); });
     }
@@ -974,7 +974,7 @@ void VaultrixWindow::buildFieldCardControls()
     if (auto *cmdNew = m_client->findChild<QPushButton *>(QStringLiteral("cmdNew")))
         setTabOrder(cmdNew, cmdJump);
     connect(cmdJump, &QPushButton::clicked, this,
-            [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
+            [this] { runCommand([this] { m_session.sortSheet(SortKey::JumpOrder); }); });
 
     m_cellEditor = new CellEditor(m_sheetCanvas);
     for (MeetSheet::Column column : {MeetSheet::lstName, MeetSheet::lstAge}) {
@@ -1044,7 +1044,7 @@ void VaultrixWindow::buildJumpOrderMenu()
     sort->setObjectName(QStringLiteral("actionJumpOrder"));
     sort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     connect(sort, &QAction::triggered, this,
-            [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
+            [this] { runCommand([this] { m_session.sortSheet(SortKey::JumpOrder); }); });
     QAction *keep = view->addAction(tr("&Keep This Order as Jump Order"));
     keep->setObjectName(QStringLiteral("actionKeepJumpOrder"));
     connect(keep, &QAction::triggered, this,

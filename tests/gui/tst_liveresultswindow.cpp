@@ -2,6 +2,7 @@
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
+#include "support/EnteredVaulters.h"
 #include "support/RawHttp.h"
 #include "support/TemporaryHome.h"
 #include "ui/LiveResultsAddressesDialog.h"
@@ -24,15 +25,6 @@
 namespace {
 
 const QDate MeetDay(2010, 12, 5);
-
-void addVaulter(MeetSession &session, const QString &name, const QString &age,
-                const QString &height)
-{
-    session.entry().setNameText(name);
-    session.entry().setAgeText(age);
-    session.entry().setHeightText(height);
-    session.cmdAdd_Click();
-}
 
 // Clears the bar at a new height, as an official does: the height into the feet
 // cell's editor, then a click on Make.
