@@ -258,7 +258,7 @@ void TestFieldCard::markAfterOutIsAsked()
     session().RecordMiss(0);
     session().RecordPass(0);
     sheet().setCurrentItem(MeetSheet::lstName, 0);
-    sheet().SelectRow(MeetSheet::lstName);
+    sheet().selectRow(MeetSheet::lstName);
     session().editHeight(QStringLiteral("13"));
     session().RecordMiss(0);
     QCOMPARE(record(0), QStringLiteral("12-6XXP (396) X"));

@@ -43,12 +43,12 @@ void verifyLoaded(const MeetSheet &sheet, const Rows &expected)
         for (MeetSheet::Column column : Fields)
             fields << sheet.item(column, row);
         QCOMPARE(fields, expected.at(row));
-        QCOMPARE(sheet.item(MeetSheet::lstNumbers, row),
+        QCOMPARE(sheet.item(MeetSheet::NumberColumn, row),
                  QLatin1Char(' ') + QString::number(row + 1));
-        QCOMPARE(sheet.item(MeetSheet::lstDelete, row), QStringLiteral("Del"));
-        QCOMPARE(sheet.item(MeetSheet::lstMake, row), QStringLiteral("O"));
-        QCOMPARE(sheet.item(MeetSheet::lstMiss, row), QStringLiteral("X"));
-        QCOMPARE(sheet.item(MeetSheet::lstUndo, row), QStringLiteral("~"));
+        QCOMPARE(sheet.item(MeetSheet::DeleteColumn, row), QStringLiteral("Del"));
+        QCOMPARE(sheet.item(MeetSheet::MakeColumn, row), QStringLiteral("O"));
+        QCOMPARE(sheet.item(MeetSheet::MissColumn, row), QStringLiteral("X"));
+        QCOMPARE(sheet.item(MeetSheet::UndoColumn, row), QStringLiteral("~"));
     }
 }
 
@@ -305,8 +305,8 @@ void TestMeetFile::loadWithEmptyNameTouchesNothing()
     fillSheet(sheet, {Ann, Bob});
     QVERIFY(LoadMeet(sheet, QString()).ok);
     QCOMPARE(sheet.vaulterCount(), 2);
-    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral("2"));
-    QCOMPARE(sheet.item(MeetSheet::lstName, 1), QStringLiteral("Bob Hart"));
+    QCOMPARE(sheet.item(MeetSheet::NumberColumn, 1), QStringLiteral("2"));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 1), QStringLiteral("Bob Hart"));
 }
 
 void TestMeetFile::loadOfMissingFileLeavesSheetAsItIs()
@@ -362,8 +362,8 @@ void TestMeetFile::loadKeepsAtMostMaxRows()
         QCOMPARE(sheet.count(MeetSheet::Column(c)), MeetSheet::MaxRows);
         QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), MeetSheet::MaxRows * 200 + 200);
     }
-    QCOMPARE(sheet.item(MeetSheet::lstName, MeetSheet::MaxRows - 1), QStringLiteral("V32767"));
-    QCOMPARE(sheet.item(MeetSheet::lstNumbers, MeetSheet::MaxRows - 1), QStringLiteral(" 32767"));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, MeetSheet::MaxRows - 1), QStringLiteral("V32767"));
+    QCOMPARE(sheet.item(MeetSheet::NumberColumn, MeetSheet::MaxRows - 1), QStringLiteral(" 32767"));
 }
 
 // The cells of a load share storage; each must still act as a string of its own,
@@ -390,7 +390,7 @@ void TestMeetFile::loadedCellsBehaveAsSeparateStrings()
                          {"Rob Hart", "M30", "12-6", "381", " 12-6", "381", "12-6"}});
 
     // The last cell left of a load, changed in place and grown past its block.
-    QString kept = sheet.item(MeetSheet::lstRecord, 0);
+    QString kept = sheet.item(MeetSheet::RecordColumn, 0);
     sheet.ClearSheet();
     kept += QStringLiteral(" XXO");
     kept += QString(200, QLatin1Char('O'));
@@ -448,7 +448,7 @@ void TestMeetFile::loadOfManyDistinctTextsKeepsEveryCell()
     for (int pass = 0; pass < 2; ++pass) {
         QVERIFY(LoadMeet(sheet, many).ok);
         QCOMPARE(SheetRows::rowsOf(sheet), rows);
-        QCOMPARE(sheet.item(MeetSheet::lstNumbers, RowCount - 1), QStringLiteral(" 7000"));
+        QCOMPARE(sheet.item(MeetSheet::NumberColumn, RowCount - 1), QStringLiteral(" 7000"));
         QVERIFY(LoadMeet(sheet, example).ok);
         verifyLoaded(sheet, {Ann, Bob});
     }
@@ -499,13 +499,13 @@ void TestMeetFile::savedBytesFollowEveryChange()
 
     switch (SheetChange(change)) {
     case SetOneItem:
-        sheet.setItem(MeetSheet::lstRecord, 130, QStringLiteral("130XXO"));
+        sheet.setItem(MeetSheet::RecordColumn, 130, QStringLiteral("130XXO"));
         break;
     case SetItemBeyondWindows1252:
-        sheet.setItem(MeetSheet::lstName, 70, QStringLiteral("\u0141ukasz"));
+        sheet.setItem(MeetSheet::NameColumn, 70, QStringLiteral("\u0141ukasz"));
         break;
     case SetItemThatReadsAsUtf8:
-        sheet.setItem(MeetSheet::lstName, 199, QStringLiteral("\u00C3\u00A9"));
+        sheet.setItem(MeetSheet::NameColumn, 199, QStringLiteral("\u00C3\u00A9"));
         break;
     case AppendUncountedRow:
         sheet.appendRow(SheetRows::vaulterRow({"Late"}));

@@ -115,7 +115,6 @@ void MeetSheet::removeRow(int row)
             emit currentChanged(c, m_current[c]);
         }
     }
-    hideEditorWhenNoRowIsCurrent();
 }
 
 void MeetSheet::replaceRow(int row, const VaulterRow &replacement)
@@ -180,7 +179,6 @@ void MeetSheet::clearRows()
             emit currentChanged(c, -1);
         }
     }
-    hideEditorWhenNoRowIsCurrent();
 }
 
 QString VaulterRow::*MeetSheet::fieldOf(Column column)
@@ -285,35 +283,15 @@ void MeetSheet::ClearSheet()
     SizeColumns();
 }
 
-void MeetSheet::SelectRow(Column source)
+void MeetSheet::selectRow(Column source)
 {
     for (Column target : DataColumnsInSelectOrder)
         setCurrentItem(target, m_current[source]);
-
     const int row = m_current[HeightColumn];
     if (row < 0)
         return;
-    m_editorRow = row;
-    m_editorTop = row * RowHeight + SheetTop - 10;
-    m_editorVisible = true;
-    emit editorChanged();
-    // A click on O, X, ~ or Del leaves the keys where they were: a letter typed
-    // next must not land in the height.
-    if (!isMarkerColumn(source))
-        emit editorFocusRequested();
-    // Selecting puts the row's own height in force again, blanks trimmed, so
-    // that its centimetres follow its feet.
-    showInEditor(applyHeight(row, QString()));
-}
-
-void MeetSheet::setEditorText(const QString &text)
-{
-    if (text == m_editorText)
-        return;
-    showInEditor(text);
-    const int row = currentRow();
-    if (row >= 0)
-        showInEditor(applyHeight(row, text));
+    applyHeight(row, QString());
+    emit rowSelected(source, row);
 }
 
 QString MeetSheet::applyHeight(int row, const QString &text)
@@ -322,21 +300,6 @@ QString MeetSheet::applyHeight(int row, const QString &text)
     const QString height = edited.applyHeight(text);
     replaceRow(row, edited);
     return height;
-}
-
-void MeetSheet::followCurrentRowInEditor()
-{
-    const int row = currentRow();
-    if (m_editorVisible && row >= 0)
-        showInEditor(m_rows.at(row).heightText);
-}
-
-void MeetSheet::showInEditor(const QString &text)
-{
-    if (text == m_editorText)
-        return;
-    m_editorText = text;
-    emit editorChanged();
 }
 
 void MeetSheet::beginBatch()
@@ -381,13 +344,4 @@ void MeetSheet::dropMemosFrom(int row)
     const size_t block = size_t(qMax(0, row) / MemoBlockRows);
     if (block < m_memos.size())
         m_memos.resize(block);
-}
-
-void MeetSheet::hideEditorWhenNoRowIsCurrent()
-{
-    // With no row current, typing into the editor must not touch any row.
-    if (currentRow() < 0 && m_editorVisible) {
-        m_editorVisible = false;
-        emit editorChanged();
-    }
 }

@@ -15,10 +15,8 @@
 
 // The roster: one VaulterRow per vaulter, with the row numbers beside them, shown
 // as twelve columns of text in which row k is item k of every column. Each column
-// has its own current item. The height editor that SelectRow lays over the current
-// row's height cell lives here too: what it shows and what a confirmed edit does
-// to the row, the same with or without a window. The text being typed belongs to
-// the window until the edit is confirmed.
+// has its own current item. What a confirmed height edit does to a row is here too
+// (applyHeight), the same with or without a window.
 class MeetSheet : public QObject
 {
     Q_OBJECT
@@ -123,31 +121,18 @@ public:
     // Sheet procedures.
     void SizeColumns();
     void ClearSheet();
-    void SelectRow(Column source);
+    // Makes the source column's current row current in every data column and puts
+    // its own height in force again (applyHeight with no text), so that its
+    // centimetres follow its feet; then tells rowSelected.
+    void selectRow(Column source);
+    // Puts a confirmed height in force on a row as VaulterRow::applyHeight does;
+    // returns the height the row now holds.
+    QString applyHeight(int row, const QString &text);
 
     // The order in which the vaulters jump, whatever order the sheet shows. It
     // follows the rows as they come, go and move.
     const JumpOrder &jumpOrder() const { return m_jumpOrder; }
     JumpOrder &jumpOrder() { return m_jumpOrder; }
-
-    // The height editor (txtChangeHeight).
-    bool editorVisible() const { return m_editorVisible; }
-    int editorTop() const { return m_editorTop; }
-    // The row the editor was last laid over.
-    int editorRow() const { return m_editorRow; }
-    // The height the editor shows: the current row's, or the last confirmed edit.
-    QString editorText() const { return m_editorText; }
-    // A confirmed edit of the height (Enter, or leaving the editor): runs
-    // ApplyHeightEdit when the text differs from what the editor holds. Nothing
-    // calls it per keystroke.
-    void setEditorText(const QString &text);
-    // Puts a confirmed height in force on a row as VaulterRow::applyHeight does;
-    // returns the height the row now holds.
-    QString applyHeight(int row, const QString &text);
-    // Shows the current row's height in the editor without counting as an edit:
-    // once rows have moved under it, the editor must not carry the height of the
-    // vaulter who was there before into the one who is there now.
-    void followCurrentRowInEditor();
 
     // Many changes at once (a load, a sort): no signal per item, one
     // sheetReset() at the end of the outermost batch.
@@ -187,12 +172,10 @@ signals:
     void currentChanged(int column, int row);
     void heightChanged(int column);
     void sheetReset();
-    void editorChanged();
-    void editorFocusRequested();
+    // A click selected the row (selectRow).
+    void rowSelected(int column, int row);
 
 private:
-    void hideEditorWhenNoRowIsCurrent();
-    void showInEditor(const QString &text);
     // The row's text that a data column shows; null for the others.
     static QString VaulterRow::*fieldOf(Column column);
     void dropMemo(int row);
@@ -203,10 +186,6 @@ private:
     std::array<int, ColumnCount> m_current;
     std::array<int, ColumnCount> m_height;
     int m_vaulterCount = 0;
-    bool m_editorVisible = false;
-    int m_editorTop = EditorDesignTop;
-    int m_editorRow = -1;
-    QString m_editorText = QStringLiteral("Text1");
     int m_batchDepth = 0;
     mutable std::vector<BlockMemo> m_memos;
     JumpOrder m_jumpOrder;

@@ -136,8 +136,7 @@ void sortSheet(MeetSheet &sheet, SortKey key)
     if (!moved)
         return;
 
-    // One reorder with no signal per cell; the current items are left where they are.
+    // One reorder with no signal per cell; the current items, and so the height
+    // editor, stay where they are, now over another vaulter.
     sheet.reorderRows(rowAt);
-    // The editor stays at its place, now over another vaulter.
-    sheet.followCurrentRowInEditor();
 }

@@ -30,7 +30,7 @@ SheetColumnView::SheetColumnView(MeetSheet &sheet, MeetSheet::Column column,
     });
     connect(&m_sheet, &MeetSheet::currentChanged, this, [this](int c) {
         // A marker column shows the highlighted row of the data columns.
-        if (c == m_column || (MeetSheet::isMarkerColumn(m_column) && c == MeetSheet::lstFeet))
+        if (c == m_column || (MeetSheet::isMarkerColumn(m_column) && c == MeetSheet::HeightColumn))
             update();
     });
     connect(&m_sheet, &MeetSheet::heightChanged, this, [this](int c) {
@@ -168,7 +168,7 @@ void SheetColumnView::keyPressEvent(QKeyEvent *event)
         target = count - 1;
         break;
     case Qt::Key_F2:
-        if (count > 0 && (m_column == MeetSheet::lstName || m_column == MeetSheet::lstAge))
+        if (count > 0 && (m_column == MeetSheet::NameColumn || m_column == MeetSheet::AgeColumn))
             emit rowEditRequested(m_column, cursorRow());
         event->accept();
         return;
@@ -219,7 +219,7 @@ void SheetColumnView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Only names and age codes are corrected in place; elsewhere the second click
     // of a double click is a click like the first (two misses on "X" are two).
-    const bool editable = m_column == MeetSheet::lstName || m_column == MeetSheet::lstAge;
+    const bool editable = m_column == MeetSheet::NameColumn || m_column == MeetSheet::AgeColumn;
     if (!editable || event->button() != Qt::LeftButton) {
         QWidget::mouseDoubleClickEvent(event);
         return;

@@ -885,11 +885,11 @@ void VaultrixWindow::connectSession()
     };
     connect(&sheet, &MeetSheet::heightChanged, this, fitCanvas);
     connect(&sheet, &MeetSheet::sheetReset, this, fitCanvas);
-    connect(&sheet, &MeetSheet::editorChanged, this, [this, fitCanvas] {
+    connect(&m_heightEditor, &HeightEditorState::changed, this, [this, fitCanvas] {
         syncEditor();
         fitCanvas();
     });
-    connect(&sheet, &MeetSheet::editorFocusRequested, this, [this] {
+    connect(&m_heightEditor, &HeightEditorState::focusRequested, this, [this] {
         if (!m_keepColumnFocus)
             m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
     });
@@ -1070,16 +1070,16 @@ void VaultrixWindow::syncEntry()
 
 void VaultrixWindow::syncEditor()
 {
-    const MeetSheet &sheet = m_session.sheet();
+    const HeightEditorState &editor = m_heightEditor;
     // Exactly over the feet cell of its row, so that it shows which row it edits.
-    const SheetColumnView *feet = m_columns[MeetSheet::lstFeet];
-    const QRect cell = feet->rowRect(qMax(0, sheet.editorRow()));
+    const SheetColumnView *feet = m_columns[MeetSheet::HeightColumn];
+    const QRect cell = feet->rowRect(qMax(0, editor.row()));
     m_txtChangeHeight->setGeometry(QRect(feet->mapToParent(cell.topLeft()), cell.size()));
     // Whatever was typed and not confirmed gives way to the row's height.
-    setTextIfDifferent(m_txtChangeHeight, sheet.editorText());
-    warn(m_txtChangeHeight, readHeightText(sheet.editorText()));
-    m_txtChangeHeight->setVisible(sheet.editorVisible());
-    if (sheet.editorVisible())
+    setTextIfDifferent(m_txtChangeHeight, editor.text());
+    warn(m_txtChangeHeight, readHeightText(editor.text()));
+    m_txtChangeHeight->setVisible(editor.isVisible());
+    if (editor.isVisible())
         m_txtChangeHeight->raise();
 }
 
@@ -1164,7 +1164,7 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
-            m_txtChangeHeight->setText(m_session.sheet().editorText());
+            m_txtChangeHeight->setText(m_heightEditor.text());
             warn(m_txtChangeHeight, readHeightText(m_txtChangeHeight->text()));
             m_columns[MeetSheet::lstFeet]->setFocus(Qt::OtherFocusReason);
             return true;
@@ -1184,16 +1184,16 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
 
 void VaultrixWindow::confirmHeightEdit(bool leaving)
 {
-    const MeetSheet &sheet = m_session.sheet();
+    const HeightEditorState &editor = m_heightEditor;
     const QString typed = m_txtChangeHeight->text();
-    if (!sheet.editorVisible() || typed == sheet.editorText())
+    if (!editor.isVisible() || typed == editor.text())
         return;
     runCommand([this, typed] { m_session.editHeight(typed); });
     // A refused text stays to be mended while the editor has the keys; once it is
     // left, the row's height shows again.
-    if (leaving && m_txtChangeHeight->text() != sheet.editorText()) {
-        m_txtChangeHeight->setText(sheet.editorText());
-        warn(m_txtChangeHeight, readHeightText(sheet.editorText()));
+    if (leaving && m_txtChangeHeight->text() != editor.text()) {
+        m_txtChangeHeight->setText(editor.text());
+        warn(m_txtChangeHeight, readHeightText(editor.text()));
     }
 }
 

@@ -31,7 +31,7 @@ const QDate MeetDay(2010, 12, 5);
 void makeAt(MeetSession &session, int row, const QString &height)
 {
     session.clickColumn(MeetSheet::lstFeet, row);
-    session.sheet().setEditorText(height);
+    session.sheet().applyHeight(session.sheet().currentRow(), height);
     session.clickColumn(MeetSheet::lstMake, row);
 }
 

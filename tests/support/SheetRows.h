@@ -12,8 +12,8 @@ using Rows = QList<QStringList>;
 
 // The seven fields a meet file keeps for a vaulter, in the order a line holds them.
 inline constexpr MeetSheet::Column Fields[] = {
-    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+    MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,   MeetSheet::CentimetresColumn,
+    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::RecordColumn,
 };
 
 inline VaulterRow vaulterRow(const QStringList &fields)
