@@ -41,7 +41,7 @@ void BM_Sort(benchmark::State &state, int rows, const SortCase &sortCase)
 {
     MeetSheet sheet;
     SampleMeet::fill(sheet, rows);
-    const QList<VaulterRow> unsorted = sheet.rows();
+    const MeetSheet::RowBlocks unsorted = sheet.rowBlocks();
     const QStringList numbers = sheet.numbers();
 
     for (auto _ : state) {

@@ -52,8 +52,8 @@ void fillSheet(MeetSheet &sheet, int rows, const QString &name)
 {
     SheetRows::Rows all;
     for (int i = 0; i < rows; ++i)
-        all << QStringList{name + QString::number(i + 1), "M37", "12-6", "381", " 13-0.3", "397",
-                           "12-6XO"};
+        all << QStringList{
+            name + QString::number(i + 1), "M37", "12-6", "381", " 13-0.3", "397", "12-6XO"};
     SheetRows::fill(sheet, all);
 }
 

@@ -13,14 +13,23 @@
 namespace {
 
 const MeetSheet::Column AllColumns[] = {
-    MeetSheet::DeleteColumn, MeetSheet::NumberColumn, MeetSheet::NameColumn,    MeetSheet::AgeColumn,
-    MeetSheet::HeightColumn,   MeetSheet::CentimetresColumn,  MeetSheet::GradedHeightColumn,   MeetSheet::GradedCentimetresColumn,
-    MeetSheet::MakeColumn,   MeetSheet::MissColumn,    MeetSheet::UndoColumn,    MeetSheet::RecordColumn,
+    MeetSheet::DeleteColumn,       MeetSheet::NumberColumn,
+    MeetSheet::NameColumn,         MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,       MeetSheet::CentimetresColumn,
+    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::MakeColumn,         MeetSheet::MissColumn,
+    MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
 };
 
 const MeetSheet::Column DataColumns[] = {
-    MeetSheet::NameColumn,    MeetSheet::AgeColumn,   MeetSheet::HeightColumn,    MeetSheet::CentimetresColumn,
-    MeetSheet::NumberColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::RecordColumn,
+    MeetSheet::NameColumn,
+    MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn,
+    MeetSheet::NumberColumn,
+    MeetSheet::GradedHeightColumn,
+    MeetSheet::GradedCentimetresColumn,
+    MeetSheet::RecordColumn,
 };
 
 const MeetSheet::Column MarkerColumns[] = {MeetSheet::DeleteColumn, MeetSheet::MakeColumn,

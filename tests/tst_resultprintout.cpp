@@ -2,11 +2,11 @@
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "results/ResultPrintout.h"
-#include "support/TextPrinterOps.h"
 #include "sheet/MeetSheet.h"
 #include "support/SheetRows.h"
-#include "support/VaulterRows.h"
 #include "support/TemporaryHome.h"
+#include "support/TextPrinterOps.h"
+#include "support/VaulterRows.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,9 +16,12 @@
 namespace {
 
 constexpr MeetSheet::Column AllColumns[] = {
-    MeetSheet::DeleteColumn, MeetSheet::NumberColumn, MeetSheet::NameColumn,  MeetSheet::AgeColumn,
-    MeetSheet::HeightColumn,   MeetSheet::CentimetresColumn,  MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
-    MeetSheet::MakeColumn,   MeetSheet::MissColumn,    MeetSheet::UndoColumn,  MeetSheet::RecordColumn,
+    MeetSheet::DeleteColumn,       MeetSheet::NumberColumn,
+    MeetSheet::NameColumn,         MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,       MeetSheet::CentimetresColumn,
+    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::MakeColumn,         MeetSheet::MissColumn,
+    MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
 };
 
 // One vaulter's texts in the seven columns that move with the row.
@@ -31,7 +34,8 @@ struct Row
 
 void appendRow(MeetSheet &sheet, const Row &row)
 {
-    addVaulter(sheet, {row.name, row.age, row.feet, row.metric, row.gFeet, row.gMetric, row.record});
+    addVaulter(sheet,
+               {row.name, row.age, row.feet, row.metric, row.gFeet, row.gMetric, row.record});
 }
 
 // Sorts by the key a sort button's word names.
@@ -44,9 +48,12 @@ void sortByWord(MeetSheet &sheet, const QString &word)
 
 Row rowAt(const MeetSheet &sheet, int k)
 {
-    return {sheet.item(MeetSheet::NameColumn, k),  sheet.item(MeetSheet::AgeColumn, k),
-            sheet.item(MeetSheet::HeightColumn, k),  sheet.item(MeetSheet::CentimetresColumn, k),
-            sheet.item(MeetSheet::GradedHeightColumn, k), sheet.item(MeetSheet::GradedCentimetresColumn, k),
+    return {sheet.item(MeetSheet::NameColumn, k),
+            sheet.item(MeetSheet::AgeColumn, k),
+            sheet.item(MeetSheet::HeightColumn, k),
+            sheet.item(MeetSheet::CentimetresColumn, k),
+            sheet.item(MeetSheet::GradedHeightColumn, k),
+            sheet.item(MeetSheet::GradedCentimetresColumn, k),
             sheet.item(MeetSheet::RecordColumn, k)};
 }
 
@@ -201,8 +208,9 @@ void TestSheetSorter::sortsByKey()
         QCOMPARE(rowAt(sheet, k), original);
     }
     QCOMPARE(sheet.vaulterCount(), int(rows.size()));
-    for (MeetSheet::Column column : {MeetSheet::NumberColumn, MeetSheet::DeleteColumn,
-                                     MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn})
+    for (MeetSheet::Column column :
+         {MeetSheet::NumberColumn, MeetSheet::DeleteColumn, MeetSheet::MakeColumn,
+          MeetSheet::MissColumn, MeetSheet::UndoColumn})
         QCOMPARE(sheet.items(column), before[column]);
     // One reset for the whole sort, not a signal per exchanged cell.
     QCOMPARE(itemChanges.count(), 0);

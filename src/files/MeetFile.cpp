@@ -103,12 +103,8 @@ bool isValidUtf8(const QByteArray &bytes)
 
 // The fields of a line, in their order.
 constexpr QString VaulterRow::*SavedFields[] = {
-    &VaulterRow::name,
-    &VaulterRow::ageCode,
-    &VaulterRow::heightText,
-    &VaulterRow::centimetres,
-    &VaulterRow::gradedHeightText,
-    &VaulterRow::gradedCentimetres,
+    &VaulterRow::name,        &VaulterRow::ageCode,          &VaulterRow::heightText,
+    &VaulterRow::centimetres, &VaulterRow::gradedHeightText, &VaulterRow::gradedCentimetres,
     &VaulterRow::record,
 };
 constexpr size_t SavedFieldCount = std::size(SavedFields);
@@ -141,23 +137,24 @@ constexpr quint32 Utf8Block = 2; // the bytes also form valid UTF-8
 bool encodeRows(const MeetSheet &sheet, int first, int count, MeetSheet::BlockMemo &memo)
 {
     // A row past the last one saves its fields empty, as item() reads it.
-    const VaulterRow *rows = sheet.rows().constData();
     const int filled = qMin(first + count, sheet.rowCount());
     qsizetype length = qsizetype(count) * qsizetype(SavedFieldCount - 1 + 2);
     for (int row = first; row < filled; ++row) {
+        const VaulterRow &vaulter = sheet.row(row);
         for (const auto field : SavedFields)
-            length += (rows[row].*field).size();
+            length += (vaulter.*field).size();
     }
     QByteArray bytes(length, Qt::Uninitialized);
     char *out = bytes.data();
     bool ascii = true;
     for (int row = first; row < first + count; ++row) {
+        const VaulterRow &vaulter = sheet.row(row);
         for (size_t f = 0; f < SavedFieldCount; ++f) {
             if (f > 0)
                 *out++ = '>';
             if (row >= filled)
                 continue;
-            const QString &cell = rows[row].*SavedFields[f];
+            const QString &cell = vaulter.*SavedFields[f];
             const auto *in = reinterpret_cast<const char16_t *>(cell.constData());
             const qsizetype size = cell.size();
             for (qsizetype i = 0; i < size; ++i) {

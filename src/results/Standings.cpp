@@ -121,8 +121,7 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
             // A clearance at the opening height is measured by the text typed.
             line.bar = line.fromGroup
                            ? line.cleared
-                           : HeightTextToCentimetres(readCountBack(record).openingText)
-                                 .value_or(0);
+                           : HeightTextToCentimetres(readCountBack(record).openingText).value_or(0);
         }
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(vaulter.ageCode);
@@ -259,8 +258,7 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     }
     if (line.toLead >= 0)
         row.toLead = ResultHeight{feetAndInches(double(line.toLead)), double(line.toLead)};
-    row.readingNote =
-        readingNote(Text::trimBlanks(row.age), vaulter.heightText);
+    row.readingNote = readingNote(Text::trimBlanks(row.age), vaulter.heightText);
     return row;
 }
 

@@ -71,8 +71,13 @@ void MeetSession::startUp()
     m_sheet.clearRows();
     m_sheet.setVaulterCount(0);
     static constexpr MeetSheet::Column dataColumns[] = {
-        MeetSheet::NumberColumn, MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,
-        MeetSheet::CentimetresColumn,  MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+        MeetSheet::NumberColumn,
+        MeetSheet::NameColumn,
+        MeetSheet::AgeColumn,
+        MeetSheet::HeightColumn,
+        MeetSheet::CentimetresColumn,
+        MeetSheet::GradedHeightColumn,
+        MeetSheet::GradedCentimetresColumn,
     };
     for (MeetSheet::Column column : dataColumns)
         m_sheet.setColumnHeight(column, MeetSheet::RowHeight);
@@ -752,9 +757,8 @@ void MeetSession::appendEntryRow()
     m_sheet.setVaulterCount(count);
     m_sheet.SizeColumns();
     // The record starts with the height the vaulter comes in at.
-    VaulterRow row{m_entry.nameText(),       m_entry.ageText(),
-                   m_entry.heightText(),     m_entry.metersText(),
-                   m_entry.gradedFeetText(), m_entry.gradedCentimetresText(),
+    VaulterRow row{m_entry.nameText(),   m_entry.ageText(),        m_entry.heightText(),
+                   m_entry.metersText(), m_entry.gradedFeetText(), m_entry.gradedCentimetresText(),
                    m_entry.heightText()};
     row.regrade(m_factors);
     m_sheet.appendRow(row);

@@ -25,8 +25,8 @@ int vaultersBeforeAnyClearance(const QString &path)
     MeetSheet sheet;
     if (!LoadMeet(sheet, path).ok)
         return 0;
-    for (const VaulterRow &row : sheet.rows()) {
-        if (readCountBack(row.record).placed())
+    for (int row = 0; row < sheet.rowCount(); ++row) {
+        if (readCountBack(sheet.row(row).record).placed())
             return 0;
     }
     return sheet.vaulterCount();

@@ -7,15 +7,21 @@
 namespace {
 
 constexpr MeetSheet::Column DataColumnsInSelectOrder[] = {
-    MeetSheet::NameColumn,   MeetSheet::AgeColumn,          MeetSheet::HeightColumn,
+    MeetSheet::NameColumn,
+    MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,
     MeetSheet::CentimetresColumn,
-    MeetSheet::NumberColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::RecordColumn,
+    MeetSheet::NumberColumn,
+    MeetSheet::GradedHeightColumn,
+    MeetSheet::GradedCentimetresColumn,
+    MeetSheet::RecordColumn,
 };
 
 constexpr MeetSheet::Column ColumnsInSizeOrder[] = {
-    MeetSheet::DeleteColumn, MeetSheet::MakeColumn,   MeetSheet::MissColumn,    MeetSheet::UndoColumn,
-    MeetSheet::RecordColumn, MeetSheet::NameColumn,   MeetSheet::NumberColumn, MeetSheet::AgeColumn,
-    MeetSheet::HeightColumn,   MeetSheet::CentimetresColumn, MeetSheet::GradedHeightColumn,   MeetSheet::GradedCentimetresColumn,
+    MeetSheet::DeleteColumn,      MeetSheet::MakeColumn,         MeetSheet::MissColumn,
+    MeetSheet::UndoColumn,        MeetSheet::RecordColumn,       MeetSheet::NameColumn,
+    MeetSheet::NumberColumn,      MeetSheet::AgeColumn,          MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
 };
 
 } // namespace
@@ -37,7 +43,8 @@ QString MeetSheet::columnName(Column column)
 
 bool MeetSheet::isMarkerColumn(Column column)
 {
-    return column == DeleteColumn || column == MakeColumn || column == MissColumn || column == UndoColumn;
+    return column == DeleteColumn || column == MakeColumn || column == MissColumn ||
+           column == UndoColumn;
 }
 
 QString MeetSheet::markerText(Column column)
@@ -64,7 +71,14 @@ void MeetSheet::setVaulterCount(int count)
 const VaulterRow &MeetSheet::row(int row) const
 {
     static const VaulterRow none;
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : none;
+    if (row < 0 || row >= m_rowCount)
+        return none;
+    return m_blocks.at(row / RowBlockSize).at(row % RowBlockSize);
+}
+
+VaulterRow &MeetSheet::mutableRow(int row)
+{
+    return m_blocks[row / RowBlockSize][row % RowBlockSize];
 }
 
 void MeetSheet::appendRow(const VaulterRow &row)
@@ -75,7 +89,14 @@ void MeetSheet::appendRow(const VaulterRow &row)
 void MeetSheet::insertRow(int before, const VaulterRow &row)
 {
     before = qBound(0, before, rowCount());
-    m_rows.insert(before, row);
+    if (m_rowCount % RowBlockSize == 0)
+        m_blocks.append(QList<VaulterRow>());
+    // Into its block; each later block passes its last row on to the next.
+    qsizetype block = before / RowBlockSize;
+    m_blocks[block].insert(before % RowBlockSize, row);
+    for (; m_blocks.at(block).size() > RowBlockSize; ++block)
+        m_blocks[block + 1].prepend(m_blocks[block].takeLast());
+    ++m_rowCount;
     m_numbers.append(Text::numberToSignedText(rowCount()));
     m_jumpOrder.append();
     if (before < rowCount() - 1) {
@@ -99,7 +120,14 @@ void MeetSheet::removeRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
-    m_rows.removeAt(row);
+    // Out of its block; each later block passes its first row back.
+    qsizetype block = row / RowBlockSize;
+    m_blocks[block].removeAt(row % RowBlockSize);
+    for (; block + 1 < m_blocks.size(); ++block)
+        m_blocks[block].append(m_blocks[block + 1].takeFirst());
+    if (m_blocks.constLast().isEmpty())
+        m_blocks.removeLast();
+    --m_rowCount;
     m_numbers.removeAt(row);
     m_jumpOrder.remove(row);
     dropMemosFrom(row);
@@ -119,9 +147,9 @@ void MeetSheet::removeRow(int row)
 
 void MeetSheet::replaceRow(int row, const VaulterRow &replacement)
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= rowCount() || this->row(row) == replacement)
         return;
-    VaulterRow &held = m_rows[row];
+    VaulterRow &held = mutableRow(row);
     for (Column column : RowDataColumns) {
         const auto field = fieldOf(column);
         if (held.*field == replacement.*field)
@@ -133,15 +161,41 @@ void MeetSheet::replaceRow(int row, const VaulterRow &replacement)
     }
 }
 
+namespace {
+
+MeetSheet::RowBlocks blocksOf(QList<VaulterRow> rows)
+{
+    constexpr int RowBlockSize = MeetSheet::RowBlockSize;
+    MeetSheet::RowBlocks blocks;
+    blocks.reserve((rows.size() + RowBlockSize - 1) / RowBlockSize);
+    for (qsizetype first = 0; first < rows.size(); first += RowBlockSize) {
+        QList<VaulterRow> &block = blocks.emplace_back();
+        const qsizetype end = qMin(first + RowBlockSize, rows.size());
+        block.reserve(end - first);
+        for (qsizetype k = first; k < end; ++k)
+            block.append(std::move(rows[k]));
+    }
+    return blocks;
+}
+
+} // namespace
+
 void MeetSheet::setRows(QList<VaulterRow> rows, QStringList numbers)
+{
+    setRows(blocksOf(std::move(rows)), std::move(numbers));
+}
+
+void MeetSheet::setRows(RowBlocks blocks, QStringList numbers)
 {
     const Batch batch(*this);
     clearRows();
-    m_rows = std::move(rows);
+    m_blocks = std::move(blocks);
+    for (const QList<VaulterRow> &block : std::as_const(m_blocks))
+        m_rowCount += int(block.size());
     m_numbers = std::move(numbers);
-    while (m_numbers.size() < m_rows.size())
+    while (m_numbers.size() < m_rowCount)
         m_numbers.append(Text::numberToSignedText(int(m_numbers.size()) + 1));
-    m_numbers.resize(m_rows.size());
+    m_numbers.resize(m_rowCount);
     m_jumpOrder.reset(rowCount());
 }
 
@@ -149,12 +203,12 @@ void MeetSheet::reorderRows(const std::vector<int> &rowAt)
 {
     const Batch batch(*this);
     QList<VaulterRow> reordered;
-    reordered.reserve(m_rows.size());
+    reordered.reserve(rowCount());
     for (int from : rowAt)
-        reordered.append(std::move(m_rows[from]));
-    for (qsizetype k = qsizetype(rowAt.size()); k < m_rows.size(); ++k)
-        reordered.append(std::move(m_rows[k]));
-    m_rows = std::move(reordered);
+        reordered.append(row(from));
+    for (int k = int(rowAt.size()); k < rowCount(); ++k)
+        reordered.append(row(k));
+    m_blocks = blocksOf(std::move(reordered));
     m_jumpOrder.reorder(rowAt);
 }
 
@@ -168,7 +222,8 @@ void MeetSheet::renumberRows()
 
 void MeetSheet::clearRows()
 {
-    m_rows.clear();
+    m_blocks.clear();
+    m_rowCount = 0;
     m_numbers.clear();
     m_jumpOrder.clear();
     dropMemosFrom(0);
@@ -210,7 +265,7 @@ QString MeetSheet::item(Column column, int row) const
     if (column == NumberColumn)
         return m_numbers.at(row);
     if (const auto field = fieldOf(column))
-        return m_rows.at(row).*field;
+        return this->row(row).*field;
     return markerText(column);
 }
 
@@ -220,9 +275,9 @@ QStringList MeetSheet::items(Column column) const
         return m_numbers;
     const auto field = fieldOf(column);
     QStringList texts;
-    texts.reserve(m_rows.size());
-    for (const VaulterRow &row : m_rows)
-        texts.append(field ? row.*field : markerText(column));
+    texts.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
+        texts.append(field ? this->row(row).*field : markerText(column));
     return texts;
 }
 
@@ -233,7 +288,7 @@ void MeetSheet::setItem(Column column, int row, const QString &text)
     const auto field = fieldOf(column);
     if (column != NumberColumn && !field)
         return;
-    QString *held = field ? &(m_rows[row].*field) : &m_numbers[row];
+    QString *held = field ? &(mutableRow(row).*field) : &m_numbers[row];
     if (*held == text)
         return;
     *held = text;

@@ -55,8 +55,9 @@ public:
     // The seven columns that hold a vaulter's data and move with the row when the
     // sheet sorts: the number, the marker columns and Del stay where they are.
     static constexpr std::array<Column, 7> RowDataColumns = {
-        NameColumn,        AgeColumn,          RecordColumn,       HeightColumn,
-        CentimetresColumn, GradedCentimetresColumn, GradedHeightColumn};
+        NameColumn,        AgeColumn,         RecordColumn,
+        HeightColumn,      CentimetresColumn, GradedCentimetresColumn,
+        GradedHeightColumn};
 
     // Sizes and places in twips.
     static constexpr int RowHeight = 200;
@@ -80,11 +81,15 @@ public:
     int vaulterCount() const { return m_vaulterCount; }
     void setVaulterCount(int count);
 
-    // The rows.
-    int rowCount() const { return int(m_rows.size()); }
+    // The rows, held in blocks: a copy of the blocks shares them with the sheet
+    // until one side changes a row, and then only that row's block is copied, so
+    // that handing the rows to another thread costs next to nothing.
+    static constexpr int RowBlockSize = 64;
+    using RowBlocks = QList<QList<VaulterRow>>;
+    int rowCount() const { return m_rowCount; }
     // An empty row past the end.
     const VaulterRow &row(int row) const;
-    const QList<VaulterRow> &rows() const { return m_rows; }
+    const RowBlocks &rowBlocks() const { return m_blocks; }
     const QStringList &numbers() const { return m_numbers; }
     // A new row at the end, numbered after the last; it jumps last.
     void appendRow(const VaulterRow &row);
@@ -95,6 +100,7 @@ public:
     void replaceRow(int row, const VaulterRow &replacement);
     // Every row at once, with their numbers, in jump order (a load, a copy).
     void setRows(QList<VaulterRow> rows, QStringList numbers);
+    void setRows(RowBlocks blocks, QStringList numbers);
     // The rows put in a new order: row k becomes the row that was at rowAt[k]. The
     // numbers, the markers and every current item stay in place.
     void reorderRows(const std::vector<int> &rowAt);
@@ -181,7 +187,10 @@ private:
     void dropMemo(int row);
     void dropMemosFrom(int row);
 
-    QList<VaulterRow> m_rows;
+    VaulterRow &mutableRow(int row);
+
+    RowBlocks m_blocks; // every block full but the last, none empty
+    int m_rowCount = 0;
     QStringList m_numbers; // one per row, where the rows go
     std::array<int, ColumnCount> m_current;
     std::array<int, ColumnCount> m_height;

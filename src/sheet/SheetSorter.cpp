@@ -30,20 +30,20 @@ std::vector<quint32> ranksOf(const std::vector<Key> &keys, Before before)
 }
 
 // Each row's key read once per sort.
-std::vector<quint32> ranksOf(const QList<VaulterRow> &rows, int n, SortKey key)
+std::vector<quint32> ranksOf(const MeetSheet &sheet, int n, SortKey key)
 {
     if (key == SortKey::Height || key == SortKey::GradedHeight) {
         const auto field =
             key == SortKey::Height ? &VaulterRow::centimetres : &VaulterRow::gradedCentimetres;
         std::vector<double> heights(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
-            heights[size_t(r)] = Text::textToNumber(rows.at(r).*field);
+            heights[size_t(r)] = Text::textToNumber(sheet.row(r).*field);
         return ranksOf(heights, [](double a, double b) { return a > b; });
     }
     const auto field = key == SortKey::Name ? &VaulterRow::name : &VaulterRow::ageCode;
     std::vector<QString> texts(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
-        texts[size_t(r)] = Text::upperCase(rows.at(r).*field);
+        texts[size_t(r)] = Text::upperCase(sheet.row(r).*field);
     return ranksOf(texts,
                    [](const QString &a, const QString &b) { return Text::compareText(a, b) < 0; });
 }
@@ -53,8 +53,8 @@ std::vector<quint32> ranksOf(const QList<VaulterRow> &rows, int n, SortKey key)
 std::optional<SortKey> sortKeyNamed(const QString &word)
 {
     static const std::pair<const char *, SortKey> words[] = {
-        {"name", SortKey::Name},           {"age", SortKey::AgeCode},
-        {"height", SortKey::Height},       {"graded", SortKey::GradedHeight},
+        {"name", SortKey::Name},      {"age", SortKey::AgeCode},
+        {"height", SortKey::Height},  {"graded", SortKey::GradedHeight},
         {"jump", SortKey::JumpOrder},
     };
     for (const auto &[name, key] : words) {
@@ -80,7 +80,7 @@ void sortSheet(MeetSheet &sheet, SortKey key)
         for (int rank : sheet.jumpOrder().ranks(n))
             ranks.push_back(quint32(rank));
     } else {
-        ranks = ranksOf(sheet.rows(), n, key);
+        ranks = ranksOf(sheet, n, key);
     }
     std::vector<quint64> entries(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)

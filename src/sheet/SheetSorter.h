@@ -9,11 +9,11 @@ class MeetSheet;
 
 // What the sort buttons sort by.
 enum class SortKey {
-    Name, // ascending as upper-cased text
-    AgeCode, // the same
-    Height, // descending as centimetres
+    Name,         // ascending as upper-cased text
+    AgeCode,      // the same
+    Height,       // descending as centimetres
     GradedHeight, // descending as graded centimetres
-    JumpOrder, // back into the jump order (MeetSheet::jumpOrder)
+    JumpOrder,    // back into the jump order (MeetSheet::jumpOrder)
 };
 
 // The key of a sort button's key word: "name", "age", "height", "graded", "jump".

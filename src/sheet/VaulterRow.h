@@ -12,7 +12,7 @@ struct VaulterRow
 {
     QString name;
     QString ageCode;
-    QString heightText; // feet and inches, "12-6"
+    QString heightText;  // feet and inches, "12-6"
     QString centimetres; // the height in centimetres
     QString gradedHeightText;
     QString gradedCentimetres;

@@ -109,13 +109,13 @@ void LiveResultsSharing::rebuild()
                                                                QStringLiteral("yyyy-MM-dd"))
                                                  .isValid();
     // The window only copies what the standings need, which takes no time whatever
-    // the size of the meet: the columns are shared until the window next changes
-    // them. The standings, the page and the files are made on the encoder's thread.
+    // the size of the meet: the rows are shared, block by block, until the window
+    // next changes them. The standings, the page and the files are made on the encoder's thread.
     const MeetSheet &sheet = m_session.sheet();
-    m_encoder->submit([rows = sheet.rows(), numbers = sheet.numbers(),
-                       vaulters = sheet.vaulterCount(),
-                       factors = m_session.factors(), path = named ? source : todays,
-                       today = m_session.today(), now = QDateTime::currentDateTime()] {
+    m_encoder->submit([rows = sheet.rowBlocks(), numbers = sheet.numbers(),
+                       vaulters = sheet.vaulterCount(), factors = m_session.factors(),
+                       path = named ? source : todays, today = m_session.today(),
+                       now = QDateTime::currentDateTime()] {
         MeetSheet copy;
         copy.setRows(rows, numbers);
         copy.setVaulterCount(vaulters);

@@ -52,8 +52,7 @@ void TestHeightEditor::laysOverTheSelectedRow_data()
     QTest::addColumn<bool>("takesTheKeys");
     QTest::newRow("name, row 0") << int(MeetSheet::NameColumn) << 0 << 830 << true;
     QTest::newRow("height, row 2") << int(MeetSheet::HeightColumn) << 2 << 1230 << true;
-    QTest::newRow("graded, row 1") << int(MeetSheet::GradedCentimetresColumn) << 1 << 1030
-                                   << true;
+    QTest::newRow("graded, row 1") << int(MeetSheet::GradedCentimetresColumn) << 1 << 1030 << true;
     QTest::newRow("number, row 3") << int(MeetSheet::NumberColumn) << 3 << 1430 << true;
     // A click on O, X, ~ or Del leaves the keys where they were.
     QTest::newRow("make, row 1") << int(MeetSheet::MakeColumn) << 1 << 1030 << false;

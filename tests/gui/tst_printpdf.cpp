@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/DataLocation.h"
 #include "sheet/MeetSheet.h"
+#include "support/TemporaryHome.h"
 #include "support/VaulterRows.h"
 #include "ui/ResultPrinting.h"
-#include "support/TemporaryHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +46,8 @@ struct PdfWords
 void appendRow(MeetSheet &sheet, const QString &name, const QString &age, const QString &feet,
                const QString &record, const QString &gradedFeet)
 {
-    addVaulter(sheet, {name, age, feet, QStringLiteral("381"), gradedFeet, QStringLiteral("397"),
-                       record});
+    addVaulter(sheet,
+               {name, age, feet, QStringLiteral("381"), gradedFeet, QStringLiteral("397"), record});
     sheet.SizeColumns();
 }
 

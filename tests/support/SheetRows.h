@@ -12,8 +12,9 @@ using Rows = QList<QStringList>;
 
 // The seven fields a meet file keeps for a vaulter, in the order a line holds them.
 inline constexpr MeetSheet::Column Fields[] = {
-    MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,   MeetSheet::CentimetresColumn,
-    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::RecordColumn,
+    MeetSheet::NameColumn,        MeetSheet::AgeColumn,          MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::RecordColumn,
 };
 
 inline VaulterRow vaulterRow(const QStringList &fields)

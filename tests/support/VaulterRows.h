@@ -20,9 +20,9 @@ inline void appendVaulter(MeetSheet &sheet, const QString &name, const QString &
                           const QString &gradedCentimetres, const QString &record,
                           const QString &feet = QStringLiteral("12-6"))
 {
-    addVaulter(sheet, {name, age, feet,
-                       Text::numberToText(HeightTextToCentimetres(feet).value_or(0)),
-                       gradedCentimetres.isEmpty() ? QString()
-                                                   : CentimetresToHeightText(gradedCentimetres),
-                       gradedCentimetres, record});
+    addVaulter(
+        sheet,
+        {name, age, feet, Text::numberToText(HeightTextToCentimetres(feet).value_or(0)),
+         gradedCentimetres.isEmpty() ? QString() : CentimetresToHeightText(gradedCentimetres),
+         gradedCentimetres, record});
 }
