@@ -112,16 +112,12 @@ void fill(MeetSheet &sheet, int rows, unsigned seed)
         const QString feet = heightText(random, code);
         const double centimetres = HeightTextToCentimetres(feet).value_or(0.0);
         const QString metric = Text::numberToText(centimetres);
-        QString gradedMetric;
-        QString gradedFeet;
-        for (int index : matchAgeCode(code)) {
-            const GradedHeight graded = gradeHeight(factors, index, code, metric);
-            gradedMetric = graded.centimetres;
-            gradedFeet = graded.heightText;
-        }
-
-        sheet.appendRow(VaulterRow{name, code, feet, metric, gradedFeet, gradedMetric,
-                                   attemptRecord(random, feet, centimetres)});
+        // Graded as the program grades the row, at the bar of its last clearance, so
+        // that loading the sample finds no grade to mend.
+        VaulterRow vaulter{name,      code,     feet, metric, QString(),
+                           QString(), attemptRecord(random, feet, centimetres)};
+        vaulter.regrade(factors);
+        sheet.appendRow(vaulter);
     }
     sheet.setVaulterCount(rows);
     sheet.SizeColumns();

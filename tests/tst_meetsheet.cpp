@@ -64,6 +64,9 @@ private slots:
     void heightEditKeyByKey_data();
     void heightEditKeyByKey();
     void emptyHeightEditPutsTheRowsHeightBack();
+    void rowsKeepTheirOrderAcrossBlocks_data();
+    void rowsKeepTheirOrderAcrossBlocks();
+    void aCopyOfTheRowsKeepsThemAsTheyWere();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -284,6 +287,72 @@ void TestMeetSheet::emptyHeightEditPutsTheRowsHeightBack()
     sheet.selectRow(MeetSheet::HeightColumn);
     QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("12"));
     QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("365.76"));
+}
+
+void TestMeetSheet::rowsKeepTheirOrderAcrossBlocks_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<int>("at");
+    for (int at : {0, 1, 63, 64, 65, 127, 128, 129}) {
+        QTest::newRow(qPrintable(QStringLiteral("insert before %1").arg(at))) << true << at;
+        QTest::newRow(qPrintable(QStringLiteral("remove %1").arg(at))) << false << at;
+    }
+    QTest::newRow("insert at the end") << true << 130;
+}
+
+// 130 rows fill two blocks and start a third; a row that comes or goes anywhere
+// moves every later row by one, across the blocks, and the current rows with them.
+void TestMeetSheet::rowsKeepTheirOrderAcrossBlocks()
+{
+    QFETCH(bool, insert);
+    QFETCH(int, at);
+    MeetSheet sheet;
+    QStringList names;
+    for (int i = 0; i < 130; ++i) {
+        names << QStringLiteral("V%1").arg(i);
+        addVaulter(sheet, {names.last(), QStringLiteral("M37"), QStringLiteral("12-6")});
+    }
+    sheet.setCurrentItem(MeetSheet::NameColumn, 129);
+    sheet.setCurrentItem(MeetSheet::MakeColumn, 0);
+
+    if (insert) {
+        names.insert(at, QStringLiteral("New"));
+        sheet.insertRow(at, {QStringLiteral("New")});
+    } else {
+        names.removeAt(at);
+        sheet.removeRow(at);
+    }
+
+    QCOMPARE(sheet.rowCount(), names.size());
+    QCOMPARE(sheet.items(MeetSheet::NameColumn), names);
+    QCOMPARE(sheet.count(MeetSheet::NumberColumn), names.size());
+    QCOMPARE(sheet.item(MeetSheet::MakeColumn, int(names.size()) - 1), QStringLiteral("O"));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, sheet.currentItem(MeetSheet::NameColumn)),
+             !insert && at == 129 ? QString() : QStringLiteral("V129"));
+    const int make = sheet.currentItem(MeetSheet::MakeColumn);
+    QCOMPARE(make, insert && at == 0 ? 1 : !insert && at == 0 ? -1 : 0);
+    // The new row jumps last.
+    if (insert)
+        QCOMPARE(sheet.jumpOrder().rowsInOrder(sheet.rowCount()).back(), at);
+}
+
+// The rows handed to another thread stay as they were when the sheet changes.
+void TestMeetSheet::aCopyOfTheRowsKeepsThemAsTheyWere()
+{
+    MeetSheet sheet;
+    for (int i = 0; i < 100; ++i)
+        addVaulter(sheet, {QStringLiteral("V%1").arg(i), QStringLiteral("M37")});
+    const MeetSheet::RowBlocks blocks = sheet.rowBlocks();
+    sheet.setItem(MeetSheet::NameColumn, 70, QStringLiteral("Changed"));
+    sheet.removeRow(3);
+    sheet.insertRow(90, {QStringLiteral("New")});
+
+    MeetSheet copy;
+    copy.setRows(blocks, sheet.numbers());
+    QCOMPARE(copy.rowCount(), 100);
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(copy.item(MeetSheet::NameColumn, i), QStringLiteral("V%1").arg(i));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 69), QStringLiteral("Changed"));
 }
 
 QTEST_GUILESS_MAIN(TestMeetSheet)
