@@ -255,7 +255,7 @@ void MeetSession::clickColumn(MeetSheet::Column column, int row)
     }
 }
 
-void MeetSession::editHeight(const QString &text)
+bool MeetSession::editHeight(const QString &text)
 {
     // A confirmed text that is no height would be graded and saved as some other
     // height: it is refused, and the row keeps the one it has.
@@ -264,13 +264,14 @@ void MeetSession::editHeight(const QString &text)
     if (!readHeightText(text).plain) {
         report(tr("Height %1 not taken: type feet and inches, such as 10-6. %2 keeps %3.")
                    .arg(text, current.name, current.heightText));
-        return;
+        return false;
     }
     // The height the row holds already is no edit.
     if (row >= 0 && text != current.heightText)
         m_sheet.applyHeight(row, text);
     regradeCurrentRow();
     saveTodaysMeetAutomatically();
+    return true;
 }
 
 void MeetSession::GradeSelectedRow()

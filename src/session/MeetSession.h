@@ -84,8 +84,8 @@ public:
     // A click on row `row` of a sheet column, as the window reports it.
     void clickColumn(MeetSheet::Column column, int row);
     // A confirmed edit in the height editor over the current row (txtChangeHeight):
-    // Enter, or leaving the editor. A text that is no height is refused.
-    void editHeight(const QString &text);
+    // Enter, or leaving the editor. A text that is no height is refused: false.
+    bool editHeight(const QString &text);
 
     // A make's grading: the current row's age code trimmed, then the row graded
     // afresh from its code, height and record.

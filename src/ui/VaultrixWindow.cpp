@@ -1188,7 +1188,11 @@ void VaultrixWindow::confirmHeightEdit(bool leaving)
     const QString typed = m_txtChangeHeight->text();
     if (!editor.isVisible() || typed == editor.text())
         return;
-    runCommand([this, typed] { m_session.editHeight(typed); });
+    bool taken = false;
+    runCommand([this, typed, &taken] { taken = m_session.editHeight(typed); });
+    // A taken text shows as the row now holds it: emptied, the row's own height.
+    if (taken)
+        syncEditor();
     // A refused text stays to be mended while the editor has the keys; once it is
     // left, the row's height shows again.
     if (leaving && m_txtChangeHeight->text() != editor.text()) {
