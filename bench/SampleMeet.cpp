@@ -112,26 +112,12 @@ void fill(MeetSheet &sheet, int rows, unsigned seed)
         const QString feet = heightText(random, code);
         const double centimetres = HeightTextToCentimetres(feet).value_or(0.0);
         const QString metric = Text::numberToText(centimetres);
-        QString gradedMetric;
-        QString gradedFeet;
-        for (int index : matchAgeCode(code)) {
-            const GradedHeight graded = gradeHeight(factors, index, code, metric);
-            gradedMetric = graded.centimetres;
-            gradedFeet = graded.heightText;
-        }
-
-        sheet.appendItem(MeetSheet::lstDelete, MeetSheet::markerText(MeetSheet::lstDelete));
-        sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(row + 1));
-        sheet.appendItem(MeetSheet::lstName, name);
-        sheet.appendItem(MeetSheet::lstAge, code);
-        sheet.appendItem(MeetSheet::lstFeet, feet);
-        sheet.appendItem(MeetSheet::lstMetric, metric);
-        sheet.appendItem(MeetSheet::lstGFeet, gradedFeet);
-        sheet.appendItem(MeetSheet::lstGMetric, gradedMetric);
-        sheet.appendItem(MeetSheet::lstMake, MeetSheet::markerText(MeetSheet::lstMake));
-        sheet.appendItem(MeetSheet::lstMiss, MeetSheet::markerText(MeetSheet::lstMiss));
-        sheet.appendItem(MeetSheet::lstUndo, MeetSheet::markerText(MeetSheet::lstUndo));
-        sheet.appendItem(MeetSheet::lstRecord, attemptRecord(random, feet, centimetres));
+        // Graded as the program grades the row, at the bar of its last clearance, so
+        // that loading the sample finds no grade to mend.
+        VaulterRow vaulter{name,      code,     feet, metric, QString(),
+                           QString(), attemptRecord(random, feet, centimetres)};
+        vaulter.regrade(factors);
+        sheet.appendRow(vaulter);
     }
     sheet.setVaulterCount(rows);
     sheet.SizeColumns();

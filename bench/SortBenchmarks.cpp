@@ -21,23 +21,19 @@
 
 namespace {
 
-constexpr MeetSheet::Column MovingColumns[] = {
-    MeetSheet::lstName,   MeetSheet::lstAge,     MeetSheet::lstRecord, MeetSheet::lstFeet,
-    MeetSheet::lstMetric, MeetSheet::lstGMetric, MeetSheet::lstGFeet,
-};
-
 struct SortCase
 {
-    const char *key;
+    const char *name;
+    SortKey key;
     MeetSheet::Column column;
     bool numbers; // descending numbers, or else ascending upper-cased text
 };
 
 constexpr SortCase SortCases[] = {
-    {"name", MeetSheet::lstName, false},
-    {"age", MeetSheet::lstAge, false},
-    {"height", MeetSheet::lstMetric, true},
-    {"graded", MeetSheet::lstGMetric, true},
+    {"name", SortKey::Name, MeetSheet::NameColumn, false},
+    {"age", SortKey::AgeCode, MeetSheet::AgeColumn, false},
+    {"height", SortKey::Height, MeetSheet::CentimetresColumn, true},
+    {"graded", SortKey::GradedHeight, MeetSheet::GradedCentimetresColumn, true},
 };
 
 // Every sort starts from the same shuffled sheet; putting it back is not timed.
@@ -45,17 +41,15 @@ void BM_Sort(benchmark::State &state, int rows, const SortCase &sortCase)
 {
     MeetSheet sheet;
     SampleMeet::fill(sheet, rows);
-    std::array<QStringList, std::size(MovingColumns)> unsorted;
-    for (size_t c = 0; c < std::size(MovingColumns); ++c)
-        unsorted[c] = sheet.items(MovingColumns[c]);
-    const QString key = QString::fromLatin1(sortCase.key);
+    const MeetSheet::RowBlocks unsorted = sheet.rowBlocks();
+    const QStringList numbers = sheet.numbers();
 
     for (auto _ : state) {
         state.PauseTiming();
-        for (size_t c = 0; c < std::size(MovingColumns); ++c)
-            sheet.mutableItems(MovingColumns[c]) = unsorted[c];
+        sheet.setRows(unsorted, numbers);
+        sheet.setVaulterCount(rows);
         state.ResumeTiming();
-        SortSheet(sheet, key);
+        sortSheet(sheet, sortCase.key);
     }
     state.counters["comparisons"] = double(rows) * (rows - 1) / 2;
 }
@@ -123,7 +117,7 @@ void registerSortBenchmarks()
     for (int rows : {Bench::SmallMeet, Bench::LargestMeet}) {
         for (const SortCase &sortCase : SortCases) {
             const std::string name =
-                std::string("sort-") + sortCase.key + "/" + std::to_string(rows);
+                std::string("sort-") + sortCase.name + "/" + std::to_string(rows);
             auto *program = benchmark::RegisterBenchmark(name.c_str(), BM_Sort, rows, sortCase);
             auto *floor = benchmark::RegisterBenchmark((name + "/floor").c_str(), BM_SortFloor,
                                                        rows, sortCase);

@@ -9,6 +9,7 @@
 #include "files/DataLocation.h"
 #include "files/FactorFile.h"
 #include "files/MeetFile.h"
+#include "support/EnteredVaulters.h"
 #include "support/FileBytes.h"
 #include "support/SmallDisk.h"
 #include "support/TemporaryHome.h"
@@ -65,15 +66,6 @@ const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6X\r\n"
                               "Bob Hart>M30>12-6>999> 32-9.31>999>12-6\r\n";
 // 243.84 cm at M70's 1.6949 is 413.28: graded 413.
 const QByteArray OtherMeet = "Old Timer>M70>8>243.84> 13-6.6>413>8XO\r\n";
-
-void addVaulter(MeetSession &session, const QString &name, const QString &age,
-                const QString &height)
-{
-    session.entry().setNameText(name);
-    session.entry().setAgeText(age);
-    session.entry().setHeightText(height);
-    session.addVaulter();
-}
 
 QString dataPath(const QString &name)
 {
@@ -229,7 +221,7 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce()
         QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("304.8"));
         break;
     case Input::Sort:
-        session->sortSheet(QStringLiteral("name"));
+        session->sortSheet(SortKey::Name);
         QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("Ann Lee"));
         break;
     case Input::SelectRederivingHeight:

@@ -2,6 +2,7 @@
 #include "session/MeetSession.h"
 
 #include "files/DataLocation.h"
+#include "support/EnteredVaulters.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>
@@ -77,15 +78,6 @@ struct Answer
     bool yes = true;
     QStringList prompts;
 };
-
-void addVaulter(MeetSession &session, const QString &name, const QString &age,
-                const QString &height)
-{
-    session.entry().setNameText(name);
-    session.entry().setAgeText(age);
-    session.entry().setHeightText(height);
-    session.addVaulter();
-}
 
 } // namespace
 

@@ -258,7 +258,7 @@ void TestFieldCard::markAfterOutIsAsked()
     session().RecordMiss(0);
     session().RecordPass(0);
     sheet().setCurrentItem(MeetSheet::lstName, 0);
-    sheet().SelectRow(MeetSheet::lstName);
+    sheet().selectRow(MeetSheet::lstName);
     session().editHeight(QStringLiteral("13"));
     session().RecordMiss(0);
     QCOMPARE(record(0), QStringLiteral("12-6XXP (396) X"));
@@ -344,8 +344,8 @@ void TestFieldCard::whoIsUpAfterEachMark()
     QCOMPARE(upLines(), (QStringList{"Up: Bob, 12-6, 1st attempt", "On deck: Cy, 12-6, 2nd attempt",
                                      "In the hole: Dee, 11, 2nd attempt"}));
     // Sorting the sheet to look at it changes nobody's turn.
-    session().sortSheet(QStringLiteral("name"));
-    session().sortSheet(QStringLiteral("age"));
+    session().sortSheet(SortKey::Name);
+    session().sortSheet(SortKey::AgeCode);
     QCOMPARE(upLines(), (QStringList{"Up: Bob, 12-6, 1st attempt", "On deck: Cy, 12-6, 2nd attempt",
                                      "In the hole: Dee, 11, 2nd attempt"}));
     // Dee retires, Cy goes out: two left.
@@ -397,7 +397,7 @@ void TestFieldCard::jumpOrderSurvivesSortAndFile()
     add(QStringLiteral("Zoe"), QStringLiteral("W40"), QStringLiteral("10"));
     add(QStringLiteral("Ann"), QStringLiteral("M30"), QStringLiteral("12-6"));
     add(QStringLiteral("Max"), QStringLiteral("M50"), QStringLiteral("11"));
-    session().sortSheet(QStringLiteral("name"));
+    session().sortSheet(SortKey::Name);
     QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann", "Max", "Zoe"}));
 
     // The file keeps its seven fields; its lines are in jump order.
@@ -410,13 +410,13 @@ void TestFieldCard::jumpOrderSurvivesSortAndFile()
     QCOMPARE(lines.at(0).count('>'), 6);
 
     // Back in jump order on the sheet; a second time changes nothing.
-    session().sortSheet(QStringLiteral("jump"));
+    session().sortSheet(SortKey::JumpOrder);
     QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Max"}));
-    session().sortSheet(QStringLiteral("jump"));
+    session().sortSheet(SortKey::JumpOrder);
     QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Max"}));
 
     // Opened again, the meet is in jump order.
-    session().sortSheet(QStringLiteral("graded"));
+    session().sortSheet(SortKey::GradedHeight);
     session().openMeet(path);
     QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Max"}));
 }
@@ -427,11 +427,11 @@ void TestFieldCard::keepThisOrderAsJumpOrder()
     add(QStringLiteral("Ann"), QStringLiteral("M30"), QStringLiteral("12-6"));
     add(QStringLiteral("Max"), QStringLiteral("M50"), QStringLiteral("11"));
     session().RecordMiss(2); // Max marked last: Zoe is up
-    session().sortSheet(QStringLiteral("height"));
+    session().sortSheet(SortKey::Height);
     QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann", "Max", "Zoe"}));
     session().arrangeJumpOrder();
-    session().sortSheet(QStringLiteral("name"));
-    session().sortSheet(QStringLiteral("jump"));
+    session().sortSheet(SortKey::Name);
+    session().sortSheet(SortKey::JumpOrder);
     QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann", "Max", "Zoe"}));
     // Max is still the one marked last, now followed by Zoe.
     QCOMPARE(upLines().value(0), QStringLiteral("Up: Zoe, 10, 1st attempt"));
@@ -445,11 +445,11 @@ void TestFieldCard::removalKeepsTheJumpOrder()
     add(QStringLiteral("Zoe"), QStringLiteral("W40"), QStringLiteral("10"));
     add(QStringLiteral("Ann"), QStringLiteral("M30"), QStringLiteral("12-6"));
     add(QStringLiteral("Max"), QStringLiteral("M50"), QStringLiteral("11"));
-    session().sortSheet(QStringLiteral("name"));
+    session().sortSheet(SortKey::Name);
     m_answer = true;
     session().RemoveVaulter(1); // Max
     add(QStringLiteral("Bea"), QStringLiteral("W35"), QStringLiteral("9"));
-    session().sortSheet(QStringLiteral("jump"));
+    session().sortSheet(SortKey::JumpOrder);
     QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Bea"}));
 }
 
@@ -471,8 +471,8 @@ void TestFieldCard::sortingChangesNoStandings()
     };
     const QStringList expected = {"Zoe 1", "Ann 1", "Max NH", "Bea NH"};
     QCOMPARE(names(), expected);
-    for (const char *key : {"name", "age", "height", "graded"}) {
-        session().sortSheet(QString::fromLatin1(key));
+    for (SortKey key : {SortKey::Name, SortKey::AgeCode, SortKey::Height, SortKey::GradedHeight}) {
+        session().sortSheet(key);
         QCOMPARE(names(), expected);
     }
     MeetSheet loaded;

@@ -5,6 +5,7 @@
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
 #include "support/FileBytes.h"
+#include "support/SheetRows.h"
 #include "support/SmallDisk.h"
 
 #include <QDate>
@@ -49,22 +50,11 @@ private:
 
 void fillSheet(MeetSheet &sheet, int rows, const QString &name)
 {
-    for (int i = 0; i < rows; ++i) {
-        sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-        sheet.appendItem(MeetSheet::lstNumbers, QString::number(i + 1));
-        sheet.appendItem(MeetSheet::lstName, name + QString::number(i + 1));
-        sheet.appendItem(MeetSheet::lstAge, QStringLiteral("M37"));
-        sheet.appendItem(MeetSheet::lstFeet, QStringLiteral("12-6"));
-        sheet.appendItem(MeetSheet::lstMetric, QStringLiteral("381"));
-        sheet.appendItem(MeetSheet::lstGFeet, QStringLiteral(" 13-0.3"));
-        sheet.appendItem(MeetSheet::lstGMetric, QStringLiteral("397"));
-        sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-        sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-        sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-        sheet.appendItem(MeetSheet::lstRecord, QStringLiteral("12-6XO"));
-    }
-    sheet.setVaulterCount(rows);
-    sheet.SizeColumns();
+    SheetRows::Rows all;
+    for (int i = 0; i < rows; ++i)
+        all << QStringList{
+            name + QString::number(i + 1), "M37", "12-6", "381", " 13-0.3", "397", "12-6XO"};
+    SheetRows::fill(sheet, all);
 }
 
 GradeFactors factorsStartingAt(double first)

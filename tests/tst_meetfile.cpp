@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <numeric>
+#include <utility>
+#include <vector>
+
 using Rows = QList<QStringList>;
 
 namespace {
@@ -22,19 +26,7 @@ using SheetRows::Fields;
 // Rows as the window would hold them: seven data fields, numbers and markers.
 void fillSheet(MeetSheet &sheet, const Rows &rows)
 {
-    sheet.ClearSheet();
-    for (const QStringList &fields : rows) {
-        const int n = sheet.vaulterCount();
-        sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-        sheet.appendItem(MeetSheet::lstNumbers, QString::number(n + 1));
-        for (int i = 0; i < 7; ++i)
-            sheet.appendItem(Fields[i], fields.at(i));
-        sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-        sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-        sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-        sheet.setVaulterCount(n + 1);
-    }
-    sheet.SizeColumns();
+    SheetRows::fill(sheet, rows);
 }
 
 // Every column holds VaulterCount items, numbered and marked as a load leaves them.
@@ -52,12 +44,12 @@ void verifyLoaded(const MeetSheet &sheet, const Rows &expected)
         for (MeetSheet::Column column : Fields)
             fields << sheet.item(column, row);
         QCOMPARE(fields, expected.at(row));
-        QCOMPARE(sheet.item(MeetSheet::lstNumbers, row),
+        QCOMPARE(sheet.item(MeetSheet::NumberColumn, row),
                  QLatin1Char(' ') + QString::number(row + 1));
-        QCOMPARE(sheet.item(MeetSheet::lstDelete, row), QStringLiteral("Del"));
-        QCOMPARE(sheet.item(MeetSheet::lstMake, row), QStringLiteral("O"));
-        QCOMPARE(sheet.item(MeetSheet::lstMiss, row), QStringLiteral("X"));
-        QCOMPARE(sheet.item(MeetSheet::lstUndo, row), QStringLiteral("~"));
+        QCOMPARE(sheet.item(MeetSheet::DeleteColumn, row), QStringLiteral("Del"));
+        QCOMPARE(sheet.item(MeetSheet::MakeColumn, row), QStringLiteral("O"));
+        QCOMPARE(sheet.item(MeetSheet::MissColumn, row), QStringLiteral("X"));
+        QCOMPARE(sheet.item(MeetSheet::UndoColumn, row), QStringLiteral("~"));
     }
 }
 
@@ -75,6 +67,15 @@ QByteArray freshBytes(const MeetSheet &sheet)
     for (int row : sheet.jumpOrder().rowsInOrder(int(rows.size())))
         text += rows.at(row).join(QLatin1Char('>')) + QStringLiteral("\r\n");
     return Text::encodeFileText(text);
+}
+
+// The order of `rows` rows with rows i and j exchanged.
+std::vector<int> swapped(int rows, int i, int j)
+{
+    std::vector<int> rowAt(static_cast<size_t>(rows));
+    std::iota(rowAt.begin(), rowAt.end(), 0);
+    std::swap(rowAt[size_t(i)], rowAt[size_t(j)]);
+    return rowAt;
 }
 
 // A sheet of `rows` plain ASCII rows, each field telling its row.
@@ -308,8 +309,8 @@ void TestMeetFile::loadWithEmptyNameTouchesNothing()
     QVERIFY(read.ok);
     QVERIFY(!read.sheetReplaced);
     QCOMPARE(sheet.vaulterCount(), 2);
-    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral("2"));
-    QCOMPARE(sheet.item(MeetSheet::lstName, 1), QStringLiteral("Bob Hart"));
+    QCOMPARE(sheet.item(MeetSheet::NumberColumn, 1), QStringLiteral("2"));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 1), QStringLiteral("Bob Hart"));
 }
 
 void TestMeetFile::loadOfMissingFileLeavesSheetAsItIs()
@@ -368,8 +369,8 @@ void TestMeetFile::loadKeepsAtMostMaxRows()
         QCOMPARE(sheet.count(MeetSheet::Column(c)), MeetSheet::MaxRows);
         QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), MeetSheet::MaxRows * 200 + 200);
     }
-    QCOMPARE(sheet.item(MeetSheet::lstName, MeetSheet::MaxRows - 1), QStringLiteral("V32767"));
-    QCOMPARE(sheet.item(MeetSheet::lstNumbers, MeetSheet::MaxRows - 1), QStringLiteral(" 32767"));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, MeetSheet::MaxRows - 1), QStringLiteral("V32767"));
+    QCOMPARE(sheet.item(MeetSheet::NumberColumn, MeetSheet::MaxRows - 1), QStringLiteral(" 32767"));
 }
 
 // The cells of a load share storage; each must still act as a string of its own,
@@ -386,13 +387,17 @@ void TestMeetFile::loadedCellsBehaveAsSeparateStrings()
             QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(cell.utf16())), cell);
     }
 
-    sheet.mutableItems(MeetSheet::lstAge)[0] += QStringLiteral("XXXXXXXX");
-    sheet.mutableItems(MeetSheet::lstName)[1].replace(0, 3, QStringLiteral("Rob"));
+    VaulterRow first = sheet.row(0);
+    first.ageCode += QStringLiteral("XXXXXXXX");
+    sheet.replaceRow(0, first);
+    VaulterRow second = sheet.row(1);
+    second.name.replace(0, 3, QStringLiteral("Rob"));
+    sheet.replaceRow(1, second);
     verifyLoaded(sheet, {{"Ann Lee", "M37XXXXXXXX", "12-6", "381", " 13-0.3", "397", "12-6XO"},
                          {"Rob Hart", "M30", "12-6", "381", " 12-6", "381", "12-6"}});
 
     // The last cell left of a load, changed in place and grown past its block.
-    QString kept = sheet.item(MeetSheet::lstRecord, 0);
+    QString kept = sheet.item(MeetSheet::RecordColumn, 0);
     sheet.ClearSheet();
     kept += QStringLiteral(" XXO");
     kept += QString(200, QLatin1Char('O'));
@@ -450,7 +455,7 @@ void TestMeetFile::loadOfManyDistinctTextsKeepsEveryCell()
     for (int pass = 0; pass < 2; ++pass) {
         QVERIFY(LoadMeet(sheet, many).ok);
         QCOMPARE(SheetRows::rowsOf(sheet), rows);
-        QCOMPARE(sheet.item(MeetSheet::lstNumbers, RowCount - 1), QStringLiteral(" 7000"));
+        QCOMPARE(sheet.item(MeetSheet::NumberColumn, RowCount - 1), QStringLiteral(" 7000"));
         QVERIFY(LoadMeet(sheet, example).ok);
         verifyLoaded(sheet, {Ann, Bob});
     }
@@ -460,11 +465,12 @@ enum SheetChange {
     SetOneItem,
     SetItemBeyondWindows1252,
     SetItemThatReadsAsUtf8,
-    AppendToOneColumn,
-    RemoveFromOneColumn,
-    ClearOneColumn,
-    RawChange,
-    RawChangeAfterSaveInBatch,
+    AppendUncountedRow,
+    InsertRow,
+    RemoveRow,
+    ClearRows,
+    ReplaceRow,
+    ReplaceRowAfterSaveInBatch,
     SwapRows,
     FewerVaulters,
     FewerThenMoreVaulters,
@@ -477,11 +483,12 @@ void TestMeetFile::savedBytesFollowEveryChange_data()
     QTest::newRow("one item") << int(SetOneItem);
     QTest::newRow("character beyond Windows-1252") << int(SetItemBeyondWindows1252);
     QTest::newRow("Windows-1252 bytes that read as UTF-8") << int(SetItemThatReadsAsUtf8);
-    QTest::newRow("append to one column") << int(AppendToOneColumn);
-    QTest::newRow("remove from one column") << int(RemoveFromOneColumn);
-    QTest::newRow("clear one column") << int(ClearOneColumn);
-    QTest::newRow("raw change") << int(RawChange);
-    QTest::newRow("raw change after a save in a batch") << int(RawChangeAfterSaveInBatch);
+    QTest::newRow("append a row not counted") << int(AppendUncountedRow);
+    QTest::newRow("insert a row") << int(InsertRow);
+    QTest::newRow("remove a row") << int(RemoveRow);
+    QTest::newRow("clear the rows") << int(ClearRows);
+    QTest::newRow("replace a row") << int(ReplaceRow);
+    QTest::newRow("replace a row after a save in a batch") << int(ReplaceRowAfterSaveInBatch);
     QTest::newRow("swap rows") << int(SwapRows);
     QTest::newRow("fewer vaulters") << int(FewerVaulters);
     QTest::newRow("fewer, then more vaulters") << int(FewerThenMoreVaulters);
@@ -499,36 +506,43 @@ void TestMeetFile::savedBytesFollowEveryChange()
 
     switch (SheetChange(change)) {
     case SetOneItem:
-        sheet.setItem(MeetSheet::lstRecord, 130, QStringLiteral("130XXO"));
+        sheet.setItem(MeetSheet::RecordColumn, 130, QStringLiteral("130XXO"));
         break;
     case SetItemBeyondWindows1252:
-        sheet.setItem(MeetSheet::lstName, 70, QStringLiteral("\u0141ukasz"));
+        sheet.setItem(MeetSheet::NameColumn, 70, QStringLiteral("\u0141ukasz"));
         break;
     case SetItemThatReadsAsUtf8:
-        sheet.setItem(MeetSheet::lstName, 199, QStringLiteral("\u00C3\u00A9"));
+        sheet.setItem(MeetSheet::NameColumn, 199, QStringLiteral("\u00C3\u00A9"));
         break;
-    case AppendToOneColumn:
-        sheet.appendItem(MeetSheet::lstName, QStringLiteral("Late"));
+    case AppendUncountedRow:
+        sheet.appendRow(SheetRows::vaulterRow({"Late"}));
+        break;
+    case InsertRow:
+        sheet.insertRow(70, SheetRows::vaulterRow({"Late", "M40", "9", "274.32"}));
         sheet.setVaulterCount(201);
         break;
-    case RemoveFromOneColumn:
-        sheet.removeItem(MeetSheet::lstAge, 10);
+    case RemoveRow:
+        sheet.removeRow(10);
         break;
-    case ClearOneColumn:
-        sheet.clearColumn(MeetSheet::lstGFeet);
+    case ClearRows:
+        sheet.clearRows();
         break;
-    case RawChange:
-        sheet.mutableItems(MeetSheet::lstFeet)[150] = QStringLiteral("99");
+    case ReplaceRow: {
+        VaulterRow row = sheet.row(150);
+        row.heightText = QStringLiteral("99");
+        sheet.replaceRow(150, row);
         break;
-    case RawChangeAfterSaveInBatch: {
+    }
+    case ReplaceRowAfterSaveInBatch: {
         MeetSheet::Batch batch(sheet);
-        QStringList &feet = sheet.mutableItems(MeetSheet::lstFeet);
+        VaulterRow row = sheet.row(5);
         QCOMPARE(MeetFile::encodeSheet(sheet), freshBytes(sheet));
-        feet[5] = QStringLiteral("98");
+        row.heightText = QStringLiteral("98");
+        sheet.replaceRow(5, row);
         break;
     }
     case SwapRows:
-        sheet.SwapRows(3, 190);
+        sheet.reorderRows(swapped(sheet.rowCount(), 3, 190));
         break;
     case FewerVaulters:
         sheet.setVaulterCount(130);
@@ -539,8 +553,7 @@ void TestMeetFile::savedBytesFollowEveryChange()
         sheet.setVaulterCount(200);
         break;
     case AppendOneRowEverywhere:
-        for (MeetSheet::Column column : SheetRows::Fields)
-            sheet.appendItem(column, QStringLiteral("new"));
+        sheet.appendRow(SheetRows::vaulterRow(QStringList(7, QStringLiteral("new"))));
         sheet.setVaulterCount(201);
         break;
     }
@@ -565,16 +578,18 @@ void TestMeetFile::savedBytesFollowRandomChanges()
             sheet.setItem(column, random.bounded(rows), text);
             break;
         case 2:
-            sheet.SwapRows(random.bounded(rows), random.bounded(rows));
+            if (sheet.rowCount() > 0)
+                sheet.reorderRows(swapped(sheet.rowCount(), random.bounded(sheet.rowCount()),
+                                          random.bounded(sheet.rowCount())));
             break;
         case 3:
-            sheet.removeItem(column, random.bounded(rows));
+            sheet.removeRow(random.bounded(rows));
             break;
         case 4:
-            sheet.appendItem(column, text);
+            sheet.insertRow(random.bounded(rows + 1), SheetRows::vaulterRow(QStringList(7, text)));
             break;
         case 5:
-            sheet.setVaulterCount(random.bounded(int(sheet.count(MeetSheet::lstName)) + 2));
+            sheet.setVaulterCount(random.bounded(sheet.rowCount() + 2));
             break;
         }
         QVERIFY2(MeetFile::encodeSheet(sheet) == freshBytes(sheet),

@@ -3,6 +3,7 @@
 
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
+#include "support/EnteredVaulters.h"
 #include "support/TemporaryHome.h"
 #include "text/TextConventions.h"
 
@@ -37,15 +38,6 @@ QStringList row(const MeetSheet &sheet, int r)
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         items << sheet.item(MeetSheet::Column(c), r);
     return items;
-}
-
-void addVaulter(MeetSession &session, const QString &name, const QString &age,
-                const QString &height)
-{
-    session.entry().setNameText(name);
-    session.entry().setAgeText(age);
-    session.entry().setHeightText(height);
-    session.addVaulter();
 }
 
 } // namespace
@@ -127,7 +119,7 @@ void TestMeetSession::firstStartOfTheDay()
     QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
     QVERIFY(!QFile::exists(DataLocation::dataDirectory()));
     QVERIFY(session->lastStatus().isEmpty());
-    QVERIFY(!session->sheet().editorVisible());
+    QCOMPARE(session->sheet().currentRow(), -1);
 }
 
 void TestMeetSession::startLoadsTodaysMeet()
@@ -142,7 +134,7 @@ void TestMeetSession::startLoadsTodaysMeet()
     QCOMPARE(row(sheet, 0), QStringList({"Del", " 1", "Ann Lee", "M37", "12-6", "381", " 13-0.3",
                                          "397", "O", "X", "~", "12-6XO"}));
     QCOMPARE(row(sheet, 1).at(1), QStringLiteral(" 2"));
-    QCOMPARE(sheet.columnHeight(MeetSheet::lstRecord), 600);
+    QCOMPARE(sheet.columnHeight(MeetSheet::RecordColumn), 600);
     QVERIFY(session->startedUp());
 }
 
@@ -209,7 +201,7 @@ void TestMeetSession::meetNotReadWholeIsNeverOverwritten()
 
     // The sheet does not come from the whole file: the file is kept, then saved.
     session->RecordMake(0);
-    QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+    QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
     QCOMPARE(session->lastStatus(), QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
     const QString kept = DataLocation::dataDirectory() + "/2010-12-05 (1).meet";
     QCOMPARE(readFile(kept), bytes);
@@ -330,11 +322,9 @@ void TestMeetSession::addOnAFullSheetSaysSo()
     MeetSheet &sheet = session->sheet();
     {
         MeetSheet::Batch batch(sheet);
-        for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
-            QStringList &items = sheet.mutableItems(MeetSheet::Column(c));
-            for (int i = 0; i < MeetSheet::MaxRows; ++i)
-                items.append(QStringLiteral("x"));
-        }
+        const QString x = QStringLiteral("x");
+        sheet.setRows(QList<VaulterRow>(MeetSheet::MaxRows, VaulterRow{x, x, x, x, x, x, x}),
+                      QStringList(MeetSheet::MaxRows, x));
         sheet.setVaulterCount(MeetSheet::MaxRows);
         sheet.SizeColumns();
     }
@@ -413,11 +403,11 @@ void TestMeetSession::grading()
     auto session = startSession();
     session->RecordMake(0);
     const MeetSheet &sheet = session->sheet();
-    QCOMPARE(sheet.item(MeetSheet::lstAge, 0), storedAge);
-    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), gMetric);
-    QCOMPARE(sheet.item(MeetSheet::lstGFeet, 0), gFeet);
+    QCOMPARE(sheet.item(MeetSheet::AgeColumn, 0), storedAge);
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), gMetric);
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), gFeet);
     // Saved whether or not any age group matched, with the make's mark.
-    const QString record = sheet.item(MeetSheet::lstRecord, 0);
+    const QString record = sheet.item(MeetSheet::RecordColumn, 0);
     QVERIFY(record.endsWith(QLatin1String(") O")));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
              QStringLiteral("V>%1>5.5>%2>%3>%4>%5\r\n")
@@ -431,11 +421,11 @@ void TestMeetSession::makeSavesWithItsMark()
     addVaulter(*session, "Ann Lee", "M37", "12-6");
     session->RecordMiss(0);
     session->RecordMake(0);
-    QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO"));
+    QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6XO"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
              QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"));
     session->RecordMake(0);
-    QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO (381) O"));
+    QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6XO (381) O"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
              QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO (381) O\r\n"));
 }
@@ -450,8 +440,8 @@ void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
     addVaulter(*session, "Ann Lee", "M37", "12-6");
     QSignalSpy status(session.get(), &MeetSession::statusMessage);
     session->RecordMake(0);
-    QCOMPARE(session->sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
-    QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), QStringLiteral("397"));
+    QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
+    QCOMPARE(session->sheet().item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("397"));
     QCOMPARE(status.count(), 1);
     QVERIFY2(session->lastStatus().contains("2010-12-05.meet"), qPrintable(session->lastStatus()));
     QVERIFY2(session->lastStatus().contains("Not a directory"), qPrintable(session->lastStatus()));
@@ -469,26 +459,26 @@ void TestMeetSession::workedExample()
     auto session = startSession();
     addVaulter(*session, "Ann", "M37", "11-6");
     MeetSheet &sheet = session->sheet();
-    auto record = [&] { return sheet.item(MeetSheet::lstRecord, 0); };
-    session->clickColumn(MeetSheet::lstMiss, 0);
+    auto record = [&] { return sheet.item(MeetSheet::RecordColumn, 0); };
+    session->clickColumn(MeetSheet::MissColumn, 0);
     QCOMPARE(record(), QStringLiteral("11-6X"));
-    session->clickColumn(MeetSheet::lstMake, 0);
+    session->clickColumn(MeetSheet::MakeColumn, 0);
     QCOMPARE(record(), QStringLiteral("11-6XO"));
     // The official types 12 over the height in the editor.
-    sheet.setEditorText(QStringLiteral("1"));
-    sheet.setEditorText(QStringLiteral("12"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("365.76"));
-    session->clickColumn(MeetSheet::lstMiss, 0);
+    sheet.applyHeight(0, QStringLiteral("1"));
+    sheet.applyHeight(0, QStringLiteral("12"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("365.76"));
+    session->clickColumn(MeetSheet::MissColumn, 0);
     QCOMPARE(record(), QStringLiteral("11-6XO (366) X"));
-    session->clickColumn(MeetSheet::lstMiss, 0);
-    session->clickColumn(MeetSheet::lstMake, 0);
+    session->clickColumn(MeetSheet::MissColumn, 0);
+    session->clickColumn(MeetSheet::MakeColumn, 0);
     QCOMPARE(record(), QStringLiteral("11-6XO (366) XXO"));
-    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("381"));
-    session->clickColumn(MeetSheet::lstUndo, 0);
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("381"));
+    session->clickColumn(MeetSheet::UndoColumn, 0);
     QCOMPARE(record(), QStringLiteral("11-6XO (366) XX"));
     // The undone make takes its grade with it: back to the clearance at 11-6,
     // 350.52 x 1.041 = 364.89 -> 365.
-    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("365"));
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("365"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
              QByteArray("Ann>M37>12>365.76> 11-11.7>365>11-6XO (366) XX\r\n"));
 }
@@ -519,7 +509,7 @@ void TestMeetSession::remove()
         title = t;
         return true;
     });
-    session->clickColumn(MeetSheet::lstDelete, removed);
+    session->clickColumn(MeetSheet::DeleteColumn, removed);
 
     QCOMPARE(asked, QStringLiteral("Are you sure you want to delete V%1?").arg(removed));
     QCOMPARE(title, QStringLiteral("Remove vaulter?"));
@@ -528,18 +518,17 @@ void TestMeetSession::remove()
     QStringList numbers;
     for (int i = 1; i <= names.size(); ++i)
         numbers << QString::number(i);
-    QCOMPARE(sheet.items(MeetSheet::lstName), names);
-    QCOMPARE(sheet.items(MeetSheet::lstNumbers), numbers);
+    QCOMPARE(sheet.items(MeetSheet::NameColumn), names);
+    QCOMPARE(sheet.items(MeetSheet::NumberColumn), numbers);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         QCOMPARE(sheet.count(MeetSheet::Column(c)), names.size());
         QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), names.size() * 200 + 200);
     }
     QCOMPARE(sheet.currentRow(), -1);
-    QVERIFY(!sheet.editorVisible());
     // A marker click on a remaining row works on that row.
     if (!names.isEmpty()) {
-        session->clickColumn(MeetSheet::lstMiss, names.size() - 1);
-        QVERIFY(sheet.item(MeetSheet::lstRecord, names.size() - 1).endsWith(QLatin1Char('X')));
+        session->clickColumn(MeetSheet::MissColumn, names.size() - 1);
+        QVERIFY(sheet.item(MeetSheet::RecordColumn, names.size() - 1).endsWith(QLatin1Char('X')));
     }
     // Every removal, and the miss after it, is on disk at once.
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)), MeetFile::encodeSheet(sheet));
@@ -551,12 +540,11 @@ void TestMeetSession::removeAnsweredNo()
     addVaulter(*session, "Ann", "M37", "12-6");
     addVaulter(*session, "Bob", "M30", "11");
     session->setConfirmHook([](const QString &, const QString &) { return false; });
-    session->clickColumn(MeetSheet::lstDelete, 1);
+    session->clickColumn(MeetSheet::DeleteColumn, 1);
     const MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 2);
-    QCOMPARE(sheet.items(MeetSheet::lstNumbers), QStringList({" 1", " 2"}));
+    QCOMPARE(sheet.items(MeetSheet::NumberColumn), QStringList({" 1", " 2"}));
     QCOMPARE(sheet.currentRow(), 1);
-    QVERIFY(sheet.editorVisible());
 }
 
 void TestMeetSession::removalPromptKeepsTheNameAsStored()
@@ -577,11 +565,11 @@ void TestMeetSession::newMeet()
     auto session = startSession();
     for (int i = 0; i < 5; ++i)
         addVaulter(*session, QStringLiteral("V%1").arg(i), "M37", "12-6");
-    session->clickColumn(MeetSheet::lstName, 2);
+    session->clickColumn(MeetSheet::NameColumn, 2);
     session->newMeet();
     MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 0);
-    QVERIFY(!sheet.editorVisible());
+    QCOMPARE(sheet.currentRow(), -1);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         QCOMPARE(sheet.count(MeetSheet::Column(c)), 0);
         QCOMPARE(sheet.columnHeight(MeetSheet::Column(c)), 200);
@@ -590,7 +578,7 @@ void TestMeetSession::newMeet()
     const QByteArray fiveRows = readFile(DataLocation::datedMeetPath(MeetDay));
     QCOMPARE(fiveRows.count('\n'), 5);
     addVaulter(*session, "New", "M37", "12-6");
-    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));
+    QCOMPARE(sheet.item(MeetSheet::NumberColumn, 0), QStringLiteral(" 1"));
     session->RecordMake(0);
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
              QByteArray("New>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
@@ -605,12 +593,12 @@ void TestMeetSession::cancelledDialogsChangeNothing()
     const QString other = m_home->filePath("other.meet");
     session->saveMeetAs(other);
     session->openMeet(other);
-    session->sheet().setItem(MeetSheet::lstName, 0, QStringLiteral("Changed"));
+    session->sheet().setItem(MeetSheet::NameColumn, 0, QStringLiteral("Changed"));
 
     session->openMeet(QString());
     session->saveMeetAs(QString());
 
-    QCOMPARE(session->sheet().item(MeetSheet::lstName, 0), QStringLiteral("Changed"));
+    QCOMPARE(session->sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Changed"));
     QCOMPARE(readFile(other), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
     // Only the add wrote today's file.
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
@@ -629,7 +617,7 @@ void TestMeetSession::openAndSaveAs()
     session->newMeet();
     session->openMeet(path);
     QCOMPARE(session->sheet().vaulterCount(), 1);
-    QCOMPARE(session->sheet().item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));
+    QCOMPARE(session->sheet().item(MeetSheet::NumberColumn, 0), QStringLiteral(" 1"));
 
     // The automatic save still goes to today's file, not to the one opened.
     session->RecordMake(0);
@@ -646,7 +634,7 @@ void TestMeetSession::failedOpenIsTold()
     session->openMeet(missing);
     QVERIFY2(session->lastStatus().contains(missing), qPrintable(session->lastStatus()));
     QCOMPARE(session->sheet().vaulterCount(), 1);
-    QCOMPARE(session->sheet().item(MeetSheet::lstName, 0), QStringLiteral("Ann"));
+    QCOMPARE(session->sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Ann"));
 }
 
 QTEST_GUILESS_MAIN(TestMeetSession)

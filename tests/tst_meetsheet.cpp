@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/MeetSheet.h"
+#include "support/VaulterRows.h"
 
 #include "session/MeetSession.h"
 #include "support/TemporaryHome.h"
@@ -12,36 +13,33 @@
 namespace {
 
 const MeetSheet::Column AllColumns[] = {
-    MeetSheet::lstDelete, MeetSheet::lstNumbers, MeetSheet::lstName,    MeetSheet::lstAge,
-    MeetSheet::lstFeet,   MeetSheet::lstMetric,  MeetSheet::lstGFeet,   MeetSheet::lstGMetric,
-    MeetSheet::lstMake,   MeetSheet::lstMiss,    MeetSheet::lstUndo,    MeetSheet::lstRecord,
+    MeetSheet::DeleteColumn,       MeetSheet::NumberColumn,
+    MeetSheet::NameColumn,         MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,       MeetSheet::CentimetresColumn,
+    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::MakeColumn,         MeetSheet::MissColumn,
+    MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
 };
 
 const MeetSheet::Column DataColumns[] = {
-    MeetSheet::lstName,    MeetSheet::lstAge,   MeetSheet::lstFeet,    MeetSheet::lstMetric,
-    MeetSheet::lstNumbers, MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+    MeetSheet::NameColumn,
+    MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn,
+    MeetSheet::NumberColumn,
+    MeetSheet::GradedHeightColumn,
+    MeetSheet::GradedCentimetresColumn,
+    MeetSheet::RecordColumn,
 };
 
-const MeetSheet::Column MarkerColumns[] = {MeetSheet::lstDelete, MeetSheet::lstMake,
-                                           MeetSheet::lstMiss, MeetSheet::lstUndo};
+const MeetSheet::Column MarkerColumns[] = {MeetSheet::DeleteColumn, MeetSheet::MakeColumn,
+                                           MeetSheet::MissColumn, MeetSheet::UndoColumn};
 
 // Appends a row the way the sheet's own commands do, every column at once.
 void addRow(MeetSheet &sheet, const QString &name, const QString &feet, const QString &metric)
 {
-    const int n = sheet.vaulterCount() + 1;
-    sheet.setVaulterCount(n);
-    sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-    sheet.appendItem(MeetSheet::lstNumbers, QStringLiteral(" %1").arg(n));
-    sheet.appendItem(MeetSheet::lstName, name);
-    sheet.appendItem(MeetSheet::lstAge, QStringLiteral("M37"));
-    sheet.appendItem(MeetSheet::lstFeet, feet);
-    sheet.appendItem(MeetSheet::lstMetric, metric);
-    sheet.appendItem(MeetSheet::lstGFeet, QStringLiteral(" 13-0.3"));
-    sheet.appendItem(MeetSheet::lstGMetric, QStringLiteral("397"));
-    sheet.appendItem(MeetSheet::lstRecord, feet);
+    addVaulter(sheet, {name, QStringLiteral("M37"), feet, metric, QStringLiteral(" 13-0.3"),
+                       QStringLiteral("397"), feet});
     sheet.SizeColumns();
 }
 
@@ -63,11 +61,12 @@ private slots:
     void clickTable();
     void clickBelowLastRowDoesNothing();
     void replacingAnItemKeepsTheCurrentRow();
-    void editorFollowsSelectionWhenAlreadyEmpty();
-    void editorKeyByKey_data();
-    void editorKeyByKey();
-    void deletingEditorTextRefillsIt();
-    void editorHiddenWhileNoRowIsCurrent();
+    void heightEditKeyByKey_data();
+    void heightEditKeyByKey();
+    void emptyHeightEditPutsTheRowsHeightBack();
+    void rowsKeepTheirOrderAcrossBlocks_data();
+    void rowsKeepTheirOrderAcrossBlocks();
+    void aCopyOfTheRowsKeepsThemAsTheyWere();
 
 private:
     std::unique_ptr<TemporaryHome> m_home;
@@ -109,8 +108,8 @@ void TestMeetSheet::clearSheetEmptiesEveryColumn()
     MeetSheet sheet;
     addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12-6"), QStringLiteral("381"));
     addRow(sheet, QStringLiteral("Bob"), QStringLiteral("11"), QStringLiteral("335.28"));
-    sheet.setCurrentItem(MeetSheet::lstName, 1);
-    sheet.SelectRow(MeetSheet::lstName);
+    sheet.setCurrentItem(MeetSheet::NameColumn, 1);
+    sheet.selectRow(MeetSheet::NameColumn);
 
     sheet.ClearSheet();
 
@@ -120,64 +119,60 @@ void TestMeetSheet::clearSheetEmptiesEveryColumn()
         QCOMPARE(sheet.currentItem(column), -1);
         QCOMPARE(sheet.columnHeight(column), 200);
     }
-    QVERIFY(!sheet.editorVisible());
 }
 
 void TestMeetSheet::selectRow_data()
 {
     QTest::addColumn<int>("source");
     QTest::addColumn<int>("row");
-    QTest::addColumn<int>("editorTop");
     for (MeetSheet::Column column : DataColumns) {
         const QByteArray name = MeetSheet::columnName(column).toLatin1();
-        QTest::newRow(name + " row 0") << int(column) << 0 << 830;
-        QTest::newRow(name + " row 2") << int(column) << 2 << 1230;
+        QTest::newRow(name + " row 0") << int(column) << 0;
+        QTest::newRow(name + " row 2") << int(column) << 2;
     }
-    QTest::newRow("row 1") << int(MeetSheet::lstGMetric) << 1 << 1030;
-    QTest::newRow("row 3") << int(MeetSheet::lstGMetric) << 3 << 1430;
+    QTest::newRow("row 1") << int(MeetSheet::GradedCentimetresColumn) << 1;
+    QTest::newRow("row 3") << int(MeetSheet::GradedCentimetresColumn) << 3;
 }
 
 void TestMeetSheet::selectRow()
 {
     QFETCH(int, source);
     QFETCH(int, row);
-    QFETCH(int, editorTop);
     MeetSheet sheet;
     const QString feet[] = {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12-6"),
                             QStringLiteral("13")};
     for (int i = 0; i < 4; ++i)
         addRow(sheet, QStringLiteral("V%1").arg(i), feet[i], QStringLiteral("stale"));
-    sheet.setCurrentItem(MeetSheet::lstMake, 3);
-    QSignalSpy focus(&sheet, &MeetSheet::editorFocusRequested);
+    sheet.setCurrentItem(MeetSheet::MakeColumn, 3);
+    QSignalSpy selected(&sheet, &MeetSheet::rowSelected);
 
     sheet.setCurrentItem(MeetSheet::Column(source), row);
-    sheet.SelectRow(MeetSheet::Column(source));
+    sheet.selectRow(MeetSheet::Column(source));
 
     for (MeetSheet::Column column : DataColumns)
         QCOMPARE(sheet.currentItem(column), row);
-    QCOMPARE(sheet.currentItem(MeetSheet::lstMake), 3);
-    QCOMPARE(sheet.currentItem(MeetSheet::lstDelete), -1);
-    QCOMPARE(sheet.editorTop(), editorTop);
-    QVERIFY(sheet.editorVisible());
-    QCOMPARE(focus.count(), 1);
-    // The editor's change handling refills it and derives the centimetres again.
-    QCOMPARE(sheet.editorText(), feet[row]);
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, row),
+    QCOMPARE(sheet.currentItem(MeetSheet::MakeColumn), 3);
+    QCOMPARE(sheet.currentItem(MeetSheet::DeleteColumn), -1);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.at(0), (QVariantList{source, row}));
+    // Selecting puts the row's height in force again and derives its centimetres.
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, row), feet[row]);
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, row),
              QStringList({"304.8", "335.28", "381", "396.24"}).at(row));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, (row + 1) % 4), QStringLiteral("stale"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, (row + 1) % 4), QStringLiteral("stale"));
 }
 
 void TestMeetSheet::selectRowTwiceChangesNothing()
 {
     MeetSheet sheet;
     addRow(sheet, QStringLiteral("Ann"), QStringLiteral(" 11 "), QStringLiteral("1"));
-    sheet.setCurrentItem(MeetSheet::lstFeet, 0);
-    sheet.SelectRow(MeetSheet::lstFeet);
-    const QString feet = sheet.item(MeetSheet::lstFeet, 0);
-    const QString metric = sheet.item(MeetSheet::lstMetric, 0);
-    sheet.SelectRow(MeetSheet::lstFeet);
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), feet);
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), metric);
+    sheet.setCurrentItem(MeetSheet::HeightColumn, 0);
+    sheet.selectRow(MeetSheet::HeightColumn);
+    const QString feet = sheet.item(MeetSheet::HeightColumn, 0);
+    const QString metric = sheet.item(MeetSheet::CentimetresColumn, 0);
+    sheet.selectRow(MeetSheet::HeightColumn);
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), feet);
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), metric);
     QCOMPARE(feet, QStringLiteral("11"));
     QCOMPARE(metric, QStringLiteral("335.28"));
 }
@@ -189,9 +184,9 @@ void TestMeetSheet::clickTable_data()
     QTest::addColumn<QString>("record");
     for (MeetSheet::Column column : DataColumns)
         QTest::newRow(MeetSheet::columnName(column).toLatin1()) << int(column) << true << "12-6";
-    QTest::newRow("lstMake") << int(MeetSheet::lstMake) << true << "12-6O";
-    QTest::newRow("lstMiss") << int(MeetSheet::lstMiss) << true << "12-6X";
-    QTest::newRow("lstUndo") << int(MeetSheet::lstUndo) << true << "12-";
+    QTest::newRow("lstMake") << int(MeetSheet::MakeColumn) << true << "12-6O";
+    QTest::newRow("lstMiss") << int(MeetSheet::MissColumn) << true << "12-6X";
+    QTest::newRow("lstUndo") << int(MeetSheet::UndoColumn) << true << "12-";
 }
 
 void TestMeetSheet::clickTable()
@@ -208,8 +203,8 @@ void TestMeetSheet::clickTable()
     session.clickColumn(MeetSheet::Column(column), 1);
 
     QCOMPARE(sheet.currentRow(), selects ? 1 : -1);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), record);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), record);
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6"));
 }
 
 void TestMeetSheet::clickBelowLastRowDoesNothing()
@@ -219,11 +214,12 @@ void TestMeetSheet::clickBelowLastRowDoesNothing()
     MeetSheet &sheet = session.sheet();
     addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12-6"), QStringLiteral("381"));
     QSignalSpy changes(&sheet, &MeetSheet::itemChanged);
+    QSignalSpy selected(&sheet, &MeetSheet::rowSelected);
     for (MeetSheet::Column column : AllColumns)
         session.clickColumn(column, 1);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(sheet.currentRow(), -1);
-    QVERIFY(!sheet.editorVisible());
+    QCOMPARE(selected.count(), 0);
 }
 
 void TestMeetSheet::replacingAnItemKeepsTheCurrentRow()
@@ -231,30 +227,15 @@ void TestMeetSheet::replacingAnItemKeepsTheCurrentRow()
     MeetSheet sheet;
     addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12-6"), QStringLiteral("381"));
     addRow(sheet, QStringLiteral("Bob"), QStringLiteral("11"), QStringLiteral("335.28"));
-    sheet.setCurrentItem(MeetSheet::lstName, 1);
-    sheet.SelectRow(MeetSheet::lstName);
-    sheet.setItem(MeetSheet::lstName, 0, QStringLiteral("Anne"));
-    sheet.setItem(MeetSheet::lstName, 1, QStringLiteral("Bobby"));
-    QCOMPARE(sheet.currentItem(MeetSheet::lstName), 1);
-    QCOMPARE(sheet.item(MeetSheet::lstName, 1), QStringLiteral("Bobby"));
+    sheet.setCurrentItem(MeetSheet::NameColumn, 1);
+    sheet.selectRow(MeetSheet::NameColumn);
+    sheet.setItem(MeetSheet::NameColumn, 0, QStringLiteral("Anne"));
+    sheet.setItem(MeetSheet::NameColumn, 1, QStringLiteral("Bobby"));
+    QCOMPARE(sheet.currentItem(MeetSheet::NameColumn), 1);
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 1), QStringLiteral("Bobby"));
 }
 
-void TestMeetSheet::editorFollowsSelectionWhenAlreadyEmpty()
-{
-    MeetSheet sheet;
-    addRow(sheet, QStringLiteral("NoHeight"), QString(), QString());
-    addRow(sheet, QStringLiteral("Bob"), QStringLiteral("11"), QStringLiteral("1"));
-    sheet.setCurrentItem(MeetSheet::lstName, 0);
-    sheet.SelectRow(MeetSheet::lstName);
-    QCOMPARE(sheet.editorText(), QString());
-
-    sheet.setCurrentItem(MeetSheet::lstName, 1);
-    sheet.SelectRow(MeetSheet::lstName);
-    QCOMPARE(sheet.editorText(), QStringLiteral("11"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("335.28"));
-}
-
-void TestMeetSheet::editorKeyByKey_data()
+void TestMeetSheet::heightEditKeyByKey_data()
 {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("feet");
@@ -270,58 +251,108 @@ void TestMeetSheet::editorKeyByKey_data()
                                    << QStringList{"0", "30.48", "30.48"};
 }
 
-void TestMeetSheet::editorKeyByKey()
+// Each text a confirmed edit, as a key typed into the editor once was.
+void TestMeetSheet::heightEditKeyByKey()
 {
     QFETCH(QStringList, texts);
     QFETCH(QStringList, feet);
     QFETCH(QStringList, metric);
     MeetSheet sheet;
     addRow(sheet, QStringLiteral("Ann"), QStringLiteral("11"), QStringLiteral("335.28"));
-    sheet.setCurrentItem(MeetSheet::lstFeet, 0);
-    sheet.SelectRow(MeetSheet::lstFeet);
-    QCOMPARE(sheet.editorText(), QStringLiteral("11"));
+    sheet.setCurrentItem(MeetSheet::HeightColumn, 0);
+    sheet.selectRow(MeetSheet::HeightColumn);
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("11"));
     for (int i = 0; i < texts.size(); ++i) {
-        sheet.setEditorText(texts.at(i));
-        QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), feet.at(i));
-        QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), metric.at(i));
+        QCOMPARE(sheet.applyHeight(0, texts.at(i)), feet.at(i));
+        QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), feet.at(i));
+        QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), metric.at(i));
     }
     // The graded columns wait for the next make.
-    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("397"));
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("397"));
 }
 
-void TestMeetSheet::deletingEditorTextRefillsIt()
+void TestMeetSheet::emptyHeightEditPutsTheRowsHeightBack()
 {
     MeetSheet sheet;
     addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12"), QStringLiteral("365.76"));
-    sheet.setCurrentItem(MeetSheet::lstFeet, 0);
-    sheet.SelectRow(MeetSheet::lstFeet);
-    sheet.setEditorText(QStringLiteral("1"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("30.48"));
-    sheet.setEditorText(QString());
-    QCOMPARE(sheet.editorText(), QStringLiteral("1"));
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), QStringLiteral("1"));
+    sheet.setCurrentItem(MeetSheet::HeightColumn, 0);
+    sheet.selectRow(MeetSheet::HeightColumn);
+    QCOMPARE(sheet.applyHeight(0, QStringLiteral("1")), QStringLiteral("1"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("30.48"));
+    QCOMPARE(sheet.applyHeight(0, QString()), QStringLiteral("1"));
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("1"));
 
     // A leading blank goes when the row is next selected.
-    sheet.setEditorText(QStringLiteral(" 12"));
-    sheet.SelectRow(MeetSheet::lstFeet);
-    QCOMPARE(sheet.editorText(), QStringLiteral("12"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("365.76"));
+    sheet.applyHeight(0, QStringLiteral(" 12"));
+    sheet.selectRow(MeetSheet::HeightColumn);
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("12"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("365.76"));
 }
 
-void TestMeetSheet::editorHiddenWhileNoRowIsCurrent()
+void TestMeetSheet::rowsKeepTheirOrderAcrossBlocks_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<int>("at");
+    for (int at : {0, 1, 63, 64, 65, 127, 128, 129}) {
+        QTest::newRow(qPrintable(QStringLiteral("insert before %1").arg(at))) << true << at;
+        QTest::newRow(qPrintable(QStringLiteral("remove %1").arg(at))) << false << at;
+    }
+    QTest::newRow("insert at the end") << true << 130;
+}
+
+// 130 rows fill two blocks and start a third; a row that comes or goes anywhere
+// moves every later row by one, across the blocks, and the current rows with them.
+void TestMeetSheet::rowsKeepTheirOrderAcrossBlocks()
+{
+    QFETCH(bool, insert);
+    QFETCH(int, at);
+    MeetSheet sheet;
+    QStringList names;
+    for (int i = 0; i < 130; ++i) {
+        names << QStringLiteral("V%1").arg(i);
+        addVaulter(sheet, namedRow(names.last(), QStringLiteral("M37"), QStringLiteral("12-6")));
+    }
+    sheet.setCurrentItem(MeetSheet::NameColumn, 129);
+    sheet.setCurrentItem(MeetSheet::MakeColumn, 0);
+
+    if (insert) {
+        names.insert(at, QStringLiteral("New"));
+        sheet.insertRow(at, namedRow(QStringLiteral("New")));
+    } else {
+        names.removeAt(at);
+        sheet.removeRow(at);
+    }
+
+    QCOMPARE(sheet.rowCount(), names.size());
+    QCOMPARE(sheet.items(MeetSheet::NameColumn), names);
+    QCOMPARE(sheet.count(MeetSheet::NumberColumn), names.size());
+    QCOMPARE(sheet.item(MeetSheet::MakeColumn, int(names.size()) - 1), QStringLiteral("O"));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, sheet.currentItem(MeetSheet::NameColumn)),
+             !insert && at == 129 ? QString() : QStringLiteral("V129"));
+    const int make = sheet.currentItem(MeetSheet::MakeColumn);
+    QCOMPARE(make, insert && at == 0 ? 1 : !insert && at == 0 ? -1 : 0);
+    // The new row jumps last.
+    if (insert)
+        QCOMPARE(sheet.jumpOrder().rowsInOrder(sheet.rowCount()).back(), at);
+}
+
+// The rows handed to another thread stay as they were when the sheet changes.
+void TestMeetSheet::aCopyOfTheRowsKeepsThemAsTheyWere()
 {
     MeetSheet sheet;
-    addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12"), QStringLiteral("365.76"));
-    addRow(sheet, QStringLiteral("Bob"), QStringLiteral("11"), QStringLiteral("335.28"));
-    sheet.setCurrentItem(MeetSheet::lstFeet, 0);
-    sheet.SelectRow(MeetSheet::lstFeet);
-    QVERIFY(sheet.editorVisible());
-    for (MeetSheet::Column column : AllColumns)
-        sheet.removeItem(column, 0);
-    QVERIFY(!sheet.editorVisible());
-    sheet.setEditorText(QStringLiteral("15"));
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), QStringLiteral("11"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("335.28"));
+    for (int i = 0; i < 100; ++i)
+        addVaulter(sheet, namedRow(QStringLiteral("V%1").arg(i), QStringLiteral("M37")));
+    const MeetSheet::RowBlocks blocks = sheet.rowBlocks();
+    sheet.setItem(MeetSheet::NameColumn, 70, QStringLiteral("Changed"));
+    sheet.removeRow(3);
+    sheet.insertRow(90, namedRow(QStringLiteral("New")));
+
+    MeetSheet copy;
+    copy.setRows(blocks, sheet.numbers());
+    QCOMPARE(copy.rowCount(), 100);
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(copy.item(MeetSheet::NameColumn, i), QStringLiteral("V%1").arg(i));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 69), QStringLiteral("Changed"));
 }
 
 QTEST_GUILESS_MAIN(TestMeetSheet)

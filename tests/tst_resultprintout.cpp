@@ -2,9 +2,11 @@
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "results/ResultPrintout.h"
-#include "support/TextPrinterOps.h"
 #include "sheet/MeetSheet.h"
+#include "support/SheetRows.h"
 #include "support/TemporaryHome.h"
+#include "support/TextPrinterOps.h"
+#include "support/VaulterRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,19 +41,7 @@ void appendRow(MeetSheet &sheet, const QString &name, const QString &age, const 
                const QString &record, const QString &gradedFeet,
                const QString &gradedMetric = QStringLiteral("381"))
 {
-    const int row = sheet.vaulterCount();
-    sheet.appendItem(MeetSheet::lstName, name);
-    sheet.appendItem(MeetSheet::lstNumbers, QStringLiteral(" %1").arg(row + 1));
-    sheet.appendItem(MeetSheet::lstAge, age);
-    sheet.appendItem(MeetSheet::lstFeet, feet);
-    sheet.appendItem(MeetSheet::lstMetric, QStringLiteral("381"));
-    sheet.appendItem(MeetSheet::lstGFeet, gradedFeet);
-    sheet.appendItem(MeetSheet::lstGMetric, gradedMetric);
-    sheet.appendItem(MeetSheet::lstRecord, record);
-    for (MeetSheet::Column marker :
-         {MeetSheet::lstDelete, MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
-        sheet.appendItem(marker, MeetSheet::markerText(marker));
-    sheet.setVaulterCount(row + 1);
+    addVaulter(sheet, {name, age, feet, QStringLiteral("381"), gradedFeet, gradedMetric, record});
     sheet.SizeColumns();
 }
 
@@ -314,8 +304,8 @@ void TestResultPrintout::printsRowsInTheSheetsOrder()
     QCOMPARE(printedNames(), QStringList({"Cy", "Ann", "Bob"}));
 
     // Ranked by graded height, the way the sort exchanges rows.
-    sheet.SwapRows(0, 1);
-    sheet.SwapRows(1, 2);
+    SheetRows::swap(sheet, 0, 1);
+    SheetRows::swap(sheet, 1, 2);
     QCOMPARE(printedNames(), QStringList({"Ann", "Bob", "Cy"}));
 }
 

@@ -2,6 +2,8 @@
 #include "sheet/SheetSorter.h"
 
 #include "sheet/MeetSheet.h"
+#include "support/SheetRows.h"
+#include "support/VaulterRows.h"
 #include "text/TextConventions.h"
 
 #include <QObject>
@@ -14,9 +16,12 @@
 namespace {
 
 constexpr MeetSheet::Column AllColumns[] = {
-    MeetSheet::lstDelete, MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,
-    MeetSheet::lstFeet,   MeetSheet::lstMetric,  MeetSheet::lstGFeet, MeetSheet::lstGMetric,
-    MeetSheet::lstMake,   MeetSheet::lstMiss,    MeetSheet::lstUndo,  MeetSheet::lstRecord,
+    MeetSheet::DeleteColumn,       MeetSheet::NumberColumn,
+    MeetSheet::NameColumn,         MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,       MeetSheet::CentimetresColumn,
+    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::MakeColumn,         MeetSheet::MissColumn,
+    MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
 };
 
 // One vaulter's texts in the seven columns that move with the row.
@@ -29,39 +34,38 @@ struct Row
 
 void appendRow(MeetSheet &sheet, const Row &row)
 {
-    const int number = sheet.count(MeetSheet::lstNumbers) + 1;
-    sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(number));
-    sheet.appendItem(MeetSheet::lstName, row.name);
-    sheet.appendItem(MeetSheet::lstAge, row.age);
-    sheet.appendItem(MeetSheet::lstFeet, row.feet);
-    sheet.appendItem(MeetSheet::lstMetric, row.metric);
-    sheet.appendItem(MeetSheet::lstGFeet, row.gFeet);
-    sheet.appendItem(MeetSheet::lstGMetric, row.gMetric);
-    sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
-    sheet.appendItem(MeetSheet::lstRecord, row.record);
-    sheet.setVaulterCount(number);
+    addVaulter(sheet,
+               {row.name, row.age, row.feet, row.metric, row.gFeet, row.gMetric, row.record});
+}
+
+// Sorts by the key a sort button's word names.
+void sortByWord(MeetSheet &sheet, const QString &word)
+{
+    const std::optional<SortKey> key = sortKeyNamed(word);
+    QVERIFY(key);
+    sortSheet(sheet, *key);
 }
 
 Row rowAt(const MeetSheet &sheet, int k)
 {
-    return {sheet.item(MeetSheet::lstName, k),  sheet.item(MeetSheet::lstAge, k),
-            sheet.item(MeetSheet::lstFeet, k),  sheet.item(MeetSheet::lstMetric, k),
-            sheet.item(MeetSheet::lstGFeet, k), sheet.item(MeetSheet::lstGMetric, k),
-            sheet.item(MeetSheet::lstRecord, k)};
+    return {sheet.item(MeetSheet::NameColumn, k),
+            sheet.item(MeetSheet::AgeColumn, k),
+            sheet.item(MeetSheet::HeightColumn, k),
+            sheet.item(MeetSheet::CentimetresColumn, k),
+            sheet.item(MeetSheet::GradedHeightColumn, k),
+            sheet.item(MeetSheet::GradedCentimetresColumn, k),
+            sheet.item(MeetSheet::RecordColumn, k)};
 }
 
 MeetSheet::Column keyColumn(const QString &key)
 {
     if (key == QLatin1String("name"))
-        return MeetSheet::lstName;
+        return MeetSheet::NameColumn;
     if (key == QLatin1String("age"))
-        return MeetSheet::lstAge;
+        return MeetSheet::AgeColumn;
     if (key == QLatin1String("height"))
-        return MeetSheet::lstMetric;
-    return MeetSheet::lstGMetric;
+        return MeetSheet::CentimetresColumn;
+    return MeetSheet::GradedCentimetresColumn;
 }
 
 // Rows named by `names`, with `values` in the key's column. The other columns get
@@ -82,13 +86,13 @@ QList<Row> rowsFor(const QString &key, const QStringList &names, const QStringLi
                 names[r] + QStringLiteral("-record")};
         const QString value = values.isEmpty() ? names[r] : values[r];
         switch (keyColumn(key)) {
-        case MeetSheet::lstName:
+        case MeetSheet::NameColumn:
             row.name = value;
             break;
-        case MeetSheet::lstAge:
+        case MeetSheet::AgeColumn:
             row.age = value;
             break;
-        case MeetSheet::lstMetric:
+        case MeetSheet::CentimetresColumn:
             row.metric = value;
             break;
         default:
@@ -109,7 +113,7 @@ std::array<QStringList, MeetSheet::ColumnCount> snapshot(const MeetSheet &sheet)
 }
 
 // The sort as plainly as it can be written: every comparison reads the two
-// cells as they stand now, and every exchange goes through SwapRows.
+// cells as they stand now, and every exchange swaps two rows.
 void naiveSort(MeetSheet &sheet, const QString &key)
 {
     const bool byText = key == QLatin1String("name") || key == QLatin1String("age");
@@ -126,7 +130,7 @@ void naiveSort(MeetSheet &sheet, const QString &key)
                                     ? Text::compareText(Text::upperCase(a), Text::upperCase(b)) < 0
                                     : Text::textToNumber(a) > Text::textToNumber(b);
             if (before)
-                sheet.SwapRows(i, j);
+                SheetRows::swap(sheet, i, j);
         }
     }
 }
@@ -144,7 +148,6 @@ private slots:
     void unknownKeyChangesNothing();
     void emptyAndSingleRowSheets();
     void currentRowsStayInPlace();
-    void editorShowsTheVaulterNowInItsRow();
     void matchesThePlainExchangeSort_data();
     void matchesThePlainExchangeSort();
 };
@@ -198,22 +201,23 @@ void TestSheetSorter::sortsByKey()
 
     QSignalSpy itemChanges(&sheet, &MeetSheet::itemChanged);
     QSignalSpy resets(&sheet, &MeetSheet::sheetReset);
-    SortSheet(sheet, key);
+    sortByWord(sheet, key);
 
     for (int k = 0; k < expected.size(); ++k) {
         const Row &original = rows[names.indexOf(expected[k])];
         QCOMPARE(rowAt(sheet, k), original);
     }
     QCOMPARE(sheet.vaulterCount(), int(rows.size()));
-    for (MeetSheet::Column column : {MeetSheet::lstNumbers, MeetSheet::lstDelete,
-                                     MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
+    for (MeetSheet::Column column :
+         {MeetSheet::NumberColumn, MeetSheet::DeleteColumn, MeetSheet::MakeColumn,
+          MeetSheet::MissColumn, MeetSheet::UndoColumn})
         QCOMPARE(sheet.items(column), before[column]);
     // One reset for the whole sort, not a signal per exchanged cell.
     QCOMPARE(itemChanges.count(), 0);
     QCOMPARE(resets.count(), 1);
 
     const auto sorted = snapshot(sheet);
-    SortSheet(sheet, key);
+    sortByWord(sheet, key);
     QCOMPARE(snapshot(sheet), sorted);
 }
 
@@ -238,24 +242,24 @@ void TestSheetSorter::unknownKeyChangesNothing()
     const auto before = snapshot(sheet);
     QSignalSpy resets(&sheet, &MeetSheet::sheetReset);
 
-    SortSheet(sheet, key);
-
+    // A word that names no key reaches no sort at all.
+    QVERIFY(!sortKeyNamed(key));
     QCOMPARE(snapshot(sheet), before);
     QCOMPARE(resets.count(), 0);
 }
 
 void TestSheetSorter::emptyAndSingleRowSheets()
 {
-    for (const QString &key : {"name", "age", "height", "graded"}) {
+    for (const char *key : {"name", "age", "height", "graded"}) {
         MeetSheet empty;
-        SortSheet(empty, key);
+        sortByWord(empty, key);
         QCOMPARE(empty.vaulterCount(), 0);
-        QCOMPARE(empty.count(MeetSheet::lstName), 0);
+        QCOMPARE(empty.count(MeetSheet::NameColumn), 0);
 
         MeetSheet single;
         appendRow(single, rowsFor(key, {"only"}, {"1"}).first());
         const auto before = snapshot(single);
-        SortSheet(single, key);
+        sortByWord(single, key);
         QCOMPARE(snapshot(single), before);
         QCOMPARE(single.vaulterCount(), 1);
     }
@@ -267,42 +271,19 @@ void TestSheetSorter::currentRowsStayInPlace()
     for (const Row &row :
          rowsFor(QStringLiteral("height"), {"A", "B", "C", "D"}, {"300", "310", "320", "330"}))
         appendRow(sheet, row);
-    sheet.setCurrentItem(MeetSheet::lstMake, 0);
-    sheet.setCurrentItem(MeetSheet::lstName, 1);
-    sheet.setCurrentItem(MeetSheet::lstRecord, 1);
-    sheet.setCurrentItem(MeetSheet::lstAge, 3);
+    sheet.setCurrentItem(MeetSheet::MakeColumn, 0);
+    sheet.setCurrentItem(MeetSheet::NameColumn, 1);
+    sheet.setCurrentItem(MeetSheet::RecordColumn, 1);
+    sheet.setCurrentItem(MeetSheet::AgeColumn, 3);
 
-    SortSheet(sheet, QStringLiteral("height"));
+    sortByWord(sheet, QStringLiteral("height"));
 
-    QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("D"));
-    QCOMPARE(sheet.currentItem(MeetSheet::lstMake), 0);
-    QCOMPARE(sheet.currentItem(MeetSheet::lstName), 1);
-    QCOMPARE(sheet.currentItem(MeetSheet::lstRecord), 1);
-    QCOMPARE(sheet.currentItem(MeetSheet::lstAge), 3);
-    QCOMPARE(sheet.currentItem(MeetSheet::lstFeet), -1);
-}
-
-void TestSheetSorter::editorShowsTheVaulterNowInItsRow()
-{
-    MeetSheet sheet;
-    appendRow(sheet, {"Ann", "W37", "9-6", "289.56", "", "", "9-6"});
-    appendRow(sheet, {"Bob", "M30", "12-6", "381", "", "", "12-6"});
-    sheet.setCurrentItem(MeetSheet::lstName, 0);
-    sheet.SelectRow(MeetSheet::lstName);
-    QCOMPARE(sheet.editorText(), QStringLiteral("9-6"));
-
-    SortSheet(sheet, QStringLiteral("height"));
-
-    QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("Bob"));
-    QCOMPARE(sheet.currentRow(), 0);
-    QCOMPARE(sheet.editorTop(), 830);
-    QCOMPARE(sheet.editorText(), QStringLiteral("12-6"));
-    // The next key typed edits Bob's height; Ann's stays as it was.
-    sheet.setEditorText(QStringLiteral("12-"));
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), QStringLiteral("12-"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("381"));
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), QStringLiteral("9-6"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("289.56"));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("D"));
+    QCOMPARE(sheet.currentItem(MeetSheet::MakeColumn), 0);
+    QCOMPARE(sheet.currentItem(MeetSheet::NameColumn), 1);
+    QCOMPARE(sheet.currentItem(MeetSheet::RecordColumn), 1);
+    QCOMPARE(sheet.currentItem(MeetSheet::AgeColumn), 3);
+    QCOMPARE(sheet.currentItem(MeetSheet::HeightColumn), -1);
 }
 
 void TestSheetSorter::matchesThePlainExchangeSort_data()
@@ -347,7 +328,7 @@ void TestSheetSorter::matchesThePlainExchangeSort()
         appendRow(plain, row);
     }
 
-    SortSheet(fast, key);
+    sortByWord(fast, key);
     naiveSort(plain, key);
 
     QCOMPARE(snapshot(fast), snapshot(plain));

@@ -157,10 +157,14 @@ void TestTextReading::row()
     QFETCH(QString, age);
     QFETCH(QString, feet);
     MeetSheet sheet;
-    sheet.appendItem(MeetSheet::lstAge, QStringLiteral("W40"));
-    sheet.appendItem(MeetSheet::lstFeet, QStringLiteral("10"));
-    sheet.appendItem(MeetSheet::lstAge, age);
-    sheet.appendItem(MeetSheet::lstFeet, feet);
+    VaulterRow plain;
+    plain.ageCode = QStringLiteral("W40");
+    plain.heightText = QStringLiteral("10");
+    sheet.appendRow(plain);
+    VaulterRow tested;
+    tested.ageCode = age;
+    tested.heightText = feet;
+    sheet.appendRow(tested);
     QVERIFY(readRow(sheet, 0).plain);
     checkReading(readRow(sheet, 1));
 }

@@ -18,77 +18,60 @@
 
 namespace {
 
-constexpr MeetSheet::Column SavedColumns[] = {
-    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+// The fields of a line, in their order.
+constexpr QString VaulterRow::*SavedFields[] = {
+    &VaulterRow::name,        &VaulterRow::ageCode,          &VaulterRow::heightText,
+    &VaulterRow::centimetres, &VaulterRow::gradedHeightText, &VaulterRow::gradedCentimetres,
+    &VaulterRow::record,
 };
+constexpr size_t SavedFieldCount = std::size(SavedFields);
 
-// A row past the end of a column saves that field empty, as item() reads it.
-QStringView savedCell(const MeetSheet &sheet, MeetSheet::Column column, int row)
-{
-    const QStringList &items = sheet.items(column);
-    return row < items.size() ? QStringView(items.at(row)) : QStringView();
-}
-
-// Every row as seven fields joined by ">" and ending in CR LF, in jump order.
+// Every row as seven fields joined by ">" and ending in CR LF, in jump order. A
+// row past the last one saves empty fields, as item() reads it.
 QString sheetText(const MeetSheet &sheet)
 {
     QString text;
     const int rows = sheet.vaulterCount();
     for (int row : sheet.jumpOrder().rowsInOrder(rows)) {
+        const VaulterRow &vaulter = sheet.row(row);
         bool first = true;
-        for (MeetSheet::Column column : SavedColumns) {
+        for (const auto field : SavedFields) {
             if (!first)
                 text += QLatin1Char('>');
             first = false;
-            text += savedCell(sheet, column, row);
+            text += vaulter.*field;
         }
         text += QLatin1String("\r\n");
     }
     return text;
 }
 
-// The saved columns of a sheet, read straight from their lists.
-struct SavedFields
-{
-    static constexpr size_t Count = std::size(SavedColumns);
-
-    SavedFields(const MeetSheet &sheet, int rows)
-    {
-        for (size_t f = 0; f < Count; ++f) {
-            const QStringList &items = sheet.items(SavedColumns[f]);
-            cells[f] = items.constData();
-            filled[f] = int(qMin<qsizetype>(rows, items.size()));
-        }
-    }
-
-    std::array<const QString *, Count> cells;
-    // A row past the end of a column saves that field empty, as item() reads it.
-    std::array<int, Count> filled;
-};
-
 constexpr quint32 AsciiBlock = 1;
 constexpr quint32 Utf8Block = 2; // the bytes also form valid UTF-8
 
 // Rows first to first + count - 1 as Windows-1252 lines, with their flags; false when
 // a character has no Windows-1252 byte.
-bool encodeRows(const SavedFields &fields, int first, int count, MeetSheet::BlockMemo &memo)
+bool encodeRows(const MeetSheet &sheet, int first, int count, MeetSheet::BlockMemo &memo)
 {
-    qsizetype length = qsizetype(count) * (SavedFields::Count - 1 + 2);
-    for (size_t f = 0; f < SavedFields::Count; ++f) {
-        for (int row = first; row < first + count && row < fields.filled[f]; ++row)
-            length += fields.cells[f][row].size();
+    // A row past the last one saves its fields empty, as item() reads it.
+    const int filled = qMin(first + count, sheet.rowCount());
+    qsizetype length = qsizetype(count) * qsizetype(SavedFieldCount - 1 + 2);
+    for (int row = first; row < filled; ++row) {
+        const VaulterRow &vaulter = sheet.row(row);
+        for (const auto field : SavedFields)
+            length += (vaulter.*field).size();
     }
     QByteArray bytes(length, Qt::Uninitialized);
     char *out = bytes.data();
     bool ascii = true;
     for (int row = first; row < first + count; ++row) {
-        for (size_t f = 0; f < SavedFields::Count; ++f) {
+        const VaulterRow &vaulter = sheet.row(row);
+        for (size_t f = 0; f < SavedFieldCount; ++f) {
             if (f > 0)
                 *out++ = '>';
-            if (row >= fields.filled[f])
+            if (row >= filled)
                 continue;
-            const QString &cell = fields.cells[f][row];
+            const QString &cell = vaulter.*SavedFields[f];
             const auto *in = reinterpret_cast<const char16_t *>(cell.constData());
             const qsizetype size = cell.size();
             for (qsizetype i = 0; i < size; ++i) {
@@ -130,7 +113,6 @@ QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet)
     // sheet shows. A sheet sorted to look at is written whole.
     if (!sheet.jumpOrder().isSheetOrder(rows))
         return {Text::encodeFileText(sheetText(sheet))};
-    const SavedFields fields(sheet, rows);
     constexpr int BlockRows = MeetSheet::MemoBlockRows;
     const int blocks = (rows + BlockRows - 1) / BlockRows;
 
@@ -148,7 +130,7 @@ QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet)
         if (!memo || memo->rows != count) {
             MeetSheet::BlockMemo fresh;
             // A character beyond Windows-1252 makes the whole file UTF-8.
-            if (!encodeRows(fields, first, count, fresh))
+            if (!encodeRows(sheet, first, count, fresh))
                 return {Text::encodeFileText(sheetText(sheet))};
             sheet.setBlockMemo(block, std::move(fresh));
             memo = sheet.blockMemo(block);
@@ -157,7 +139,7 @@ QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet)
         validUtf8 = validUtf8 && (memo->flags & Utf8Block);
     }
     // Windows-1252 bytes that happen to form valid UTF-8 would read back as other
-    // characters, so such a sheet goes out as UTF-8, exactly as Text::encodeFileText does it.
+    // characters, so such a sheet goes out as UTF-8, exactly as encodeText does it.
     if (!ascii && validUtf8)
         return {Text::encodeFileText(sheetText(sheet))};
 
@@ -250,6 +232,60 @@ FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &to
     return writeFileAtomically(path, parts);
 }
 
+namespace MeetFile {
+
+MeetRows readRows(const QByteArray &bytes)
+{
+    const QString text = Text::decodeFileText(bytes);
+    const qsizetype end = text.size();
+    const QStringView all(text);
+
+    qsizetype lines = 1;
+    for (const char *p = bytes.constData(), *last = p + bytes.size();
+         (p = static_cast<const char *>(std::memchr(p, '\n', size_t(last - p)))) != nullptr; ++p)
+        ++lines;
+    MeetRows read;
+    read.rows.reserve(qMin<qsizetype>(lines, MeetSheet::MaxRows));
+    CellTextPool::Lease pool;
+    std::array<QString, 7> cells;
+    for (qsizetype start = 0; start < end;) {
+        if (read.rows.size() == MeetSheet::MaxRows) {
+            read.tooMany = true;
+            break;
+        }
+        qsizetype stop = all.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = stop < 0 ? end : stop + 1;
+        if (stop < 0)
+            stop = end;
+        // A CR before the LF, or a CR that ends the file, belongs to the line end.
+        if (stop > start && all.at(stop - 1) == QLatin1Char('\r'))
+            --stop;
+        pool.cells(splitFields(all.sliced(start, stop - start)), cells);
+        read.rows.append(VaulterRow{std::move(cells[0]), std::move(cells[1]), std::move(cells[2]),
+                                    std::move(cells[3]), std::move(cells[4]), std::move(cells[5]),
+                                    std::move(cells[6])});
+        start = next;
+    }
+    return read;
+}
+
+void fillSheet(MeetSheet &sheet, QList<VaulterRow> rows)
+{
+    const MeetSheet::Batch batch(sheet);
+    sheet.ClearSheet();
+    const int count = int(rows.size());
+    QStringList numbers;
+    numbers.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        numbers.append(rowNumberText(n));
+    // The lines are in jump order.
+    sheet.setRows(std::move(rows), std::move(numbers));
+    sheet.setVaulterCount(count);
+    sheet.SizeColumns();
+}
+
+} // namespace MeetFile
+
 MeetLoad LoadMeet(MeetSheet &sheet, const QString &name)
 {
     if (name.isEmpty())
@@ -270,79 +306,9 @@ MeetLoad LoadMeet(MeetSheet &sheet, const QString &name)
         // Only lines that arrived whole become rows.
         bytes.truncate(bytes.lastIndexOf('\n') + 1);
     }
-    const QString text = Text::decodeFileText(bytes);
-
-    MeetSheet::Batch batch(sheet);
-    sheet.ClearSheet();
-    const qsizetype end = text.size();
-    const QStringView all(text);
-
-    // Inside the batch nobody watches single items, so the texts go straight into
-    // their columns.
-    qsizetype lines = 1;
-    for (const char *p = bytes.constData(), *last = p + bytes.size();
-         (p = static_cast<const char *>(std::memchr(p, '\n', size_t(last - p)))) != nullptr; ++p)
-        ++lines;
-    lines = qMin<qsizetype>(lines, MeetSheet::MaxRows);
-    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
-        sheet.mutableItems(MeetSheet::Column(c)).reserve(lines);
-    QStringList &names = sheet.mutableItems(MeetSheet::lstName);
-    QStringList &numbers = sheet.mutableItems(MeetSheet::lstNumbers);
-    QStringList &ages = sheet.mutableItems(MeetSheet::lstAge);
-    QStringList &feet = sheet.mutableItems(MeetSheet::lstFeet);
-    QStringList &metric = sheet.mutableItems(MeetSheet::lstMetric);
-    QStringList &gradedFeet = sheet.mutableItems(MeetSheet::lstGFeet);
-    QStringList &gradedMetric = sheet.mutableItems(MeetSheet::lstGMetric);
-    QStringList &records = sheet.mutableItems(MeetSheet::lstRecord);
-    QStringList &deletes = sheet.mutableItems(MeetSheet::lstDelete);
-    QStringList &makes = sheet.mutableItems(MeetSheet::lstMake);
-    QStringList &misses = sheet.mutableItems(MeetSheet::lstMiss);
-    QStringList &undos = sheet.mutableItems(MeetSheet::lstUndo);
-    const QString deleteMarker = MeetSheet::markerText(MeetSheet::lstDelete);
-    const QString makeMarker = MeetSheet::markerText(MeetSheet::lstMake);
-    const QString missMarker = MeetSheet::markerText(MeetSheet::lstMiss);
-    const QString undoMarker = MeetSheet::markerText(MeetSheet::lstUndo);
-    CellTextPool::Lease pool;
-    std::array<QString, 7> cells;
-
-    qsizetype start = 0;
-    int n = 0;
-    bool tooMany = false;
-    while (start < end) {
-        if (n == MeetSheet::MaxRows) {
-            tooMany = true;
-            break;
-        }
-        qsizetype stop = all.indexOf(QLatin1Char('\n'), start);
-        const qsizetype next = stop < 0 ? end : stop + 1;
-        if (stop < 0)
-            stop = end;
-        // A CR before the LF, or a CR that ends the file, belongs to the line end.
-        if (stop > start && all.at(stop - 1) == QLatin1Char('\r'))
-            --stop;
-        const auto fields = MeetFile::splitFields(all.sliced(start, stop - start));
-
-        pool.cells(fields, cells);
-        names.append(std::move(cells[0]));
-        numbers.append(rowNumberText(n + 1));
-        ages.append(std::move(cells[1]));
-        feet.append(std::move(cells[2]));
-        metric.append(std::move(cells[3]));
-        gradedFeet.append(std::move(cells[4]));
-        gradedMetric.append(std::move(cells[5]));
-        records.append(std::move(cells[6]));
-        deletes.append(deleteMarker);
-        makes.append(makeMarker);
-        misses.append(missMarker);
-        undos.append(undoMarker);
-        ++n;
-        start = next;
-    }
-
-    sheet.setVaulterCount(n);
-    sheet.SizeColumns();
-    // The lines are in jump order.
-    sheet.jumpOrder().reset(n);
+    MeetFile::MeetRows meet = MeetFile::readRows(bytes);
+    const int n = int(meet.rows.size());
+    MeetFile::fillSheet(sheet, std::move(meet.rows));
 
     if (!read.ok) {
         return {FileResult::failure(
@@ -350,7 +316,7 @@ MeetLoad LoadMeet(MeetSheet &sheet, const QString &name)
                         .arg(nativePath(name), read.error, QString::number(n))),
                 true};
     }
-    if (tooMany) {
+    if (meet.tooMany) {
         return {FileResult::failure(
                     QStringLiteral("%1 holds more than %2 rows, the most the sheet can take; "
                                    "only the first %2 were loaded")

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/FileResult.h"
+#include "sheet/VaulterRow.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -26,6 +27,18 @@ QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet);
 // copes with lines that have too few separators. Field 7 is the rest of the line,
 // trimmed. The bytes of a file become text through Text::decodeFileText.
 std::array<QStringView, 7> splitFields(QStringView line);
+
+// The rows a meet file's bytes hold, one a line in the order of the lines (the jump
+// order), at most as many as the sheet can take.
+struct MeetRows
+{
+    QList<VaulterRow> rows;
+    bool tooMany = false; // lines past the most the sheet can take were left out
+};
+MeetRows readRows(const QByteArray &bytes);
+
+// Replaces the sheet's rows with rows, numbered and sized, in one batch.
+void fillSheet(MeetSheet &sheet, QList<VaulterRow> rows);
 
 } // namespace MeetFile
 

@@ -22,12 +22,6 @@
 
 namespace {
 
-const QString &cell(const QStringList &column, int row)
-{
-    static const QString empty;
-    return row >= 0 && row < column.size() ? column.at(row) : empty;
-}
-
 // How one age code grades: its deciding group, its exact factor, and the bar that
 // would take the lead, which depends on nothing else.
 struct CodeGrading
@@ -146,9 +140,6 @@ void Standings::appendUnranked(const std::vector<Line> &byRow, const std::vector
 Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors)
 {
     const int count = std::max(sheet.vaulterCount(), 0);
-    const QStringList &ages = sheet.items(MeetSheet::lstAge);
-    const QStringList &gradedMetric = sheet.items(MeetSheet::lstGMetric);
-    const QStringList &records = sheet.items(MeetSheet::lstRecord);
 
     // First the rows in sheet order, then their order (rankKey). Sorting the sheet
     // to look at it changes no line of the standings.
@@ -160,26 +151,26 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     CodeGradings gradings(factors);
     // Whether a height text reads plainly; a meet repeats a few dozen of them.
     QHash<QString, bool> heightReads;
-    const QStringList &heights = sheet.items(MeetSheet::lstFeet);
     for (int r = 0; r < count; ++r) {
-        const RecordCountBack countBack = readCountBack(QStringView(cell(records, r)), false);
+        const VaulterRow &vaulter = sheet.row(r);
+        const QString &record = vaulter.record;
+        const RecordCountBack countBack = readCountBack(QStringView(record), false);
         Line &line = byRow[size_t(r)];
         line.sheetRow = r;
         line.attempts = countBack.attemptsAtCleared;
         line.misses = countBack.misses;
         line.fromGroup = countBack.part == RecordCountBack::Part::HeightGroup;
         line.cleared = countBack.groupCentimetres;
-        line.out = RecordReading::isOut(QStringView(cell(records, r)));
+        line.out = RecordReading::isOut(QStringView(record));
         if (countBack.placed()) {
             // A clearance at the opening height is measured by the text typed.
             line.bar = line.fromGroup
                            ? line.cleared
-                           : HeightTextToCentimetres(readCountBack(cell(records, r)).openingText)
-                                 .value_or(0);
+                           : HeightTextToCentimetres(readCountBack(record).openingText).value_or(0);
         }
         // The group goes in later; for now, which code it grades by.
-        line.group = gradings.indexOf(cell(ages, r));
-        const QString &height = cell(heights, r);
+        line.group = gradings.indexOf(vaulter.ageCode);
+        const QString &height = vaulter.heightText;
         auto reads = heightReads.constFind(height);
         if (reads == heightReads.cend())
             reads = heightReads.insert(height, !height.isEmpty() && readHeightText(height).plain);
@@ -187,7 +178,7 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.unread = !*reads || gradings.gradings()[size_t(line.group)].group < 0;
         line.ranked = countBack.placed() && !line.unread;
         if (line.ranked) {
-            line.graded = Results::readNumber(cell(gradedMetric, r));
+            line.graded = Results::readNumber(vaulter.gradedCentimetres);
             keys.push_back(
                 rankKey(line.graded, line.attempts, line.misses, jumpPosition[size_t(r)]));
         }
@@ -271,17 +262,18 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     StandingRow row;
     row.place = line.place;
     row.sheetRow = r;
-    row.name = cell(sheet.items(MeetSheet::lstName), r);
-    row.age = cell(sheet.items(MeetSheet::lstAge), r);
+    const VaulterRow &vaulter = sheet.row(r);
+    row.name = vaulter.name;
+    row.age = vaulter.ageCode;
     row.group = groupName(line.group);
     row.divisionPlace = line.divisionPlace;
-    const QString &record = cell(sheet.items(MeetSheet::lstRecord), r);
+    const QString &record = vaulter.record;
     row.record = RecordReading::shownText(record);
     row.out = line.out;
     // A graded height belongs to a cleared bar: none before the first clearance.
     if (line.place > 0) {
-        row.graded.text = Text::trimBlanks(cell(sheet.items(MeetSheet::lstGFeet), r));
-        row.graded.centimetres = Results::readNumber(cell(sheet.items(MeetSheet::lstGMetric), r));
+        row.graded.text = Text::trimBlanks(vaulter.gradedHeightText);
+        row.graded.centimetres = Results::readNumber(vaulter.gradedCentimetres);
     }
     row.attemptsAtCleared = line.attempts;
     row.misses = line.misses;
@@ -293,8 +285,7 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     }
     if (line.toLead >= 0)
         row.toLead = ResultHeight{feetAndInches(double(line.toLead)), double(line.toLead)};
-    row.readingNote =
-        readingNote(Text::trimBlanks(row.age), cell(sheet.items(MeetSheet::lstFeet), r));
+    row.readingNote = readingNote(Text::trimBlanks(row.age), vaulter.heightText);
     return row;
 }
 

@@ -68,17 +68,16 @@ void MeetSession::startUp()
     SaveLeftovers::removeStale(DataLocation::dataDirectory(),
                                QDateTime::currentDateTimeUtc().addSecs(-LeftoverAgeSeconds));
 
-    static constexpr MeetSheet::Column emptyOrder[] = {
-        MeetSheet::lstDelete, MeetSheet::lstMake,    MeetSheet::lstMiss,  MeetSheet::lstUndo,
-        MeetSheet::lstRecord, MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,
-        MeetSheet::lstFeet,   MeetSheet::lstMetric,  MeetSheet::lstGFeet, MeetSheet::lstGMetric,
-    };
-    for (MeetSheet::Column column : emptyOrder)
-        m_sheet.clearColumn(column);
+    m_sheet.clearRows();
     m_sheet.setVaulterCount(0);
     static constexpr MeetSheet::Column dataColumns[] = {
-        MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,
-        MeetSheet::lstMetric,  MeetSheet::lstGFeet, MeetSheet::lstGMetric,
+        MeetSheet::NumberColumn,
+        MeetSheet::NameColumn,
+        MeetSheet::AgeColumn,
+        MeetSheet::HeightColumn,
+        MeetSheet::CentimetresColumn,
+        MeetSheet::GradedHeightColumn,
+        MeetSheet::GradedCentimetresColumn,
     };
     for (MeetSheet::Column column : dataColumns)
         m_sheet.setColumnHeight(column, MeetSheet::RowHeight);
@@ -236,42 +235,46 @@ void MeetSession::clickColumn(MeetSheet::Column column, int row)
     if (row < 0 || row >= m_sheet.count(column))
         return;
     switch (column) {
-    case MeetSheet::lstMake:
+    case MeetSheet::MakeColumn:
         RecordMake(row);
         break;
-    case MeetSheet::lstMiss:
+    case MeetSheet::MissColumn:
         RecordMiss(row);
         break;
-    case MeetSheet::lstUndo:
+    case MeetSheet::UndoColumn:
         UndoMark(row);
         break;
-    case MeetSheet::lstDelete:
+    case MeetSheet::DeleteColumn:
         RemoveVaulter(row);
         break;
     default:
         // The age column selects its row like its neighbours. Selecting derives
         // the row's centimetres again from its feet, which may change them.
         m_sheet.setCurrentItem(column, row);
-        m_sheet.SelectRow(column);
+        m_sheet.selectRow(column);
         regradeCurrentRow();
         saveTodaysMeetAutomatically();
         break;
     }
 }
 
-void MeetSession::editHeight(const QString &text)
+bool MeetSession::editHeight(const QString &text)
 {
     // A confirmed text that is no height would be graded and saved as some other
     // height: it is refused, and the row keeps the one it has.
+    const int row = m_sheet.currentRow();
+    const VaulterRow &current = m_sheet.row(row);
     if (!readHeightText(text).plain) {
         report(tr("Height %1 not taken: type feet and inches, such as 10-6. %2 keeps %3.")
-                   .arg(text, m_sheet.item(MeetSheet::lstName, m_sheet.currentRow()),
-                        m_sheet.editorText()));
-        return;
+                   .arg(text, current.name, current.heightText));
+        return false;
     }
-    m_sheet.setEditorText(text);
+    // The height the row holds already is no edit.
+    if (row >= 0 && text != current.heightText)
+        m_sheet.applyHeight(row, text);
     regradeCurrentRow();
     saveTodaysMeetAutomatically();
+    return true;
 }
 
 void MeetSession::GradeSelectedRow()
@@ -279,8 +282,8 @@ void MeetSession::GradeSelectedRow()
     const int row = m_sheet.currentRow();
     if (row < 0)
         return;
-    const QString code = Text::trimBlanks(m_sheet.item(MeetSheet::lstAge, row));
-    m_sheet.setItem(MeetSheet::lstAge, row, code);
+    const QString code = Text::trimBlanks(m_sheet.item(MeetSheet::AgeColumn, row));
+    m_sheet.setItem(MeetSheet::AgeColumn, row, code);
     regradeSheetRow(m_sheet, m_factors, row);
 }
 
@@ -310,18 +313,18 @@ void MeetSession::recordMark(QChar mark)
     if (current < 0)
         return;
     const QString record =
-        AttemptRecord::afterMark(m_sheet.item(MeetSheet::lstRecord, current), mark,
-                                 m_sheet.item(MeetSheet::lstMetric, current));
-    m_sheet.setItem(MeetSheet::lstRecord, current, record);
+        AttemptRecord::afterMark(m_sheet.item(MeetSheet::RecordColumn, current), mark,
+                                 m_sheet.item(MeetSheet::CentimetresColumn, current));
+    m_sheet.setItem(MeetSheet::RecordColumn, current, record);
     m_sheet.jumpOrder().noteMark(current);
 }
 
 void MeetSession::RecordMake(int row)
 {
-    if (row < 0 || row >= m_sheet.count(MeetSheet::lstMake))
+    if (row < 0 || row >= m_sheet.count(MeetSheet::MakeColumn))
         return;
-    m_sheet.setCurrentItem(MeetSheet::lstMake, row);
-    m_sheet.SelectRow(MeetSheet::lstMake);
+    m_sheet.setCurrentItem(MeetSheet::MakeColumn, row);
+    m_sheet.selectRow(MeetSheet::MakeColumn);
     if (!markAllowedWhenOut(tr("make"))) {
         regradeCurrentRow();
         saveTodaysMeetAutomatically();
@@ -335,10 +338,10 @@ void MeetSession::RecordMake(int row)
 
 void MeetSession::RecordMiss(int row)
 {
-    if (row < 0 || row >= m_sheet.count(MeetSheet::lstMiss))
+    if (row < 0 || row >= m_sheet.count(MeetSheet::MissColumn))
         return;
-    m_sheet.setCurrentItem(MeetSheet::lstMiss, row);
-    m_sheet.SelectRow(MeetSheet::lstMiss);
+    m_sheet.setCurrentItem(MeetSheet::MissColumn, row);
+    m_sheet.selectRow(MeetSheet::MissColumn);
     if (markAllowedWhenOut(tr("miss")))
         recordMark(QLatin1Char('X'));
     regradeCurrentRow();
@@ -347,14 +350,14 @@ void MeetSession::RecordMiss(int row)
 
 void MeetSession::UndoMark(int row)
 {
-    if (row < 0 || row >= m_sheet.count(MeetSheet::lstUndo))
+    if (row < 0 || row >= m_sheet.count(MeetSheet::UndoColumn))
         return;
-    m_sheet.setCurrentItem(MeetSheet::lstUndo, row);
-    m_sheet.SelectRow(MeetSheet::lstUndo);
+    m_sheet.setCurrentItem(MeetSheet::UndoColumn, row);
+    m_sheet.selectRow(MeetSheet::UndoColumn);
     const int current = m_sheet.currentRow();
     if (current >= 0) {
-        m_sheet.setItem(MeetSheet::lstRecord, current,
-                        AttemptRecord::afterUndo(m_sheet.item(MeetSheet::lstRecord, current)));
+        m_sheet.setItem(MeetSheet::RecordColumn, current,
+                        AttemptRecord::afterUndo(m_sheet.item(MeetSheet::RecordColumn, current)));
         m_sheet.jumpOrder().takeBackMark(current);
         // An undone make takes its grade with it.
         regradeCurrentRow();
@@ -364,13 +367,13 @@ void MeetSession::UndoMark(int row)
 
 void MeetSession::RemoveVaulter(int row)
 {
-    if (row < 0 || row >= m_sheet.count(MeetSheet::lstDelete))
+    if (row < 0 || row >= m_sheet.count(MeetSheet::DeleteColumn))
         return;
-    m_sheet.setCurrentItem(MeetSheet::lstDelete, row);
-    m_sheet.SelectRow(MeetSheet::lstDelete);
+    m_sheet.setCurrentItem(MeetSheet::DeleteColumn, row);
+    m_sheet.selectRow(MeetSheet::DeleteColumn);
 
     const int current = m_sheet.currentRow();
-    const QString name = m_sheet.item(MeetSheet::lstName, current);
+    const QString name = m_sheet.item(MeetSheet::NameColumn, current);
     const QString prompt =
         QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?');
     // A No removes nothing, but selecting may have derived the centimetres anew.
@@ -380,24 +383,15 @@ void MeetSession::RemoveVaulter(int row)
         return;
     }
 
-    const int target = m_sheet.currentItem(MeetSheet::lstDelete);
+    const int target = m_sheet.currentItem(MeetSheet::DeleteColumn);
     if (target < 0)
         return;
     {
         MeetSheet::Batch batch(m_sheet);
-        static constexpr MeetSheet::Column removed[] = {
-            MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-            MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord, MeetSheet::lstDelete,
-            MeetSheet::lstMake,  MeetSheet::lstMiss,    MeetSheet::lstUndo,
-        };
-        for (MeetSheet::Column column : removed)
-            m_sheet.removeItem(column, target);
-
-        m_sheet.clearColumn(MeetSheet::lstNumbers);
-        const int count = m_sheet.vaulterCount() - 1;
-        m_sheet.setVaulterCount(count);
-        for (int n = 1; n <= count; ++n)
-            m_sheet.appendItem(MeetSheet::lstNumbers, QString::number(n));
+        m_sheet.removeRow(target);
+        m_sheet.setVaulterCount(m_sheet.vaulterCount() - 1);
+        // The numbers are written afresh, as plain numbers.
+        m_sheet.renumberRows();
         m_sheet.SizeColumns();
     }
     saveTodaysMeetAutomatically();
@@ -408,7 +402,7 @@ bool MeetSession::selectForMark(MeetSheet::Column column, int row)
     if (row < 0 || row >= m_sheet.count(column))
         return false;
     m_sheet.setCurrentItem(column, row);
-    m_sheet.SelectRow(column);
+    m_sheet.selectRow(column);
     return m_sheet.currentRow() >= 0;
 }
 
@@ -418,11 +412,11 @@ bool MeetSession::markAllowedWhenOut(const QString &markName)
     if (current < 0)
         return false;
     const RecordReading::Status status =
-        RecordReading::status(m_sheet.item(MeetSheet::lstRecord, current));
+        RecordReading::status(m_sheet.item(MeetSheet::RecordColumn, current));
     if (status == RecordReading::Status::In)
         return true;
     const QString prompt =
-        RecordReading::outSentence(m_sheet.item(MeetSheet::lstName, current), status) +
+        RecordReading::outSentence(m_sheet.item(MeetSheet::NameColumn, current), status) +
         tr(" Record a %1 anyway?").arg(markName);
     return m_confirm && m_confirm(prompt, tr("Vaulter out"));
 }
@@ -431,7 +425,7 @@ void MeetSession::RecordPass(int row)
 {
     // The pass and retirement columns are the window's own; the row is selected as
     // a click on its name selects it.
-    if (!selectForMark(MeetSheet::lstName, row))
+    if (!selectForMark(MeetSheet::NameColumn, row))
         return;
     if (markAllowedWhenOut(tr("pass")))
         recordMark(AttemptRecord::PassMark);
@@ -441,7 +435,7 @@ void MeetSession::RecordPass(int row)
 
 void MeetSession::RecordRetirement(int row)
 {
-    if (!selectForMark(MeetSheet::lstName, row))
+    if (!selectForMark(MeetSheet::NameColumn, row))
         return;
     if (markAllowedWhenOut(tr("retirement")))
         recordMark(AttemptRecord::RetireMark);
@@ -451,15 +445,15 @@ void MeetSession::RecordRetirement(int row)
 
 bool MeetSession::editName(int row, const QString &name)
 {
-    if (row < 0 || row >= m_sheet.count(MeetSheet::lstName))
+    if (row < 0 || row >= m_sheet.count(MeetSheet::NameColumn))
         return false;
     if (name.contains(QLatin1Char('>')) || name.contains(QLatin1Char('\n')) ||
         name.contains(QLatin1Char('\r'))) {
         report(tr("A name cannot hold \">\" or a line break; the name stays %1.")
-                   .arg(m_sheet.item(MeetSheet::lstName, row)));
+                   .arg(m_sheet.item(MeetSheet::NameColumn, row)));
         return false;
     }
-    m_sheet.setItem(MeetSheet::lstName, row, name);
+    m_sheet.setItem(MeetSheet::NameColumn, row, name);
     regradeSheetRow(m_sheet, m_factors, row);
     saveTodaysMeetAutomatically();
     return true;
@@ -467,17 +461,17 @@ bool MeetSession::editName(int row, const QString &name)
 
 bool MeetSession::editAgeCode(int row, const QString &code)
 {
-    if (row < 0 || row >= m_sheet.count(MeetSheet::lstAge))
+    if (row < 0 || row >= m_sheet.count(MeetSheet::AgeColumn))
         return false;
     const QString trimmed = Text::trimBlanks(code);
     if (matchAgeCode(trimmed).isEmpty()) {
         report(tr("%1 matches no age group, so %2 keeps the age code %3.")
                    .arg(trimmed.isEmpty() ? tr("An empty age code") : trimmed,
-                        m_sheet.item(MeetSheet::lstName, row),
-                        m_sheet.item(MeetSheet::lstAge, row)));
+                        m_sheet.item(MeetSheet::NameColumn, row),
+                        m_sheet.item(MeetSheet::AgeColumn, row)));
         return false;
     }
-    m_sheet.setItem(MeetSheet::lstAge, row, trimmed);
+    m_sheet.setItem(MeetSheet::AgeColumn, row, trimmed);
     regradeSheetRow(m_sheet, m_factors, row);
     saveTodaysMeetAutomatically();
     return true;
@@ -496,9 +490,9 @@ void MeetSession::arrangeJumpOrder()
     report(tr("The sheet's order is now the jump order."));
 }
 
-void MeetSession::sortSheet(const QString &key)
+void MeetSession::sortSheet(SortKey key)
 {
-    SortSheet(m_sheet, key);
+    ::sortSheet(m_sheet, key);
     saveTodaysMeetAutomatically();
 }
 
@@ -756,20 +750,13 @@ void MeetSession::appendEntryRow()
 {
     const int count = m_sheet.vaulterCount() + 1;
     m_sheet.setVaulterCount(count);
-    m_sheet.appendItem(MeetSheet::lstDelete, QStringLiteral("Del"));
-    m_sheet.appendItem(MeetSheet::lstMake, QStringLiteral("O"));
-    m_sheet.appendItem(MeetSheet::lstMiss, QStringLiteral("X"));
-    m_sheet.appendItem(MeetSheet::lstUndo, QStringLiteral("~"));
     m_sheet.SizeColumns();
-    m_sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(count));
-    m_sheet.appendItem(MeetSheet::lstName, m_entry.nameText());
-    m_sheet.appendItem(MeetSheet::lstAge, m_entry.ageText());
-    m_sheet.appendItem(MeetSheet::lstFeet, m_entry.heightText());
-    m_sheet.appendItem(MeetSheet::lstMetric, m_entry.metersText());
-    m_sheet.appendItem(MeetSheet::lstGFeet, m_entry.gradedFeetText());
-    m_sheet.appendItem(MeetSheet::lstGMetric, m_entry.gradedCentimetresText());
-    m_sheet.appendItem(MeetSheet::lstRecord, m_entry.heightText());
-    regradeSheetRow(m_sheet, m_factors, count - 1);
+    // The record starts with the height the vaulter comes in at.
+    VaulterRow row{m_entry.nameText(),   m_entry.ageText(),        m_entry.heightText(),
+                   m_entry.metersText(), m_entry.gradedFeetText(), m_entry.gradedCentimetresText(),
+                   m_entry.heightText()};
+    row.regrade(m_factors);
+    m_sheet.appendRow(row);
 }
 
 int MeetSession::addEntries(const QList<ImportedEntry> &entries)

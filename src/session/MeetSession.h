@@ -7,6 +7,7 @@
 #include "grading/GradeFactors.h"
 #include "session/EntryPreview.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/SheetSorter.h"
 
 #include <QDate>
 #include <QObject>
@@ -97,8 +98,8 @@ public:
     // A click on row `row` of a sheet column, as the window reports it.
     void clickColumn(MeetSheet::Column column, int row);
     // A confirmed edit in the height editor over the current row (txtChangeHeight):
-    // Enter, or leaving the editor. A text that is no height is refused.
-    void editHeight(const QString &text);
+    // Enter, or leaving the editor. A text that is no height is refused: false.
+    bool editHeight(const QString &text);
 
     // A make's grading: the current row's age code trimmed, then the row graded
     // afresh from its code, height and record.
@@ -122,7 +123,7 @@ public:
     void arrangeJumpOrder();
 
     // The sort buttons.
-    void sortSheet(const QString &key);
+    void sortSheet(SortKey key);
 
     // The meet commands; the window shows the dialogs and passes the chosen name.
     // An empty name is a cancelled dialog and changes nothing.

@@ -25,9 +25,8 @@ int vaultersBeforeAnyClearance(const QString &path)
     MeetSheet sheet;
     if (!LoadMeet(sheet, path).ok)
         return 0;
-    const QStringList &records = sheet.items(MeetSheet::lstRecord);
-    for (const QString &record : records) {
-        if (readCountBack(record).placed())
+    for (int row = 0; row < sheet.rowCount(); ++row) {
+        if (readCountBack(sheet.row(row).record).placed())
             return 0;
     }
     return sheet.vaulterCount();

@@ -7,14 +7,21 @@
 namespace {
 
 constexpr MeetSheet::Column DataColumnsInSelectOrder[] = {
-    MeetSheet::lstName,    MeetSheet::lstAge,   MeetSheet::lstFeet,    MeetSheet::lstMetric,
-    MeetSheet::lstNumbers, MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+    MeetSheet::NameColumn,
+    MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn,
+    MeetSheet::NumberColumn,
+    MeetSheet::GradedHeightColumn,
+    MeetSheet::GradedCentimetresColumn,
+    MeetSheet::RecordColumn,
 };
 
 constexpr MeetSheet::Column ColumnsInSizeOrder[] = {
-    MeetSheet::lstDelete, MeetSheet::lstMake,   MeetSheet::lstMiss,    MeetSheet::lstUndo,
-    MeetSheet::lstRecord, MeetSheet::lstName,   MeetSheet::lstNumbers, MeetSheet::lstAge,
-    MeetSheet::lstFeet,   MeetSheet::lstMetric, MeetSheet::lstGFeet,   MeetSheet::lstGMetric,
+    MeetSheet::DeleteColumn,      MeetSheet::MakeColumn,         MeetSheet::MissColumn,
+    MeetSheet::UndoColumn,        MeetSheet::RecordColumn,       MeetSheet::NameColumn,
+    MeetSheet::NumberColumn,      MeetSheet::AgeColumn,          MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
 };
 
 } // namespace
@@ -36,19 +43,20 @@ QString MeetSheet::columnName(Column column)
 
 bool MeetSheet::isMarkerColumn(Column column)
 {
-    return column == lstDelete || column == lstMake || column == lstMiss || column == lstUndo;
+    return column == DeleteColumn || column == MakeColumn || column == MissColumn ||
+           column == UndoColumn;
 }
 
 QString MeetSheet::markerText(Column column)
 {
     switch (column) {
-    case lstDelete:
+    case DeleteColumn:
         return QStringLiteral("Del");
-    case lstMake:
+    case MakeColumn:
         return QStringLiteral("O");
-    case lstMiss:
+    case MissColumn:
         return QStringLiteral("X");
-    case lstUndo:
+    case UndoColumn:
         return QStringLiteral("~");
     default:
         return QString();
@@ -60,78 +68,238 @@ void MeetSheet::setVaulterCount(int count)
     m_vaulterCount = count;
 }
 
+const VaulterRow &MeetSheet::row(int row) const
+{
+    static const VaulterRow none;
+    if (row < 0 || row >= m_rowCount)
+        return none;
+    return m_blocks.at(row / RowBlockSize).at(row % RowBlockSize);
+}
+
+VaulterRow &MeetSheet::mutableRow(int row)
+{
+    return m_blocks[row / RowBlockSize][row % RowBlockSize];
+}
+
+void MeetSheet::appendRow(const VaulterRow &row)
+{
+    insertRow(rowCount(), row);
+}
+
+void MeetSheet::insertRow(int before, const VaulterRow &row)
+{
+    before = qBound(0, before, rowCount());
+    if (m_rowCount % RowBlockSize == 0)
+        m_blocks.append(QList<VaulterRow>());
+    // Into its block; each later block passes its last row on to the next.
+    qsizetype block = before / RowBlockSize;
+    m_blocks[block].insert(before % RowBlockSize, row);
+    for (; m_blocks.at(block).size() > RowBlockSize; ++block)
+        m_blocks[block + 1].prepend(m_blocks[block].takeLast());
+    ++m_rowCount;
+    m_numbers.append(Text::numberToSignedText(rowCount()));
+    m_jumpOrder.append();
+    if (before < rowCount() - 1) {
+        std::vector<int> rowAt;
+        for (int k = 0; k < rowCount(); ++k)
+            rowAt.push_back(k < before ? k : k == before ? rowCount() - 1 : k - 1);
+        m_jumpOrder.reorder(rowAt);
+        for (int &current : m_current) {
+            if (current >= before)
+                ++current;
+        }
+    }
+    dropMemosFrom(before);
+    if (m_batchDepth == 0) {
+        for (int c = 0; c < ColumnCount; ++c)
+            emit rowsChanged(c);
+    }
+}
+
+void MeetSheet::removeRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    // Out of its block; each later block passes its first row back.
+    qsizetype block = row / RowBlockSize;
+    m_blocks[block].removeAt(row % RowBlockSize);
+    for (; block + 1 < m_blocks.size(); ++block)
+        m_blocks[block].append(m_blocks[block + 1].takeFirst());
+    if (m_blocks.constLast().isEmpty())
+        m_blocks.removeLast();
+    --m_rowCount;
+    m_numbers.removeAt(row);
+    m_jumpOrder.remove(row);
+    dropMemosFrom(row);
+    for (int &current : m_current) {
+        if (current == row)
+            current = -1;
+        else if (current > row)
+            --current;
+    }
+    if (m_batchDepth == 0) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            emit rowsChanged(c);
+            emit currentChanged(c, m_current[c]);
+        }
+    }
+}
+
+void MeetSheet::replaceRow(int row, const VaulterRow &replacement)
+{
+    if (row < 0 || row >= rowCount() || this->row(row) == replacement)
+        return;
+    VaulterRow &held = mutableRow(row);
+    for (Column column : RowDataColumns) {
+        const auto field = fieldOf(column);
+        if (held.*field == replacement.*field)
+            continue;
+        held.*field = replacement.*field;
+        dropMemo(row);
+        if (m_batchDepth == 0)
+            emit itemChanged(column, row);
+    }
+}
+
+namespace {
+
+MeetSheet::RowBlocks blocksOf(QList<VaulterRow> rows)
+{
+    constexpr int RowBlockSize = MeetSheet::RowBlockSize;
+    MeetSheet::RowBlocks blocks;
+    blocks.reserve((rows.size() + RowBlockSize - 1) / RowBlockSize);
+    for (qsizetype first = 0; first < rows.size(); first += RowBlockSize) {
+        QList<VaulterRow> &block = blocks.emplace_back();
+        const qsizetype end = qMin(first + RowBlockSize, rows.size());
+        block.reserve(end - first);
+        for (qsizetype k = first; k < end; ++k)
+            block.append(std::move(rows[k]));
+    }
+    return blocks;
+}
+
+} // namespace
+
+void MeetSheet::setRows(QList<VaulterRow> rows, QStringList numbers)
+{
+    setRows(blocksOf(std::move(rows)), std::move(numbers));
+}
+
+void MeetSheet::setRows(RowBlocks blocks, QStringList numbers)
+{
+    const Batch batch(*this);
+    clearRows();
+    m_blocks = std::move(blocks);
+    for (const QList<VaulterRow> &block : std::as_const(m_blocks))
+        m_rowCount += int(block.size());
+    m_numbers = std::move(numbers);
+    while (m_numbers.size() < m_rowCount)
+        m_numbers.append(Text::numberToSignedText(int(m_numbers.size()) + 1));
+    m_numbers.resize(m_rowCount);
+    m_jumpOrder.reset(rowCount());
+}
+
+void MeetSheet::reorderRows(const std::vector<int> &rowAt)
+{
+    const Batch batch(*this);
+    QList<VaulterRow> reordered;
+    reordered.reserve(rowCount());
+    for (int from : rowAt)
+        reordered.append(row(from));
+    for (int k = int(rowAt.size()); k < rowCount(); ++k)
+        reordered.append(row(k));
+    m_blocks = blocksOf(std::move(reordered));
+    m_jumpOrder.reorder(rowAt);
+}
+
+void MeetSheet::renumberRows()
+{
+    for (int k = 0; k < m_numbers.size(); ++k)
+        m_numbers[k] = QString::number(k + 1);
+    if (m_batchDepth == 0)
+        emit rowsChanged(NumberColumn);
+}
+
+void MeetSheet::clearRows()
+{
+    m_blocks.clear();
+    m_rowCount = 0;
+    m_numbers.clear();
+    m_jumpOrder.clear();
+    dropMemosFrom(0);
+    m_current.fill(-1);
+    if (m_batchDepth == 0) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            emit rowsChanged(c);
+            emit currentChanged(c, -1);
+        }
+    }
+}
+
+QString VaulterRow::*MeetSheet::fieldOf(Column column)
+{
+    switch (column) {
+    case NameColumn:
+        return &VaulterRow::name;
+    case AgeColumn:
+        return &VaulterRow::ageCode;
+    case HeightColumn:
+        return &VaulterRow::heightText;
+    case CentimetresColumn:
+        return &VaulterRow::centimetres;
+    case GradedHeightColumn:
+        return &VaulterRow::gradedHeightText;
+    case GradedCentimetresColumn:
+        return &VaulterRow::gradedCentimetres;
+    case RecordColumn:
+        return &VaulterRow::record;
+    default:
+        return nullptr;
+    }
+}
+
 QString MeetSheet::item(Column column, int row) const
 {
-    const QStringList &list = m_items[column];
-    if (row < 0 || row >= list.size())
+    if (row < 0 || row >= rowCount())
         return QString();
-    return list.at(row);
+    if (column == NumberColumn)
+        return m_numbers.at(row);
+    if (const auto field = fieldOf(column))
+        return this->row(row).*field;
+    return markerText(column);
+}
+
+QStringList MeetSheet::items(Column column) const
+{
+    if (column == NumberColumn)
+        return m_numbers;
+    const auto field = fieldOf(column);
+    QStringList texts;
+    texts.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
+        texts.append(field ? this->row(row).*field : markerText(column));
+    return texts;
 }
 
 void MeetSheet::setItem(Column column, int row, const QString &text)
 {
-    QStringList &list = m_items[column];
-    if (row < 0 || row >= list.size())
+    if (row < 0 || row >= rowCount())
         return;
-    if (list.at(row) == text)
+    const auto field = fieldOf(column);
+    if (column != NumberColumn && !field)
         return;
-    list[row] = text;
+    QString *held = field ? &(mutableRow(row).*field) : &m_numbers[row];
+    if (*held == text)
+        return;
+    *held = text;
     dropMemo(row);
     if (m_batchDepth == 0)
         emit itemChanged(column, row);
 }
 
-void MeetSheet::appendItem(Column column, const QString &text)
-{
-    m_items[column].append(text);
-    if (column == lstName)
-        m_jumpOrder.append();
-    // The new row no longer saves this field empty.
-    dropMemo(int(m_items[column].size()) - 1);
-    if (m_batchDepth == 0)
-        emit rowsChanged(column);
-}
-
-void MeetSheet::removeItem(Column column, int row)
-{
-    QStringList &list = m_items[column];
-    if (row < 0 || row >= list.size())
-        return;
-    list.removeAt(row);
-    if (column == lstName)
-        m_jumpOrder.remove(row);
-    dropMemosFrom(row);
-    int &current = m_current[column];
-    if (current == row)
-        current = -1;
-    else if (current > row)
-        --current;
-    if (m_batchDepth == 0) {
-        emit rowsChanged(column);
-        emit currentChanged(column, current);
-    }
-    if (column == lstFeet)
-        hideEditorWhenNoRowIsCurrent();
-}
-
-void MeetSheet::clearColumn(Column column)
-{
-    m_items[column].clear();
-    if (column == lstName)
-        m_jumpOrder.clear();
-    dropMemosFrom(0);
-    m_current[column] = -1;
-    if (m_batchDepth == 0) {
-        emit rowsChanged(column);
-        emit currentChanged(column, -1);
-    }
-    if (column == lstFeet)
-        hideEditorWhenNoRowIsCurrent();
-}
-
 void MeetSheet::setCurrentItem(Column column, int row)
 {
-    if (row < -1 || row >= m_items[column].size())
+    if (row < -1 || row >= rowCount())
         row = -1;
     if (m_current[column] == row)
         return;
@@ -151,8 +319,8 @@ void MeetSheet::setColumnHeight(Column column, int twips)
 
 int MeetSheet::currentRow() const
 {
-    const int row = m_current[lstFeet];
-    return row >= 0 && row < m_items[lstFeet].size() ? row : -1;
+    const int row = m_current[HeightColumn];
+    return row >= 0 && row < rowCount() ? row : -1;
 }
 
 void MeetSheet::SizeColumns()
@@ -165,84 +333,28 @@ void MeetSheet::SizeColumns()
 
 void MeetSheet::ClearSheet()
 {
-    for (Column column : ColumnsInSizeOrder)
-        clearColumn(column);
+    clearRows();
     m_vaulterCount = 0;
     SizeColumns();
 }
 
-void MeetSheet::SelectRow(Column source)
+void MeetSheet::selectRow(Column source)
 {
     for (Column target : DataColumnsInSelectOrder)
         setCurrentItem(target, m_current[source]);
-
-    const int row = m_current[lstFeet];
+    const int row = m_current[HeightColumn];
     if (row < 0)
         return;
-    m_editorRow = row;
-    m_editorTop = row * RowHeight + SheetTop - 10;
-    m_editorVisible = true;
-    emit editorChanged();
-    // A click on O, X, ~ or Del leaves the keys where they were: a letter typed
-    // next must not land in the height.
-    if (!isMarkerColumn(source))
-        emit editorFocusRequested();
-
-    // Emptying the editor always counts as an edit, also when it was empty
-    // already, so the editor follows every selection.
-    m_editorText.clear();
-    emit editorChanged();
-    ApplyHeightEdit();
+    applyHeight(row, QString());
+    emit rowSelected(source, row);
 }
 
-void MeetSheet::setEditorText(const QString &text)
+QString MeetSheet::applyHeight(int row, const QString &text)
 {
-    if (text == m_editorText)
-        return;
-    m_editorText = text;
-    emit editorChanged();
-    ApplyHeightEdit();
-}
-
-void MeetSheet::ApplyHeightEdit()
-{
-    const int row = currentRow();
-    if (row < 0)
-        return;
-
-    const QString feet = Text::trimBlanks(item(lstFeet, row));
-    setItem(lstFeet, row, feet);
-    if (!feet.isEmpty() && m_editorText.isEmpty()) {
-        setEditorText(feet); // runs this handler once more, nested
-        return;
-    }
-
-    const QString edited = m_editorText;
-    setItem(lstFeet, row, edited);
-    if (const auto centimetres = HeightTextToCentimetres(edited))
-        setItem(lstMetric, row, Text::numberToText(*centimetres));
-}
-
-void MeetSheet::followCurrentRowInEditor()
-{
-    const int row = currentRow();
-    if (!m_editorVisible || row < 0)
-        return;
-    const QString feet = item(lstFeet, row);
-    if (feet == m_editorText)
-        return;
-    m_editorText = feet;
-    emit editorChanged();
-}
-
-void MeetSheet::SwapRows(int i, int j)
-{
-    for (Column column : RowDataColumns) {
-        const QString kept = item(column, i);
-        setItem(column, i, item(column, j));
-        setItem(column, j, kept);
-    }
-    m_jumpOrder.swap(i, j);
+    VaulterRow edited = this->row(row);
+    const QString height = edited.applyHeight(text);
+    replaceRow(row, edited);
+    return height;
 }
 
 void MeetSheet::beginBatch()
@@ -257,12 +369,6 @@ void MeetSheet::endBatch()
         dropMemosFrom(0);
         emit sheetReset();
     }
-}
-
-QStringList &MeetSheet::mutableItems(Column column)
-{
-    dropMemosFrom(0);
-    return m_items[column];
 }
 
 const MeetSheet::BlockMemo *MeetSheet::blockMemo(int block) const
@@ -293,13 +399,4 @@ void MeetSheet::dropMemosFrom(int row)
     const size_t block = size_t(qMax(0, row) / MemoBlockRows);
     if (block < m_memos.size())
         m_memos.resize(block);
-}
-
-void MeetSheet::hideEditorWhenNoRowIsCurrent()
-{
-    // With no row current, typing into the editor must not touch any row.
-    if (currentRow() < 0 && m_editorVisible) {
-        m_editorVisible = false;
-        emit editorChanged();
-    }
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "sheet/JumpOrder.h"
+#include "sheet/VaulterRow.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,39 +13,51 @@
 #include <array>
 #include <vector>
 
-// The roster: twelve parallel columns of text in which row k is item k of every
-// column. Each column has its own current item. The height editor that SelectRow
-// lays over the current row's feet cell lives here too: what it shows and what a
-// confirmed edit does to the row, the same with or without a window. The text
-// being typed belongs to the window until the edit is confirmed.
+// The roster: one VaulterRow per vaulter, with the row numbers beside them, shown
+// as twelve columns of text in which row k is item k of every column. Each column
+// has its own current item. What a confirmed height edit does to a row is here too
+// (applyHeight), the same with or without a window.
 class MeetSheet : public QObject
 {
     Q_OBJECT
 
 public:
     enum Column {
-        lstDelete,
-        lstNumbers,
-        lstName,
-        lstAge,
-        lstFeet,
-        lstMetric,
-        lstGFeet,
-        lstGMetric,
-        lstMake,
-        lstMiss,
-        lstUndo,
-        lstRecord,
+        DeleteColumn,
+        NumberColumn,
+        NameColumn,
+        AgeColumn,
+        HeightColumn,
+        CentimetresColumn,
+        GradedHeightColumn,
+        GradedCentimetresColumn,
+        MakeColumn,
+        MissColumn,
+        UndoColumn,
+        RecordColumn,
     };
     static constexpr int ColumnCount = 12;
+    // The names the columns had before the rows became VaulterRows, kept while code
+    // written against them is brought over.
+    static constexpr Column lstDelete = DeleteColumn;
+    static constexpr Column lstNumbers = NumberColumn;
+    static constexpr Column lstName = NameColumn;
+    static constexpr Column lstAge = AgeColumn;
+    static constexpr Column lstFeet = HeightColumn;
+    static constexpr Column lstMetric = CentimetresColumn;
+    static constexpr Column lstGFeet = GradedHeightColumn;
+    static constexpr Column lstGMetric = GradedCentimetresColumn;
+    static constexpr Column lstMake = MakeColumn;
+    static constexpr Column lstMiss = MissColumn;
+    static constexpr Column lstUndo = UndoColumn;
+    static constexpr Column lstRecord = RecordColumn;
 
     // The seven columns that hold a vaulter's data and move with the row when the
     // sheet sorts: the number, the marker columns and Del stay where they are.
     static constexpr std::array<Column, 7> RowDataColumns = {
-        lstName, lstAge, lstRecord, lstFeet, lstMetric, lstGMetric, lstGFeet};
-    // The same seven in the order of the fields of a meet file line.
-    static constexpr std::array<Column, 7> FileColumns = {
-        lstName, lstAge, lstFeet, lstMetric, lstGFeet, lstGMetric, lstRecord};
+        NameColumn,        AgeColumn,         RecordColumn,
+        HeightColumn,      CentimetresColumn, GradedCentimetresColumn,
+        GradedHeightColumn};
 
     // Sizes and places in twips.
     static constexpr int RowHeight = 200;
@@ -67,14 +81,41 @@ public:
     int vaulterCount() const { return m_vaulterCount; }
     void setVaulterCount(int count);
 
-    // Column operations.
-    int count(Column column) const { return int(m_items[column].size()); }
+    // The rows, held in blocks: a copy of the blocks shares them with the sheet
+    // until one side changes a row, and then only that row's block is copied, so
+    // that handing the rows to another thread costs next to nothing.
+    static constexpr int RowBlockSize = 64;
+    using RowBlocks = QList<QList<VaulterRow>>;
+    int rowCount() const { return m_rowCount; }
+    // An empty row past the end.
+    const VaulterRow &row(int row) const;
+    const RowBlocks &rowBlocks() const { return m_blocks; }
+    const QStringList &numbers() const { return m_numbers; }
+    // A new row at the end, numbered after the last; it jumps last.
+    void appendRow(const VaulterRow &row);
+    // A new row before row `before`; the numbers stay where they are, one more at
+    // the end, and it jumps last.
+    void insertRow(int before, const VaulterRow &row);
+    void removeRow(int row);
+    void replaceRow(int row, const VaulterRow &replacement);
+    // Every row at once, with their numbers, in jump order (a load, a copy).
+    void setRows(QList<VaulterRow> rows, QStringList numbers);
+    void setRows(RowBlocks blocks, QStringList numbers);
+    // The rows put in a new order: row k becomes the row that was at rowAt[k]. The
+    // numbers, the markers and every current item stay in place.
+    void reorderRows(const std::vector<int> &rowAt);
+    // The numbers 1, 2, ... written afresh as plain numbers.
+    void renumberRows();
+    // No rows, no current items.
+    void clearRows();
+
+    // The columns: views of the rows for the window. A marker column shows its
+    // marker on every row.
+    int count(Column) const { return rowCount(); }
     QString item(Column column, int row) const;
-    const QStringList &items(Column column) const { return m_items[column]; }
+    // A copy of the column's texts.
+    QStringList items(Column column) const;
     void setItem(Column column, int row, const QString &text);
-    void appendItem(Column column, const QString &text);
-    void removeItem(Column column, int row);
-    void clearColumn(Column column);
     int currentItem(Column column) const { return m_current[column]; }
     void setCurrentItem(Column column, int row);
     int columnHeight(Column column) const { return m_height[column]; }
@@ -86,33 +127,18 @@ public:
     // Sheet procedures.
     void SizeColumns();
     void ClearSheet();
-    void SelectRow(Column source);
-
-    // Exchanges items i and j of the seven columns that move with their row.
-    void SwapRows(int i, int j);
+    // Makes the source column's current row current in every data column and puts
+    // its own height in force again (applyHeight with no text), so that its
+    // centimetres follow its feet; then tells rowSelected.
+    void selectRow(Column source);
+    // Puts a confirmed height in force on a row as VaulterRow::applyHeight does;
+    // returns the height the row now holds.
+    QString applyHeight(int row, const QString &text);
 
     // The order in which the vaulters jump, whatever order the sheet shows. It
-    // follows the rows as lstName gains, loses and swaps them; whoever moves rows by
-    // raw access (a sort, a load) tells it.
+    // follows the rows as they come, go and move.
     const JumpOrder &jumpOrder() const { return m_jumpOrder; }
     JumpOrder &jumpOrder() { return m_jumpOrder; }
-
-    // The height editor (txtChangeHeight).
-    bool editorVisible() const { return m_editorVisible; }
-    int editorTop() const { return m_editorTop; }
-    // The row the editor was last laid over.
-    int editorRow() const { return m_editorRow; }
-    // The height the editor shows: the current row's, or the last confirmed edit.
-    QString editorText() const { return m_editorText; }
-    // A confirmed edit of the height (Enter, or leaving the editor): runs
-    // ApplyHeightEdit when the text differs from what the editor holds. Nothing
-    // calls it per keystroke.
-    void setEditorText(const QString &text);
-    void ApplyHeightEdit();
-    // Shows the current row's height in the editor without counting as an edit:
-    // once rows have moved under it, the editor must not carry the height of the
-    // vaulter who was there before into the one who is there now.
-    void followCurrentRowInEditor();
 
     // Many changes at once (a load, a sort): no signal per item, one
     // sheetReset() at the end of the outermost batch.
@@ -131,14 +157,11 @@ public:
         MeetSheet &m_sheet;
     };
 
-    // Raw access for whole-sheet algorithms that run inside a Batch.
-    QStringList &mutableItems(Column column);
-
     // Data worked out from whole blocks of rows can be kept here by whoever works it
     // out: the meet file writer keeps each block's saved bytes, so that a save after
     // a make encodes one block rather than the whole sheet. A change to any row of a
-    // block drops that block's memo; a change that can move rows, raw access and the
-    // end of a batch drop them all.
+    // block drops that block's memo; a change that can move rows and the end of a
+    // batch drop them all.
     static constexpr int MemoBlockRows = 64;
     struct BlockMemo
     {
@@ -155,22 +178,23 @@ signals:
     void currentChanged(int column, int row);
     void heightChanged(int column);
     void sheetReset();
-    void editorChanged();
-    void editorFocusRequested();
+    // A click selected the row (selectRow).
+    void rowSelected(int column, int row);
 
 private:
-    void hideEditorWhenNoRowIsCurrent();
+    // The row's text that a data column shows; null for the others.
+    static QString VaulterRow::*fieldOf(Column column);
     void dropMemo(int row);
     void dropMemosFrom(int row);
 
-    std::array<QStringList, ColumnCount> m_items;
+    VaulterRow &mutableRow(int row);
+
+    RowBlocks m_blocks; // every block full but the last, none empty
+    int m_rowCount = 0;
+    QStringList m_numbers; // one per row, where the rows go
     std::array<int, ColumnCount> m_current;
     std::array<int, ColumnCount> m_height;
     int m_vaulterCount = 0;
-    bool m_editorVisible = false;
-    int m_editorTop = EditorDesignTop;
-    int m_editorRow = -1;
-    QString m_editorText = QStringLiteral("Text1");
     int m_batchDepth = 0;
     mutable std::vector<BlockMemo> m_memos;
     JumpOrder m_jumpOrder;

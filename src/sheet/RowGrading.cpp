@@ -33,14 +33,6 @@ std::optional<GradedHeight> gradeRow(const GradeFactors &factors, const QString 
     return gradeHeight(factors, groups.last(), code, gradingHeight(metricText, record));
 }
 
-namespace {
-
-struct GradedTexts
-{
-    QString centimetres;
-    QString heightText;
-};
-
 GradedTexts gradedTexts(const GradeFactors &factors, const QString &storedCode,
                         const QString &metricText, const QString &record)
 {
@@ -48,16 +40,17 @@ GradedTexts gradedTexts(const GradeFactors &factors, const QString &storedCode,
     return graded ? GradedTexts{graded->centimetres, graded->heightText} : GradedTexts{};
 }
 
-bool differs(const MeetSheet &sheet, int row, const GradedTexts &graded)
+namespace {
+
+bool differs(const VaulterRow &row, const GradedTexts &graded)
 {
-    return sheet.item(MeetSheet::lstGMetric, row) != graded.centimetres ||
-           sheet.item(MeetSheet::lstGFeet, row) != graded.heightText;
+    return row.gradedCentimetres != graded.centimetres || row.gradedHeightText != graded.heightText;
 }
 
 void write(MeetSheet &sheet, int row, const GradedTexts &graded)
 {
-    sheet.setItem(MeetSheet::lstGMetric, row, graded.centimetres);
-    sheet.setItem(MeetSheet::lstGFeet, row, graded.heightText);
+    sheet.setItem(MeetSheet::GradedCentimetresColumn, row, graded.centimetres);
+    sheet.setItem(MeetSheet::GradedHeightColumn, row, graded.heightText);
 }
 
 // Beyond this many changed rows one reset tells the views, not a signal a cell.
@@ -69,12 +62,10 @@ bool regradeSheetRow(MeetSheet &sheet, const GradeFactors &factors, int row)
 {
     if (row < 0 || row >= sheet.vaulterCount())
         return false;
-    const GradedTexts graded =
-        gradedTexts(factors, sheet.item(MeetSheet::lstAge, row),
-                    sheet.item(MeetSheet::lstMetric, row), sheet.item(MeetSheet::lstRecord, row));
-    if (!differs(sheet, row, graded))
+    VaulterRow graded = sheet.row(row);
+    if (!graded.regrade(factors))
         return false;
-    write(sheet, row, graded);
+    sheet.replaceRow(row, graded);
     return true;
 }
 
@@ -85,14 +76,14 @@ int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
     std::vector<std::pair<int, GradedTexts>> changed;
     const int count = sheet.vaulterCount();
     for (int row = 0; row < count; ++row) {
-        const QString &code = sheet.item(MeetSheet::lstAge, row);
-        const QString height = gradingHeight(sheet.item(MeetSheet::lstMetric, row),
-                                             sheet.item(MeetSheet::lstRecord, row));
+        const VaulterRow &vaulter = sheet.row(row);
+        const QString &code = vaulter.ageCode;
+        const QString height = gradingHeight(vaulter.centimetres, vaulter.record);
         const std::pair<QString, QString> key(code, height);
         auto it = gradings.constFind(key);
         if (it == gradings.cend())
             it = gradings.insert(key, gradedTexts(factors, code, height, QString()));
-        if (differs(sheet, row, *it))
+        if (differs(vaulter, *it))
             changed.emplace_back(row, *it);
     }
     if (changed.size() > size_t(RowsChangedOneByOne)) {

@@ -27,6 +27,17 @@ std::optional<GradedHeight> gradeRow(const GradeFactors &factors, const QString 
 // The centimetres, as text, that gradeRow grades at.
 QString gradingHeight(const QString &metricText, const QString &record);
 
+// The two graded texts a row shows, both empty when it is not graded.
+struct GradedTexts
+{
+    QString centimetres;
+    QString heightText;
+};
+
+// gradeRow as a row shows it: storedCode as the row holds it, trimmed here.
+GradedTexts gradedTexts(const GradeFactors &factors, const QString &storedCode,
+                        const QString &metricText, const QString &record);
+
 class MeetSheet;
 
 // Grades every row of the sheet afresh as gradeRow does, writing the graded columns

@@ -9,8 +9,8 @@
 
 TextReading readRow(const MeetSheet &sheet, int row)
 {
-    return readRowTexts(Text::trimBlanks(sheet.item(MeetSheet::lstAge, row)),
-                        sheet.item(MeetSheet::lstFeet, row));
+    return readRowTexts(Text::trimBlanks(sheet.item(MeetSheet::AgeColumn, row)),
+                        sheet.item(MeetSheet::HeightColumn, row));
 }
 
 TextReading readRowTexts(const QString &code, const QString &height)

@@ -10,31 +10,6 @@
 
 namespace {
 
-enum class Order { AscendingText, DescendingNumber, JumpOrder };
-
-struct SortKey
-{
-    MeetSheet::Column column;
-    Order order;
-};
-
-bool keyFor(const QString &key, SortKey &result)
-{
-    if (key == QLatin1String("name"))
-        result = {MeetSheet::lstName, Order::AscendingText};
-    else if (key == QLatin1String("age"))
-        result = {MeetSheet::lstAge, Order::AscendingText};
-    else if (key == QLatin1String("height"))
-        result = {MeetSheet::lstMetric, Order::DescendingNumber};
-    else if (key == QLatin1String("graded"))
-        result = {MeetSheet::lstGMetric, Order::DescendingNumber};
-    else if (key == QLatin1String("jump"))
-        result = {MeetSheet::lstName, Order::JumpOrder};
-    else
-        return false;
-    return true;
-}
-
 // Ranks that order rows exactly as `before` does: row a gets a smaller rank than
 // row b when a goes before b, and equal ranks when neither does.
 template <typename Key, typename Before>
@@ -55,33 +30,44 @@ std::vector<quint32> ranksOf(const std::vector<Key> &keys, Before before)
 }
 
 // Each row's key read once per sort.
-std::vector<quint32> ranksOf(const QStringList &cells, int n, Order order)
+std::vector<quint32> ranksOf(const MeetSheet &sheet, int n, SortKey key)
 {
-    if (order == Order::DescendingNumber) {
+    if (key == SortKey::Height || key == SortKey::GradedHeight) {
+        const auto field =
+            key == SortKey::Height ? &VaulterRow::centimetres : &VaulterRow::gradedCentimetres;
         std::vector<double> heights(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
-            heights[size_t(r)] = Text::textToNumber(cells.at(r));
+            heights[size_t(r)] = Text::textToNumber(sheet.row(r).*field);
         return ranksOf(heights, [](double a, double b) { return a > b; });
     }
+    const auto field = key == SortKey::Name ? &VaulterRow::name : &VaulterRow::ageCode;
     std::vector<QString> texts(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
-        texts[size_t(r)] = Text::upperCase(cells.at(r));
+        texts[size_t(r)] = Text::upperCase(sheet.row(r).*field);
     return ranksOf(texts,
                    [](const QString &a, const QString &b) { return Text::compareText(a, b) < 0; });
 }
 
 } // namespace
 
-void SortSheet(MeetSheet &sheet, const QString &key)
+std::optional<SortKey> sortKeyNamed(const QString &word)
 {
-    SortKey sortKey;
-    if (!keyFor(key, sortKey))
-        return;
+    static const std::pair<const char *, SortKey> words[] = {
+        {"name", SortKey::Name},      {"age", SortKey::AgeCode},
+        {"height", SortKey::Height},  {"graded", SortKey::GradedHeight},
+        {"jump", SortKey::JumpOrder},
+    };
+    for (const auto &[name, key] : words) {
+        if (word == QLatin1String(name))
+            return key;
+    }
+    return std::nullopt;
+}
 
-    // VaulterCount rows, but never past the end of a column that moves.
-    int n = sheet.vaulterCount();
-    for (MeetSheet::Column column : MeetSheet::RowDataColumns)
-        n = std::min(n, sheet.count(column));
+void sortSheet(MeetSheet &sheet, SortKey key)
+{
+    // VaulterCount rows, but never past the last row.
+    const int n = std::min(sheet.vaulterCount(), sheet.rowCount());
     if (n < 2)
         return;
 
@@ -90,11 +76,11 @@ void SortSheet(MeetSheet &sheet, const QString &key)
     // two integers. An entry is below another's rank part (its lower half
     // cleared) exactly when its rank is lower.
     std::vector<quint32> ranks;
-    if (sortKey.order == Order::JumpOrder) {
+    if (key == SortKey::JumpOrder) {
         for (int rank : sheet.jumpOrder().ranks(n))
             ranks.push_back(quint32(rank));
     } else {
-        ranks = ranksOf(sheet.items(sortKey.column), n, sortKey.order);
+        ranks = ranksOf(sheet, n, key);
     }
     std::vector<quint64> entries(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
@@ -150,22 +136,7 @@ void SortSheet(MeetSheet &sheet, const QString &key)
     if (!moved)
         return;
 
-    // One rewrite per moving column, with no signal per cell; the current items
-    // are left where they are.
-    {
-        MeetSheet::Batch batch(sheet);
-        for (MeetSheet::Column column : MeetSheet::RowDataColumns) {
-            QStringList &cells = sheet.mutableItems(column);
-            QStringList reordered;
-            reordered.reserve(cells.size());
-            for (int k = 0; k < n; ++k)
-                reordered.append(cells.at(rowAt[size_t(k)]));
-            for (qsizetype k = n; k < cells.size(); ++k)
-                reordered.append(cells.at(k));
-            cells = std::move(reordered);
-        }
-        sheet.jumpOrder().reorder(rowAt);
-    }
-    // The editor stays at its place, now over another vaulter.
-    sheet.followCurrentRowInEditor();
+    // One reorder with no signal per cell; the current items, and so the height
+    // editor, stay where they are, now over another vaulter.
+    sheet.reorderRows(rowAt);
 }

@@ -109,22 +109,16 @@ void LiveResultsSharing::rebuild()
                                                                QStringLiteral("yyyy-MM-dd"))
                                                  .isValid();
     // The window only copies what the standings need, which takes no time whatever
-    // the size of the meet: the columns are shared until the window next changes
-    // them. The standings, the page and the files are made on the encoder's thread.
+    // the size of the meet: the rows are shared, block by block, until the window
+    // next changes them. The standings, the page and the files are made on the encoder's thread.
     const MeetSheet &sheet = m_session.sheet();
-    std::array<QStringList, MeetSheet::ColumnCount> columns;
-    for (int c = 0; c < MeetSheet::ColumnCount; ++c)
-        columns[size_t(c)] = sheet.items(MeetSheet::Column(c));
-    m_encoder->submit([columns = std::move(columns), vaulters = sheet.vaulterCount(),
-                       factors = m_session.factors(), path = named ? source : todays,
-                       today = m_session.today(), now = QDateTime::currentDateTime()] {
+    m_encoder->submit([rows = sheet.rowBlocks(), numbers = sheet.numbers(),
+                       vaulters = sheet.vaulterCount(), factors = m_session.factors(),
+                       path = named ? source : todays, today = m_session.today(),
+                       now = QDateTime::currentDateTime()] {
         MeetSheet copy;
-        {
-            MeetSheet::Batch batch(copy);
-            for (int c = 0; c < MeetSheet::ColumnCount; ++c)
-                copy.mutableItems(MeetSheet::Column(c)) = columns[size_t(c)];
-            copy.setVaulterCount(vaulters);
-        }
+        copy.setRows(rows, numbers);
+        copy.setVaulterCount(vaulters);
         ResultsDocument document = makeResultsDocument(copy, factors, path, now);
         document.date = today;
         return document;

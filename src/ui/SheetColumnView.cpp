@@ -23,15 +23,15 @@ SheetColumnView::SheetColumnView(MeetSheet &sheet, MeetSheet::Column column,
     });
     connect(&sheet, &MeetSheet::currentChanged, this, [this](int c) {
         // A marker column shows the highlighted row of the data columns.
-        if (c == m_column || (MeetSheet::isMarkerColumn(m_column) && c == MeetSheet::lstFeet))
+        if (c == m_column || (MeetSheet::isMarkerColumn(m_column) && c == MeetSheet::HeightColumn))
             update();
     });
 }
 
 QString SheetColumnView::rowText(int row) const
 {
-    const QString &item = sheet().items(m_column).at(row);
-    return m_column == MeetSheet::lstRecord ? RecordReading::shownText(item) : item;
+    const QString item = sheet().item(m_column, row);
+    return m_column == MeetSheet::RecordColumn ? RecordReading::shownText(item) : item;
 }
 
 int SheetColumnView::currentRow() const
@@ -66,7 +66,7 @@ void SheetColumnView::rowChosen(int row)
 // Only names and age codes are corrected in place.
 bool SheetColumnView::editable() const
 {
-    return m_column == MeetSheet::lstName || m_column == MeetSheet::lstAge;
+    return m_column == MeetSheet::NameColumn || m_column == MeetSheet::AgeColumn;
 }
 
 bool SheetColumnView::ownKeyPressed(QKeyEvent *event)

@@ -598,24 +598,24 @@ void VaultrixWindow::buildSortButtons()
         const char *name;
         const char *caption;
         QRect geometry;
-        const char *key;
+        SortKey key;
         QString tip;
     };
     const SortButton buttons[] = {
-        {"cmdName", "Name", Twips::rect(2400, 120, 1575, 375), "name",
+        {"cmdName", "Name", Twips::rect(2400, 120, 1575, 375), SortKey::Name,
          tr("Sort the sheet by name, A to Z.")},
-        {"cmdAge", "Age", Twips::rect(4080, 120, 495, 375), "age",
+        {"cmdAge", "Age", Twips::rect(4080, 120, 495, 375), SortKey::AgeCode,
          tr("Sort the sheet by age code.")},
-        {"cmdFeet", "Height", Twips::rect(4680, 120, 615, 375), "height",
+        {"cmdFeet", "Height", Twips::rect(4680, 120, 615, 375), SortKey::Height,
          tr("Sort the sheet by height, highest first.")},
-        {"cmdGFeet", "Graded", Twips::rect(6240, 120, 975, 375), "graded",
+        {"cmdGFeet", "Graded", Twips::rect(6240, 120, 975, 375), SortKey::GradedHeight,
          tr("Sort the sheet by graded height, highest first: the ranking.")},
     };
     for (const SortButton &sort : buttons) {
         QPushButton *button =
             makeButton(m_client, sort.name, QString::fromLatin1(sort.caption), sort.geometry);
         button->setToolTip(sort.tip);
-        const QString key = QString::fromLatin1(sort.key);
+        const SortKey key = sort.key;
         connect(button, &QPushButton::clicked, this,
                 [this, key] { runCommand([this, key] { m_session.sortSheet(key); }); });
         m_sortButtons.append(button);
@@ -908,11 +908,11 @@ void VaultrixWindow::connectSession()
     };
     connect(&sheet, &MeetSheet::heightChanged, this, fitCanvas);
     connect(&sheet, &MeetSheet::sheetReset, this, fitCanvas);
-    connect(&sheet, &MeetSheet::editorChanged, this, [this, fitCanvas] {
+    connect(&m_heightEditor, &HeightEditorState::changed, this, [this, fitCanvas] {
         syncEditor();
         fitCanvas();
     });
-    connect(&sheet, &MeetSheet::editorFocusRequested, this, [this] {
+    connect(&m_heightEditor, &HeightEditorState::focusRequested, this, [this] {
         if (!m_keepColumnFocus)
             m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
     });
@@ -962,7 +962,7 @@ void VaultrixWindow::buildFieldCardControls()
                            "added in, or last arranged as the jump order."));
     setTabOrder(m_meetButtons.last(), cmdJump);
     connect(cmdJump, &QPushButton::clicked, this,
-            [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
+            [this] { runCommand([this] { m_session.sortSheet(SortKey::JumpOrder); }); });
 
     buildCellEditor();
 }
@@ -1074,7 +1074,7 @@ void VaultrixWindow::buildJumpOrderMenu(QMenu *view)
     sort->setObjectName(QStringLiteral("actionJumpOrder"));
     sort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     connect(sort, &QAction::triggered, this,
-            [this] { runCommand([this] { m_session.sortSheet(QStringLiteral("jump")); }); });
+            [this] { runCommand([this] { m_session.sortSheet(SortKey::JumpOrder); }); });
     QAction *keep = view->addAction(tr("&Keep This Order as Jump Order"));
     keep->setObjectName(QStringLiteral("actionKeepJumpOrder"));
     connect(keep, &QAction::triggered, this,
@@ -1100,16 +1100,16 @@ void VaultrixWindow::syncEntry()
 
 void VaultrixWindow::syncEditor()
 {
-    const MeetSheet &sheet = m_session.sheet();
+    const HeightEditorState &editor = m_heightEditor;
     // Exactly over the feet cell of its row, so that it shows which row it edits.
-    const SheetColumnView *feet = m_columns[MeetSheet::lstFeet];
-    const QRect cell = feet->rowRect(qMax(0, sheet.editorRow()));
+    const SheetColumnView *feet = m_columns[MeetSheet::HeightColumn];
+    const QRect cell = feet->rowRect(qMax(0, editor.row()));
     m_txtChangeHeight->setGeometry(QRect(feet->mapToParent(cell.topLeft()), cell.size()));
     // Whatever was typed and not confirmed gives way to the row's height.
-    setTextIfDifferent(m_txtChangeHeight, sheet.editorText());
-    warn(m_txtChangeHeight, readHeightText(sheet.editorText()));
-    m_txtChangeHeight->setVisible(sheet.editorVisible());
-    if (sheet.editorVisible())
+    setTextIfDifferent(m_txtChangeHeight, editor.text());
+    warn(m_txtChangeHeight, readHeightText(editor.text()));
+    m_txtChangeHeight->setVisible(editor.isVisible());
+    if (editor.isVisible())
         m_txtChangeHeight->raise();
 }
 
@@ -1195,7 +1195,7 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
-            m_txtChangeHeight->setText(m_session.sheet().editorText());
+            m_txtChangeHeight->setText(m_heightEditor.text());
             warn(m_txtChangeHeight, readHeightText(m_txtChangeHeight->text()));
             m_columns[MeetSheet::lstFeet]->setFocus(Qt::OtherFocusReason);
             return true;
@@ -1215,16 +1215,20 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
 
 void VaultrixWindow::confirmHeightEdit(bool leaving)
 {
-    const MeetSheet &sheet = m_session.sheet();
+    const HeightEditorState &editor = m_heightEditor;
     const QString typed = m_txtChangeHeight->text();
-    if (!sheet.editorVisible() || typed == sheet.editorText())
+    if (!editor.isVisible() || typed == editor.text())
         return;
-    runCommand([this, typed] { m_session.editHeight(typed); });
+    bool taken = false;
+    runCommand([this, typed, &taken] { taken = m_session.editHeight(typed); });
+    // A taken text shows as the row now holds it: emptied, the row's own height.
+    if (taken)
+        syncEditor();
     // A refused text stays to be mended while the editor has the keys; once it is
     // left, the row's height shows again.
-    if (leaving && m_txtChangeHeight->text() != sheet.editorText()) {
-        m_txtChangeHeight->setText(sheet.editorText());
-        warn(m_txtChangeHeight, readHeightText(sheet.editorText()));
+    if (leaving && m_txtChangeHeight->text() != editor.text()) {
+        m_txtChangeHeight->setText(editor.text());
+        warn(m_txtChangeHeight, readHeightText(editor.text()));
     }
 }
 

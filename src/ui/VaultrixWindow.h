@@ -4,6 +4,7 @@
 #include "liveresults/LiveResultsServer.h"
 #include "session/MeetSession.h"
 #include "ui/AboutDialog.h"
+#include "ui/HeightEditorState.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -69,6 +70,8 @@ public:
     ~VaultrixWindow() override;
 
     MeetSession &session() { return m_session; }
+    // Where the height editor lies and what it shows.
+    const HeightEditorState &heightEditor() const { return m_heightEditor; }
     QWidget *clientArea() const { return m_client; }
     SheetColumnView *columnView(MeetSheet::Column column) const { return m_columns[column]; }
     // The pass ("-") and retirement ("r") columns beside "~".
@@ -194,6 +197,7 @@ private:
     void rememberSheetFile();
 
     MeetSession m_session;
+    HeightEditorState m_heightEditor{m_session.sheet()};
     QWidget *m_client = nullptr;
     QScrollArea *m_clientScroll = nullptr;
     QScrollArea *m_sheetArea = nullptr;

@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
         } else if (command == QLatin1String("make") && words.size() == 3) {
             const int row = words.at(1).toInt();
             session.clickColumn(MeetSheet::lstFeet, row);
-            session.sheet().setEditorText(words.at(2).trimmed());
+            session.sheet().applyHeight(session.sheet().currentRow(), words.at(2).trimmed());
             session.clickColumn(MeetSheet::lstMake, row);
             print(QStringLiteral("MADE %1 %2")
                       .arg(row)

@@ -4,6 +4,7 @@
 #include "grading/GradeFactors.h"
 #include "sheet/MeetSheet.h"
 #include "sheet/RowGrading.h"
+#include "support/SheetRows.h"
 
 #include <QList>
 #include <QString>
@@ -45,21 +46,7 @@ inline Rows longMeet()
 // The rows as the window holds them after they were added.
 inline void fillSheet(MeetSheet &sheet, const Rows &rows)
 {
-    static constexpr MeetSheet::Column Fields[] = {
-        MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-        MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
-    };
-    sheet.ClearSheet();
-    for (const QStringList &fields : rows) {
-        for (int i = 0; i < 7; ++i)
-            sheet.appendItem(Fields[i], fields.at(i));
-        sheet.appendItem(MeetSheet::lstNumbers, QString::number(sheet.vaulterCount() + 1));
-        for (auto marker :
-             {MeetSheet::lstDelete, MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
-            sheet.appendItem(marker, MeetSheet::markerText(marker));
-        sheet.setVaulterCount(sheet.vaulterCount() + 1);
-    }
-    sheet.SizeColumns();
+    SheetRows::fill(sheet, rows);
 }
 
 } // namespace CrashMeets

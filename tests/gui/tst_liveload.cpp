@@ -292,7 +292,7 @@ void TestLiveLoad::followersCostTheClicksNothing()
 }
 
 // The largest meet the sheet holds, sharing on: each make's rebuild takes the
-// window's thread only as long as copying the columns, never a frame; the
+// window's thread only as long as copying the rows, never a frame; the
 // standings, the page and the files are made on the encoder's thread.
 void TestLiveLoad::largestMeetHoldsNoFrame()
 {
@@ -303,20 +303,16 @@ void TestLiveLoad::largestMeetHoldsNoFrame()
     {
         MeetSheet::Batch batch(sheet);
         const QStringList ages = {"M35", "W48", "M64", "W77", "B12"};
-        for (MeetSheet::Column column : MeetSheet::RowDataColumns)
-            sheet.mutableItems(column).clear();
+        QList<VaulterRow> rows;
         for (int k = 0; k < MeetSheet::MaxRows; ++k) {
             const double centimetres = 200 + k % 300;
-            sheet.mutableItems(MeetSheet::lstName).append(QStringLiteral("Vaulter %1").arg(k + 1));
-            sheet.mutableItems(MeetSheet::lstAge).append(ages.at(k % ages.size()));
-            sheet.mutableItems(MeetSheet::lstFeet)
-                .append(QStringLiteral("%1-%2").arg(7 + k % 7).arg(k % 12));
-            sheet.mutableItems(MeetSheet::lstMetric).append(QString::number(centimetres));
-            sheet.mutableItems(MeetSheet::lstGFeet)
-                .append(QStringLiteral("%1-%2").arg(8 + k % 7).arg(k % 12));
-            sheet.mutableItems(MeetSheet::lstGMetric).append(QString::number(centimetres * 1.1));
-            sheet.mutableItems(MeetSheet::lstRecord).append(QStringLiteral("XO"));
+            rows.append({QStringLiteral("Vaulter %1").arg(k + 1), ages.at(k % ages.size()),
+                         QStringLiteral("%1-%2").arg(7 + k % 7).arg(k % 12),
+                         QString::number(centimetres),
+                         QStringLiteral("%1-%2").arg(8 + k % 7).arg(k % 12),
+                         QString::number(centimetres * 1.1), QStringLiteral("XO")});
         }
+        sheet.setRows(rows, {});
         sheet.setVaulterCount(MeetSheet::MaxRows);
     }
     window.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
@@ -325,14 +321,17 @@ void TestLiveLoad::largestMeetHoldsNoFrame()
     std::vector<double> held;
     for (int i = 0; i < 20; ++i) {
         // A change of one row, then its rebuild as the gathering timer would start
-        // it. Timed together: the change pays for copying the column that the last
+        // it. Timed together: the change pays for copying the rows that the last
         // rebuild still shares with the sheet, which without sharing it would not.
         // The change is made raw, without the window's own handling of it, which
         // is the same with sharing off.
         QElapsedTimer timer;
         timer.start();
-        sheet.mutableItems(MeetSheet::lstRecord)[(i * 1637) % MeetSheet::MaxRows] =
-            QStringLiteral("XXO");
+        {
+            const QSignalBlocker raw(sheet);
+            sheet.setItem(MeetSheet::RecordColumn, (i * 1637) % MeetSheet::MaxRows,
+                          QStringLiteral("XXO"));
+        }
         window.liveResults().rebuild();
         held.push_back(double(timer.nsecsElapsed()) / 1e6);
         QTest::qWait(20);

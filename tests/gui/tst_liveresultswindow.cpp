@@ -2,6 +2,7 @@
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
+#include "support/EnteredVaulters.h"
 #include "support/RawHttp.h"
 #include "support/TemporaryHome.h"
 #include "ui/LiveResultsAddressesDialog.h"
@@ -25,21 +26,12 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-void addVaulter(MeetSession &session, const QString &name, const QString &age,
-                const QString &height)
-{
-    session.entry().setNameText(name);
-    session.entry().setAgeText(age);
-    session.entry().setHeightText(height);
-    session.addVaulter();
-}
-
 // Clears the bar at a new height, as an official does: the height into the feet
 // cell's editor, then a click on Make.
 void makeAt(MeetSession &session, int row, const QString &height)
 {
     session.clickColumn(MeetSheet::lstFeet, row);
-    session.sheet().setEditorText(height);
+    session.sheet().applyHeight(session.sheet().currentRow(), height);
     session.clickColumn(MeetSheet::lstMake, row);
 }
 

@@ -124,7 +124,7 @@ void TestMendedFaults::editorAfterSort()
     QCOMPARE(sheet.item(MeetSheet::lstName, row), nowInRow);
     QVERIFY(before != nowInRow);
     QCOMPARE(sheet.currentRow(), row);
-    QCOMPARE(sheet.editorTop(), row * 200 + 830);
+    QCOMPARE(window->heightEditor().top(), row * 200 + 830);
     QCOMPARE(editor->text(), heightNowInRow);
     const SheetRows::Rows sorted = SheetRows::rowsOf(sheet);
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/DataLocation.h"
 #include "sheet/MeetSheet.h"
-#include "ui/ResultPrinting.h"
 #include "support/TemporaryHome.h"
+#include "support/VaulterRows.h"
+#include "ui/ResultPrinting.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,19 +46,8 @@ struct PdfWords
 void appendRow(MeetSheet &sheet, const QString &name, const QString &age, const QString &feet,
                const QString &record, const QString &gradedFeet)
 {
-    const int row = sheet.vaulterCount();
-    sheet.appendItem(MeetSheet::lstName, name);
-    sheet.appendItem(MeetSheet::lstNumbers, QStringLiteral(" %1").arg(row + 1));
-    sheet.appendItem(MeetSheet::lstAge, age);
-    sheet.appendItem(MeetSheet::lstFeet, feet);
-    sheet.appendItem(MeetSheet::lstMetric, QStringLiteral("381"));
-    sheet.appendItem(MeetSheet::lstGFeet, gradedFeet);
-    sheet.appendItem(MeetSheet::lstGMetric, QStringLiteral("397"));
-    sheet.appendItem(MeetSheet::lstRecord, record);
-    for (MeetSheet::Column marker :
-         {MeetSheet::lstDelete, MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
-        sheet.appendItem(marker, MeetSheet::markerText(marker));
-    sheet.setVaulterCount(row + 1);
+    addVaulter(sheet,
+               {name, age, feet, QStringLiteral("381"), gradedFeet, QStringLiteral("397"), record});
     sheet.SizeColumns();
 }
 

@@ -373,18 +373,12 @@ void TestSoak::verifyAfterStep()
     const MeetSheet &sheet = m_window->session().sheet();
     const int n = sheet.vaulterCount();
     m_mostRows = qMax(m_mostRows, n);
-    for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
-        const auto column = MeetSheet::Column(c);
-        QVERIFY2(sheet.count(column) == n,
-                 qPrintable(QStringLiteral("%1 holds %2 items, VaulterCount is %3 after %4")
-                                .arg(MeetSheet::columnName(column))
-                                .arg(sheet.count(column))
-                                .arg(n)
-                                .arg(where())));
-        if (MeetSheet::isMarkerColumn(column))
-            QVERIFY2(sheet.items(column) == QStringList(n, MeetSheet::markerText(column)),
-                     qPrintable(where()));
-    }
+    // Every column is a view of the rows, so one count tells them all.
+    QVERIFY2(sheet.rowCount() == n,
+             qPrintable(QStringLiteral("the sheet holds %1 rows, VaulterCount is %2 after %3")
+                            .arg(sheet.rowCount())
+                            .arg(n)
+                            .arg(where())));
     // Neither a separator nor a line break may reach a field: either would corrupt
     // the meet file.
     for (int row = 0; row < n; ++row) {

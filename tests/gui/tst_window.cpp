@@ -266,7 +266,7 @@ void TestWindow::editorCoversTheFeetCell()
                             .arg(editor->x()).arg(editor->y()).arg(editor->width())
                             .arg(editor->height()).arg(cell.x()).arg(cell.y())
                             .arg(cell.width()).arg(cell.height())));
-    QCOMPARE(window->session().sheet().editorTop(), row * 200 + 830);
+    QCOMPARE(window->heightEditor().top(), row * 200 + 830);
     QCOMPARE(QApplication::focusWidget(), editor);
 }
 

@@ -620,7 +620,7 @@ void TestWindowCommands::sortButtons()
         {"bob", "M45"}, {"Ann", "W72"}, {"Zed", "B10"}, {"adam", "M30"}};
     const QMap<QString, QString> feet = {
         {"bob", "11"}, {"Ann", "9-6"}, {"Zed", "12"}, {"adam", "10"}};
-    for (const QString &name : {"bob", "Ann", "Zed", "adam"})
+    for (const QString name : {"bob", "Ann", "Zed", "adam"})
         addVaulter(*window, name, ages[name], feet[name]);
     clickRow(*window, MeetSheet::lstMiss, 2);
     clickRow(*window, MeetSheet::lstName, 2);

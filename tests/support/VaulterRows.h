@@ -7,27 +7,29 @@
 
 #include <QString>
 
+// A row with a name and, where given, an age code and a height; the rest empty.
+inline VaulterRow namedRow(const QString &name, const QString &age = {},
+                           const QString &height = {})
+{
+    return VaulterRow{name, age, height, {}, {}, {}, {}};
+}
+
+// Appends a row and counts it, numbered as Add numbers it.
+inline void addVaulter(MeetSheet &sheet, const VaulterRow &row)
+{
+    sheet.appendRow(row);
+    sheet.setVaulterCount(sheet.rowCount());
+}
+
 // Appends a vaulter as a make leaves the row: the graded feet derived from the
 // graded centimetres, as the program writes them.
 inline void appendVaulter(MeetSheet &sheet, const QString &name, const QString &age,
                           const QString &gradedCentimetres, const QString &record,
                           const QString &feet = QStringLiteral("12-6"))
 {
-    const int number = sheet.vaulterCount() + 1;
-    sheet.appendItem(MeetSheet::lstDelete, MeetSheet::markerText(MeetSheet::lstDelete));
-    sheet.appendItem(MeetSheet::lstNumbers, Text::numberToSignedText(number));
-    sheet.appendItem(MeetSheet::lstName, name);
-    sheet.appendItem(MeetSheet::lstAge, age);
-    sheet.appendItem(MeetSheet::lstFeet, feet);
-    sheet.appendItem(MeetSheet::lstMetric,
-                     Text::numberToText(HeightTextToCentimetres(feet).value_or(0)));
-    sheet.appendItem(MeetSheet::lstGFeet, gradedCentimetres.isEmpty()
-                                              ? QString()
-                                              : CentimetresToHeightText(gradedCentimetres));
-    sheet.appendItem(MeetSheet::lstGMetric, gradedCentimetres);
-    sheet.appendItem(MeetSheet::lstMake, MeetSheet::markerText(MeetSheet::lstMake));
-    sheet.appendItem(MeetSheet::lstMiss, MeetSheet::markerText(MeetSheet::lstMiss));
-    sheet.appendItem(MeetSheet::lstUndo, MeetSheet::markerText(MeetSheet::lstUndo));
-    sheet.appendItem(MeetSheet::lstRecord, record);
-    sheet.setVaulterCount(number);
+    addVaulter(
+        sheet,
+        {name, age, feet, Text::numberToText(HeightTextToCentimetres(feet).value_or(0)),
+         gradedCentimetres.isEmpty() ? QString() : CentimetresToHeightText(gradedCentimetres),
+         gradedCentimetres, record});
 }

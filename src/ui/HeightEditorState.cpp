@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HeightEditorState.h"
+
+HeightEditorState::HeightEditorState(MeetSheet &sheet, QObject *parent)
+    : QObject(parent), m_sheet(sheet)
+{
+    connect(&sheet, &MeetSheet::rowSelected, this, &HeightEditorState::layOver);
+    // Once rows have moved under it, the editor shows the height of the vaulter who
+    // is there now, never that of the one who was there before.
+    connect(&sheet, &MeetSheet::itemChanged, this, &HeightEditorState::followCurrentRow);
+    connect(&sheet, &MeetSheet::rowsChanged, this, &HeightEditorState::followCurrentRow);
+    connect(&sheet, &MeetSheet::currentChanged, this, &HeightEditorState::followCurrentRow);
+    connect(&sheet, &MeetSheet::sheetReset, this, &HeightEditorState::followCurrentRow);
+}
+
+void HeightEditorState::layOver(int column, int row)
+{
+    m_row = row;
+    m_top = row * MeetSheet::RowHeight + MeetSheet::SheetTop - 10;
+    m_visible = true;
+    m_text = m_sheet.row(row).heightText;
+    emit changed();
+    // A click on O, X, ~ or Del leaves the keys where they were: a letter typed
+    // next must not land in the height.
+    if (!MeetSheet::isMarkerColumn(MeetSheet::Column(column)))
+        emit focusRequested();
+}
+
+void HeightEditorState::followCurrentRow()
+{
+    const int row = m_sheet.currentRow();
+    if (row < 0) {
+        // With no row current, typing into the editor must not touch any row.
+        if (m_visible) {
+            m_visible = false;
+            emit changed();
+        }
+        return;
+    }
+    if (!m_visible || m_sheet.row(row).heightText == m_text)
+        return;
+    m_text = m_sheet.row(row).heightText;
+    emit changed();
+}
