@@ -36,7 +36,7 @@ const MeetSheet &sample()
 QStringList numberTexts()
 {
     // Heights as the sheet holds them and factors as the factor file holds them.
-    QStringList texts = sample().items(MeetSheet::lstMetric);
+    QStringList texts = sample().items(MeetSheet::CentimetresColumn);
     const GradeFactors defaults = [] {
         GradeFactors f;
         f.fillDefaults();
@@ -116,7 +116,7 @@ void BM_NumberToTextFloor(benchmark::State &state)
 
 void BM_HeightTextToCentimetres(benchmark::State &state)
 {
-    const QStringList texts = sample().items(MeetSheet::lstFeet);
+    const QStringList texts = sample().items(MeetSheet::HeightColumn);
     for (auto _ : state) {
         for (const QString &text : texts)
             benchmark::DoNotOptimize(HeightTextToCentimetres(text));
@@ -127,7 +127,7 @@ void BM_HeightTextToCentimetres(benchmark::State &state)
 // Feet, and inches after the separator, read straight from the bytes.
 void BM_HeightTextToCentimetresFloor(benchmark::State &state)
 {
-    const std::vector<std::string> texts = plainTexts(sample().items(MeetSheet::lstFeet));
+    const std::vector<std::string> texts = plainTexts(sample().items(MeetSheet::HeightColumn));
     for (auto _ : state) {
         for (const std::string &text : texts) {
             const char *begin = text.data();
@@ -145,7 +145,7 @@ void BM_HeightTextToCentimetresFloor(benchmark::State &state)
 
 void BM_CentimetresToHeightText(benchmark::State &state)
 {
-    const QStringList texts = sample().items(MeetSheet::lstGMetric);
+    const QStringList texts = sample().items(MeetSheet::GradedCentimetresColumn);
     for (auto _ : state) {
         for (const QString &text : texts)
             benchmark::DoNotOptimize(CentimetresToHeightText(text));
@@ -155,7 +155,7 @@ void BM_CentimetresToHeightText(benchmark::State &state)
 
 void BM_CentimetresToHeightTextFloor(benchmark::State &state)
 {
-    const std::vector<std::string> texts = plainTexts(sample().items(MeetSheet::lstGMetric));
+    const std::vector<std::string> texts = plainTexts(sample().items(MeetSheet::GradedCentimetresColumn));
     char buffer[64];
     for (auto _ : state) {
         for (const std::string &text : texts) {
@@ -182,7 +182,7 @@ struct GroupCase
 std::vector<GroupCase> groupCases()
 {
     std::vector<GroupCase> cases;
-    for (const QString &code : sample().items(MeetSheet::lstAge)) {
+    for (const QString &code : sample().items(MeetSheet::AgeColumn)) {
         const QList<int> groups = matchAgeCode(code);
         if (!groups.isEmpty())
             cases.push_back({groups.last(), code});

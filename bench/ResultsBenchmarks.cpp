@@ -80,8 +80,8 @@ void BM_StandingsFloor(benchmark::State &state, int rows)
     std::vector<std::string> records;
     std::vector<std::string> graded;
     for (int r = 0; r < rows; ++r) {
-        records.push_back(sheet.item(MeetSheet::lstRecord, r).toStdString());
-        graded.push_back(sheet.item(MeetSheet::lstGMetric, r).toStdString());
+        records.push_back(sheet.item(MeetSheet::RecordColumn, r).toStdString());
+        graded.push_back(sheet.item(MeetSheet::GradedCentimetresColumn, r).toStdString());
     }
     struct Key
     {

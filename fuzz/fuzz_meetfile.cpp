@@ -20,8 +20,8 @@
 namespace {
 
 constexpr MeetSheet::Column Fields[7] = {
-    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,   MeetSheet::lstMetric,
-    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+    MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,   MeetSheet::CentimetresColumn,
+    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::RecordColumn,
 };
 
 // The splitting rule, position by position as it is stated, counting from 1.
@@ -111,10 +111,10 @@ void checkShape(const MeetSheet &sheet, const QByteArray &bytes)
                    MeetSheet::columnName(column));
     }
     for (int row = 0; row < n; ++row) {
-        FUZZ_CHECK(sheet.item(MeetSheet::lstNumbers, row) == Text::numberToSignedText(row + 1),
-                   sheet.item(MeetSheet::lstNumbers, row));
+        FUZZ_CHECK(sheet.item(MeetSheet::NumberColumn, row) == Text::numberToSignedText(row + 1),
+                   sheet.item(MeetSheet::NumberColumn, row));
         for (auto marker :
-             {MeetSheet::lstDelete, MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo}) {
+             {MeetSheet::DeleteColumn, MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn}) {
             FUZZ_CHECK(sheet.item(marker, row) == MeetSheet::markerText(marker),
                        MeetSheet::columnName(marker));
         }

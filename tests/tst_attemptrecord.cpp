@@ -101,7 +101,7 @@ void TestAttemptRecord::stateTable_data()
     const QChar miss = QLatin1Char('X');
     const QChar undo = QLatin1Char('~');
 
-    // lstMetric is 381 in every row.
+    // CentimetresColumn is 381 in every row.
     // clang-format off
     QTest::newRow("empty, make") << "" << make << " (381) O";
     QTest::newRow("empty, miss") << "" << miss << " (381) X";

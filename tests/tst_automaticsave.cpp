@@ -178,8 +178,8 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce()
     if (input == Input::UndoOnEmptyRecord) {
         // An empty record, saved by the undo that emptied it (Add takes no empty height).
         addVaulter(*session, "Dee", "W35", "1");
-        session->clickColumn(MeetSheet::lstUndo, 3);
-        QCOMPARE(sheet.item(MeetSheet::lstRecord, 3), QString());
+        session->clickColumn(MeetSheet::UndoColumn, 3);
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 3), QString());
     }
     const QByteArray before = readBytes(path);
     const QByteArray sheetBefore = MeetFile::encodeSheet(sheet);
@@ -190,46 +190,46 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce()
         QCOMPARE(sheet.vaulterCount(), 4);
         break;
     case Input::Miss:
-        session->clickColumn(MeetSheet::lstMiss, 0);
-        QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("9-6XX"));
+        session->clickColumn(MeetSheet::MissColumn, 0);
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("9-6XX"));
         break;
     case Input::Make:
-        session->clickColumn(MeetSheet::lstMake, 1);
-        QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("12-6XO (381) O"));
+        session->clickColumn(MeetSheet::MakeColumn, 1);
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6XO (381) O"));
         break;
     case Input::Undo:
-        session->clickColumn(MeetSheet::lstUndo, 0);
-        QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("9-6"));
+        session->clickColumn(MeetSheet::UndoColumn, 0);
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("9-6"));
         break;
     case Input::UndoOnEmptyRecord:
-        session->clickColumn(MeetSheet::lstUndo, 3);
+        session->clickColumn(MeetSheet::UndoColumn, 3);
         break;
     case Input::RemoveYes:
-        session->clickColumn(MeetSheet::lstDelete, 0);
+        session->clickColumn(MeetSheet::DeleteColumn, 0);
         QCOMPARE(sheet.vaulterCount(), 2);
         break;
     case Input::RemoveNo:
-        session->clickColumn(MeetSheet::lstDelete, 1);
+        session->clickColumn(MeetSheet::DeleteColumn, 1);
         QCOMPARE(sheet.vaulterCount(), 3);
         break;
     case Input::HeightEdit:
-        session->clickColumn(MeetSheet::lstName, 0);
+        session->clickColumn(MeetSheet::NameColumn, 0);
         QCOMPARE(readBytes(path), before);
         session->editHeight(QStringLiteral("1"));
         QCOMPARE(readBytes(path), MeetFile::encodeSheet(sheet));
         session->editHeight(QStringLiteral("10"));
-        QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("304.8"));
+        QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("304.8"));
         break;
     case Input::Sort:
         session->sortSheet(SortKey::Name);
-        QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("Ann Lee"));
+        QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("Ann Lee"));
         break;
     case Input::SelectRederivingHeight:
-        session->clickColumn(MeetSheet::lstAge, 2);
-        QCOMPARE(sheet.item(MeetSheet::lstMetric, 2), QStringLiteral("381"));
+        session->clickColumn(MeetSheet::AgeColumn, 2);
+        QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 2), QStringLiteral("381"));
         break;
     case Input::SelectOnly:
-        session->clickColumn(MeetSheet::lstName, 1);
+        session->clickColumn(MeetSheet::NameColumn, 1);
         break;
     }
 
@@ -250,9 +250,9 @@ void TestAutomaticSave::newAndOpenWriteNothing()
     QVERIFY(writeBytes(dataPath("other.meet"), OtherMeet));
     auto session = startSession();
     session->newMeet();
-    session->clickColumn(MeetSheet::lstUndo, 0); // nothing to undo on an empty sheet
+    session->clickColumn(MeetSheet::UndoColumn, 0); // nothing to undo on an empty sheet
     session->openMeet(dataPath("other.meet"));
-    session->clickColumn(MeetSheet::lstName, 0);
+    session->clickColumn(MeetSheet::NameColumn, 0);
     session->openMeet(dataPath("missing.meet"));
     QCOMPARE(session->sheet().vaulterCount(), 1);
     QCOMPARE(readBytes(path), TodaysMeet);
@@ -269,11 +269,11 @@ void TestAutomaticSave::staleGradesOpenAsTheyAreAndSaveWithTheNextInput()
     const QByteArray stale = "Old Timer>M70>8>243.84> 11-4.2>346>8XO\r\n";
     QVERIFY(writeBytes(path, stale));
     auto session = startSession();
-    QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), QStringLiteral("413"));
+    QCOMPARE(session->sheet().item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("413"));
     QVERIFY2(session->lastStatus().startsWith(QLatin1String("Regraded 1 vaulter of 2010-12-05.meet")),
              qPrintable(session->lastStatus()));
     QCOMPARE(readBytes(path), stale);
-    session->clickColumn(MeetSheet::lstName, 0);
+    session->clickColumn(MeetSheet::NameColumn, 0);
     QCOMPARE(readBytes(path), OtherMeet);
     QCOMPARE(meetFiles(), QStringList{"2010-12-05.meet"});
 }

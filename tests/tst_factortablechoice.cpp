@@ -318,7 +318,7 @@ void TestFactorTableChoice::makeAfterTheChoice()
     // Chosen away from and back to, so that every row makes a real choice.
     session->chooseFactorTable(FactorTable::tables().at(1 - table));
     addVaulter(*session, "Ann Lee", "M50", "12-6");
-    const QString before = session->sheet().item(MeetSheet::lstGMetric, 0);
+    const QString before = session->sheet().item(MeetSheet::GradedCentimetresColumn, 0);
     QVERIFY(before != gMetric);
 
     session->chooseFactorTable(FactorTable::tables().at(table));
@@ -328,13 +328,13 @@ void TestFactorTableChoice::makeAfterTheChoice()
                                                            "factors.")
                                                 .arg(FactorTable::tables().at(table).name())),
              qPrintable(session->lastStatus()));
-    QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), gMetric);
-    QCOMPARE(session->sheet().item(MeetSheet::lstGFeet, 0), gFeet);
+    QCOMPARE(session->sheet().item(MeetSheet::GradedCentimetresColumn, 0), gMetric);
+    QCOMPARE(session->sheet().item(MeetSheet::GradedHeightColumn, 0), gFeet);
 
     // The make grades the same.
     session->RecordMake(0);
-    QCOMPARE(session->sheet().item(MeetSheet::lstGMetric, 0), gMetric);
-    QCOMPARE(session->sheet().item(MeetSheet::lstGFeet, 0), gFeet);
+    QCOMPARE(session->sheet().item(MeetSheet::GradedCentimetresColumn, 0), gMetric);
+    QCOMPARE(session->sheet().item(MeetSheet::GradedHeightColumn, 0), gFeet);
 }
 
 // What writing the factor file came to stands in the one status line of the

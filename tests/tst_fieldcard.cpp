@@ -69,7 +69,7 @@ private:
     MeetSession &session() { return *m_session; }
     MeetSheet &sheet() { return m_session->sheet(); }
     void add(const QString &name, const QString &age, const QString &height);
-    QString record(int row) { return sheet().item(MeetSheet::lstRecord, row); }
+    QString record(int row) { return sheet().item(MeetSheet::RecordColumn, row); }
     QStringList upLines();
 
     std::unique_ptr<TemporaryHome> m_home;
@@ -257,8 +257,8 @@ void TestFieldCard::markAfterOutIsAsked()
     session().RecordMiss(0);
     session().RecordMiss(0);
     session().RecordPass(0);
-    sheet().setCurrentItem(MeetSheet::lstName, 0);
-    sheet().selectRow(MeetSheet::lstName);
+    sheet().setCurrentItem(MeetSheet::NameColumn, 0);
+    sheet().selectRow(MeetSheet::NameColumn);
     session().editHeight(QStringLiteral("13"));
     session().RecordMiss(0);
     QCOMPARE(record(0), QStringLiteral("12-6XXP (396) X"));
@@ -349,8 +349,8 @@ void TestFieldCard::whoIsUpAfterEachMark()
     QCOMPARE(upLines(), (QStringList{"Up: Bob, 12-6, 1st attempt", "On deck: Cy, 12-6, 2nd attempt",
                                      "In the hole: Dee, 11, 2nd attempt"}));
     // Dee retires, Cy goes out: two left.
-    const int dee = int(sheet().items(MeetSheet::lstName).indexOf(QStringLiteral("Dee")));
-    const int cy = int(sheet().items(MeetSheet::lstName).indexOf(QStringLiteral("Cy")));
+    const int dee = int(sheet().items(MeetSheet::NameColumn).indexOf(QStringLiteral("Dee")));
+    const int cy = int(sheet().items(MeetSheet::NameColumn).indexOf(QStringLiteral("Cy")));
     session().RecordRetirement(dee);
     session().RecordMiss(cy);
     session().RecordMiss(cy);
@@ -382,14 +382,14 @@ void TestFieldCard::passesAndRetirementsSurviveTheFile()
 
     MeetSheet loaded;
     QVERIFY(LoadMeet(loaded, path).ok);
-    QCOMPARE(loaded.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6P"));
-    QCOMPARE(loaded.item(MeetSheet::lstRecord, 1), QStringLiteral("11XR"));
+    QCOMPARE(loaded.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6P"));
+    QCOMPARE(loaded.item(MeetSheet::RecordColumn, 1), QStringLiteral("11XR"));
     // The opening height reads back as the height it was, with one pass.
-    const RecordCountBack countBack = readCountBack(loaded.item(MeetSheet::lstRecord, 0));
+    const RecordCountBack countBack = readCountBack(loaded.item(MeetSheet::RecordColumn, 0));
     QVERIFY(!countBack.placed());
     QCOMPARE(countBack.misses, 0);
-    QCOMPARE(RecordReading::nextAttempt(loaded.item(MeetSheet::lstRecord, 0), "381"), 1);
-    QVERIFY(RecordReading::isOut(loaded.item(MeetSheet::lstRecord, 1)));
+    QCOMPARE(RecordReading::nextAttempt(loaded.item(MeetSheet::RecordColumn, 0), "381"), 1);
+    QVERIFY(RecordReading::isOut(loaded.item(MeetSheet::RecordColumn, 1)));
 }
 
 void TestFieldCard::jumpOrderSurvivesSortAndFile()
@@ -398,7 +398,7 @@ void TestFieldCard::jumpOrderSurvivesSortAndFile()
     add(QStringLiteral("Ann"), QStringLiteral("M30"), QStringLiteral("12-6"));
     add(QStringLiteral("Max"), QStringLiteral("M50"), QStringLiteral("11"));
     session().sortSheet(SortKey::Name);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann", "Max", "Zoe"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Ann", "Max", "Zoe"}));
 
     // The file keeps its seven fields; its lines are in jump order.
     const QString path = DataLocation::datedMeetPath(MeetDay);
@@ -411,14 +411,14 @@ void TestFieldCard::jumpOrderSurvivesSortAndFile()
 
     // Back in jump order on the sheet; a second time changes nothing.
     session().sortSheet(SortKey::JumpOrder);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Max"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Zoe", "Ann", "Max"}));
     session().sortSheet(SortKey::JumpOrder);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Max"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Zoe", "Ann", "Max"}));
 
     // Opened again, the meet is in jump order.
     session().sortSheet(SortKey::GradedHeight);
     session().openMeet(path);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Max"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Zoe", "Ann", "Max"}));
 }
 
 void TestFieldCard::keepThisOrderAsJumpOrder()
@@ -428,11 +428,11 @@ void TestFieldCard::keepThisOrderAsJumpOrder()
     add(QStringLiteral("Max"), QStringLiteral("M50"), QStringLiteral("11"));
     session().RecordMiss(2); // Max marked last: Zoe is up
     session().sortSheet(SortKey::Height);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann", "Max", "Zoe"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Ann", "Max", "Zoe"}));
     session().arrangeJumpOrder();
     session().sortSheet(SortKey::Name);
     session().sortSheet(SortKey::JumpOrder);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann", "Max", "Zoe"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Ann", "Max", "Zoe"}));
     // Max is still the one marked last, now followed by Zoe.
     QCOMPARE(upLines().value(0), QStringLiteral("Up: Zoe, 10, 1st attempt"));
     const QList<QByteArray> lines = readFile(DataLocation::datedMeetPath(MeetDay)).split('\n');
@@ -450,7 +450,7 @@ void TestFieldCard::removalKeepsTheJumpOrder()
     session().RemoveVaulter(1); // Max
     add(QStringLiteral("Bea"), QStringLiteral("W35"), QStringLiteral("9"));
     session().sortSheet(SortKey::JumpOrder);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe", "Ann", "Bea"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Zoe", "Ann", "Bea"}));
 }
 
 // Tied vaulters and those with no clearance keep the jump order, whatever order the
@@ -486,25 +486,25 @@ void TestFieldCard::nameAndAgeEditsRegradeAndSave()
     add(QStringLiteral("Mia Rosi"), QStringLiteral("W37"), QStringLiteral("12-6"));
     session().RecordMiss(0);
     session().RecordMake(0);
-    const QString before = sheet().item(MeetSheet::lstGMetric, 0);
+    const QString before = sheet().item(MeetSheet::GradedCentimetresColumn, 0);
 
     QVERIFY(session().editName(0, QStringLiteral("Mia Rossi")));
-    QCOMPARE(sheet().item(MeetSheet::lstName, 0), QStringLiteral("Mia Rossi"));
+    QCOMPARE(sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Mia Rossi"));
     QVERIFY(session().editAgeCode(0, QStringLiteral("W47")));
-    QCOMPARE(sheet().item(MeetSheet::lstAge, 0), QStringLiteral("W47"));
+    QCOMPARE(sheet().item(MeetSheet::AgeColumn, 0), QStringLiteral("W47"));
     // Graded again with the other age group's factor, as Add grades W47 at 12-6; the
     // record stays.
-    QVERIFY(sheet().item(MeetSheet::lstGMetric, 0) != before);
+    QVERIFY(sheet().item(MeetSheet::GradedCentimetresColumn, 0) != before);
     add(QStringLiteral("Same"), QStringLiteral("W47"), QStringLiteral("12-6"));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 0), sheet().item(MeetSheet::lstGMetric, 1));
-    QCOMPARE(sheet().item(MeetSheet::lstGFeet, 0), sheet().item(MeetSheet::lstGFeet, 1));
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 0), sheet().item(MeetSheet::GradedCentimetresColumn, 1));
+    QCOMPARE(sheet().item(MeetSheet::GradedHeightColumn, 0), sheet().item(MeetSheet::GradedHeightColumn, 1));
     QCOMPARE(record(0), QStringLiteral("12-6XO"));
     const QByteArray saved = readFile(DataLocation::datedMeetPath(MeetDay));
     QVERIFY(saved.startsWith("Mia Rossi>W47>12-6>381>"));
-    QVERIFY(saved.contains(sheet().item(MeetSheet::lstGMetric, 0).toUtf8() + ">12-6XO"));
+    QVERIFY(saved.contains(sheet().item(MeetSheet::GradedCentimetresColumn, 0).toUtf8() + ">12-6XO"));
 
     QVERIFY(!session().editName(0, QStringLiteral("Mia>Rossi")));
-    QCOMPARE(sheet().item(MeetSheet::lstName, 0), QStringLiteral("Mia Rossi"));
+    QCOMPARE(sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Mia Rossi"));
 }
 
 void TestFieldCard::ageCodeMatchingNoGroupIsRefused()
@@ -513,7 +513,7 @@ void TestFieldCard::ageCodeMatchingNoGroupIsRefused()
     const QByteArray saved = readFile(DataLocation::datedMeetPath(MeetDay));
     for (const char *code : {"X37", "W", "", "M200"}) {
         QVERIFY2(!session().editAgeCode(0, QString::fromLatin1(code)), code);
-        QCOMPARE(sheet().item(MeetSheet::lstAge, 0), QStringLiteral("W37"));
+        QCOMPARE(sheet().item(MeetSheet::AgeColumn, 0), QStringLiteral("W37"));
         QVERIFY(session().lastStatus().contains(QStringLiteral("matches no age group")));
     }
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)), saved);

@@ -250,7 +250,7 @@ void TestResultPrintout::rowsAreNumberedFromZero()
     for (int row = 0; row < 12; ++row)
         appendRow(sheet, QStringLiteral("V%1").arg(row), "M30", "12-0", "12-0", " 12-0");
     // The sheet's own number column plays no part in the printout.
-    sheet.setItem(MeetSheet::lstNumbers, 0, QStringLiteral("7"));
+    sheet.setItem(MeetSheet::NumberColumn, 0, QStringLiteral("7"));
     TextPrinterOps printer;
 
     QVERIFY(printResultSheet(sheet, m_today, printer).ok);

@@ -71,18 +71,18 @@ void TestRowGrading::regradeSheetWritesOnlyWhatDiffers()
 
     QCOMPARE(regradeSheet(sheet, factors), 2);
     QCOMPARE(changedCells, 4);
-    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("397"));
-    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 1), QStringLiteral("397"));
-    QCOMPARE(sheet.item(MeetSheet::lstGFeet, 1), QStringLiteral(" 13-0.3"));
-    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 2), QString());
-    QCOMPARE(sheet.item(MeetSheet::lstGFeet, 2), QString());
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("397"));
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 1), QStringLiteral("397"));
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 1), QStringLiteral(" 13-0.3"));
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 2), QString());
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 2), QString());
     // Graded afresh, nothing is left to change.
     QCOMPARE(regradeSheet(sheet, factors), 0);
 
     // A factor change reaches every vaulter of the group at once.
     factors.set(1, 1.1);
     QCOMPARE(regradeSheet(sheet, factors), 2);
-    QVERIFY(sheet.item(MeetSheet::lstGMetric, 0) != QStringLiteral("397"));
+    QVERIFY(sheet.item(MeetSheet::GradedCentimetresColumn, 0) != QStringLiteral("397"));
 }
 
 QTEST_APPLESS_MAIN(TestRowGrading)

@@ -48,7 +48,7 @@ QStringList placesAndNames(const QList<StandingRow> &standings)
     return lines;
 }
 
-// What a make writes into lstGMetric for a bar of whole centimetres.
+// What a make writes into GradedCentimetresColumn for a bar of whole centimetres.
 double gradedBar(const GradeFactors &factors, const QString &code, int bar)
 {
     const QString trimmed = Text::trimBlanks(code);
@@ -425,14 +425,14 @@ void TestStandings::matchesAPlainRanking()
     QStringList unplaced;
     QStringList unread; // M100: no group, so never placed
     for (int r = 0; r < sheet.vaulterCount(); ++r) {
-        const RecordCountBack read = readCountBack(sheet.item(MeetSheet::lstRecord, r));
-        if (matchAgeCode(Text::trimBlanks(sheet.item(MeetSheet::lstAge, r))).isEmpty())
-            unread << QStringLiteral("- ") + sheet.item(MeetSheet::lstName, r);
+        const RecordCountBack read = readCountBack(sheet.item(MeetSheet::RecordColumn, r));
+        if (matchAgeCode(Text::trimBlanks(sheet.item(MeetSheet::AgeColumn, r))).isEmpty())
+            unread << QStringLiteral("- ") + sheet.item(MeetSheet::NameColumn, r);
         else if (read.placed())
-            placed.push_back({Text::textToNumber(sheet.item(MeetSheet::lstGMetric, r)),
+            placed.push_back({Text::textToNumber(sheet.item(MeetSheet::GradedCentimetresColumn, r)),
                               read.attemptsAtCleared, read.misses, r});
         else
-            unplaced << QStringLiteral("NH ") + sheet.item(MeetSheet::lstName, r);
+            unplaced << QStringLiteral("NH ") + sheet.item(MeetSheet::NameColumn, r);
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Plain &a, const Plain &b) {
         return std::tie(b.graded, a.attempts, a.misses) < std::tie(a.graded, b.attempts, b.misses);
@@ -446,7 +446,7 @@ void TestStandings::matchesAPlainRanking()
                 std::tie(placed[i - 1].graded, placed[i - 1].attempts, placed[i - 1].misses))
             place = int(i) + 1;
         expected << QString::number(place) + QLatin1Char(' ') +
-                        sheet.item(MeetSheet::lstName, p.row);
+                        sheet.item(MeetSheet::NameColumn, p.row);
     }
     expected += unplaced;
     expected += unread;

@@ -8,7 +8,7 @@
 
 namespace {
 
-// What a make writes into lstGMetric for a bar: lstMetric read as a number, times
+// What a make writes into GradedCentimetresColumn for a bar: CentimetresColumn read as a number, times
 // the factor, rounded half to even. A whole number of centimetres reads back as
 // itself, so the bar goes in directly.
 double graded(double bar, double factor)

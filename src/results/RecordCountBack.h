@@ -34,7 +34,7 @@ struct RecordCountBack
     std::optional<ResultHeight> cleared() const;
 };
 
-// Reads a record as it stands in lstRecord; blanks at either end do not count.
+// Reads a record as it stands in RecordColumn; blanks at either end do not count.
 RecordCountBack readCountBack(const QString &record);
 // The same, leaving openingText empty when it is not wanted: the ranking itself
 // needs only the numbers.

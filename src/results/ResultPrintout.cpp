@@ -30,14 +30,14 @@ QString headerLine()
 bool printRow(const MeetSheet &sheet, int row, PrinterOps &printer)
 {
     // Passes and retirements as the field card shows them; the same length.
-    const QString record = RecordReading::shownText(sheet.item(MeetSheet::lstRecord, row));
+    const QString record = RecordReading::shownText(sheet.item(MeetSheet::RecordColumn, row));
     return printer.printNumber(row) && printer.printText(QStringLiteral(". "), PrintEnding::None) &&
-           printer.printText(sheet.item(MeetSheet::lstName, row), PrintEnding::NextZone) &&
-           printer.printText(sheet.item(MeetSheet::lstAge, row), PrintEnding::NextZone) &&
-           printer.printText(sheet.item(MeetSheet::lstFeet, row), PrintEnding::NextZone) &&
+           printer.printText(sheet.item(MeetSheet::NameColumn, row), PrintEnding::NextZone) &&
+           printer.printText(sheet.item(MeetSheet::AgeColumn, row), PrintEnding::NextZone) &&
+           printer.printText(sheet.item(MeetSheet::HeightColumn, row), PrintEnding::NextZone) &&
            printer.printText(record, PrintEnding::None) &&
            printer.printBlanks(qMax(0, RecordPlaces - int(record.size()))) &&
-           printer.printText(sheet.item(MeetSheet::lstGFeet, row), PrintEnding::EndOfLine);
+           printer.printText(sheet.item(MeetSheet::GradedHeightColumn, row), PrintEnding::EndOfLine);
 }
 
 bool printOnce(const MeetSheet &sheet, const QDate &today, PrinterOps &printer)

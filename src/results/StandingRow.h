@@ -29,7 +29,7 @@ struct StandingRow
     // The bar of the record's last "O": the opening text as typed with its
     // centimetres, or a "(H)" group's H with its feet and inches. None when unplaced.
     std::optional<ResultHeight> cleared;
-    // The sheet's lstGFeet (blanks trimmed) and lstGMetric read as a number, for a
+    // The sheet's GradedHeightColumn (blanks trimmed) and GradedCentimetresColumn read as a number, for a
     // placed vaulter; empty, with no centimetres, for everyone else.
     ResultHeight graded;
     // Attempts at the bar last cleared (1 for a first-time clearance); 0 when unplaced.
@@ -37,7 +37,7 @@ struct StandingRow
     // Misses up to the last "O" (those after it do not count); for an unplaced
     // vaulter every miss of the record.
     int misses = 0;
-    // lstRecord as the field card shows it: a pass as "-", a retirement as "r".
+    // RecordColumn as the field card shows it: a pass as "-", a retirement as "r".
     QString record;
     // Out of the competition: three misses in a row or retired (RecordReading).
     bool out = false;

@@ -16,7 +16,7 @@ class MeetSheet;
 //
 // Placed vaulters (a record holding an "O", an age code some group matches and a
 // height that reads plainly) come first, by graded centimetres
-// (lstGMetric read as a number), higher first. Equal graded heights are split by
+// (GradedCentimetresColumn read as a number), higher first. Equal graded heights are split by
 // count-back: fewer attempts at the bar last cleared, then fewer misses up to the
 // last clearance. Rows equal in all three share a place and the next place is
 // skipped (1, 2, 2, 4); they keep their jump order (MeetSheet::jumpOrder), so that

@@ -23,7 +23,7 @@ QList<UpNext> whoIsUp(const MeetSheet &sheet)
 {
     static const char *const Calls[] = {"Up", "On deck", "In the hole"};
     const int rows = std::min(
-        {sheet.vaulterCount(), sheet.count(MeetSheet::lstName), sheet.count(MeetSheet::lstRecord)});
+        {sheet.vaulterCount(), sheet.count(MeetSheet::NameColumn), sheet.count(MeetSheet::RecordColumn)});
     const std::vector<int> order = sheet.jumpOrder().rowsInOrder(rows);
     QList<UpNext> calls;
     if (order.empty())
@@ -36,15 +36,15 @@ QList<UpNext> whoIsUp(const MeetSheet &sheet)
     }
     for (size_t step = 0; step < order.size() && calls.size() < 3; ++step) {
         const int row = order[(start + step) % order.size()];
-        const QString record = sheet.item(MeetSheet::lstRecord, row);
+        const QString record = sheet.item(MeetSheet::RecordColumn, row);
         if (RecordReading::isOut(record))
             continue;
         UpNext up;
         up.call = QString::fromLatin1(Calls[calls.size()]);
         up.sheetRow = row;
-        up.name = sheet.item(MeetSheet::lstName, row);
-        up.bar = Text::trimBlanks(sheet.item(MeetSheet::lstFeet, row));
-        up.attempt = RecordReading::nextAttempt(record, sheet.item(MeetSheet::lstMetric, row));
+        up.name = sheet.item(MeetSheet::NameColumn, row);
+        up.bar = Text::trimBlanks(sheet.item(MeetSheet::HeightColumn, row));
+        up.attempt = RecordReading::nextAttempt(record, sheet.item(MeetSheet::CentimetresColumn, row));
         calls.append(up);
     }
     return calls;

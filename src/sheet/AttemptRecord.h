@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// The text of a row's lstRecord: the opening text, then marks ("O", "X", "P" for a
+// The text of a row's RecordColumn: the opening text, then marks ("O", "X", "P" for a
 // pass, "R" for a retirement), then height groups " (H) " each followed by their
 // marks. These functions give the
 // record to store after a click; reading and writing the row is the caller's job.

@@ -37,20 +37,6 @@ public:
         RecordColumn,
     };
     static constexpr int ColumnCount = 12;
-    // The names the columns had before the rows became VaulterRows, kept while code
-    // written against them is brought over.
-    static constexpr Column lstDelete = DeleteColumn;
-    static constexpr Column lstNumbers = NumberColumn;
-    static constexpr Column lstName = NameColumn;
-    static constexpr Column lstAge = AgeColumn;
-    static constexpr Column lstFeet = HeightColumn;
-    static constexpr Column lstMetric = CentimetresColumn;
-    static constexpr Column lstGFeet = GradedHeightColumn;
-    static constexpr Column lstGMetric = GradedCentimetresColumn;
-    static constexpr Column lstMake = MakeColumn;
-    static constexpr Column lstMiss = MissColumn;
-    static constexpr Column lstUndo = UndoColumn;
-    static constexpr Column lstRecord = RecordColumn;
 
     // The seven columns that hold a vaulter's data and move with the row when the
     // sheet sorts: the number, the marker columns and Del stay where they are.

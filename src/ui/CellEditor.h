@@ -32,7 +32,7 @@ protected:
 private:
     void offer();
 
-    MeetSheet::Column m_column = MeetSheet::lstName;
+    MeetSheet::Column m_column = MeetSheet::NameColumn;
     int m_row = -1;
     QString m_original;
 };

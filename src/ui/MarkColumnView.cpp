@@ -4,7 +4,7 @@
 namespace {
 
 // Its rows and height are those of the "O" column beside it.
-constexpr MeetSheet::Column RowsOf = MeetSheet::lstMake;
+constexpr MeetSheet::Column RowsOf = MeetSheet::MakeColumn;
 
 } // namespace
 

@@ -138,20 +138,20 @@ struct ColumnPlace
     QColor background;
 };
 const ColumnPlace ColumnPlaces[] = {
-    {MeetSheet::lstName, 2400, 1575, {}},   {MeetSheet::lstAge, 4080, 495, {}},
-    {MeetSheet::lstFeet, 4680, 615, {}},    {MeetSheet::lstMetric, 5400, 735, {}},
-    {MeetSheet::lstGFeet, 6240, 975, {}},   {MeetSheet::lstGMetric, 7320, 735, {}},
-    {MeetSheet::lstNumbers, 2040, 375, {}}, {MeetSheet::lstDelete, 1680, 375, Red},
-    {MeetSheet::lstMake, 8160, 255, Green}, {MeetSheet::lstMiss, 8400, 255, Yellow},
-    {MeetSheet::lstUndo, 8640, 255, Teal},  {MeetSheet::lstRecord, 9000, 6255, {}},
+    {MeetSheet::NameColumn, 2400, 1575, {}},   {MeetSheet::AgeColumn, 4080, 495, {}},
+    {MeetSheet::HeightColumn, 4680, 615, {}},    {MeetSheet::CentimetresColumn, 5400, 735, {}},
+    {MeetSheet::GradedHeightColumn, 6240, 975, {}},   {MeetSheet::GradedCentimetresColumn, 7320, 735, {}},
+    {MeetSheet::NumberColumn, 2040, 375, {}}, {MeetSheet::DeleteColumn, 1680, 375, Red},
+    {MeetSheet::MakeColumn, 8160, 255, Green}, {MeetSheet::MissColumn, 8400, 255, Yellow},
+    {MeetSheet::UndoColumn, 8640, 255, Teal},  {MeetSheet::RecordColumn, 9000, 6255, {}},
 };
 
 // The columns in the order Tab goes through them, left to right but for the
 // numbers and "Del".
 constexpr MeetSheet::Column TabOrderColumns[] = {
-    MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,    MeetSheet::lstMetric,
-    MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstNumbers, MeetSheet::lstDelete,
-    MeetSheet::lstMake,  MeetSheet::lstMiss,    MeetSheet::lstUndo,    MeetSheet::lstRecord,
+    MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,    MeetSheet::CentimetresColumn,
+    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::NumberColumn, MeetSheet::DeleteColumn,
+    MeetSheet::MakeColumn,  MeetSheet::MissColumn,    MeetSheet::UndoColumn,    MeetSheet::RecordColumn,
 };
 
 void setTextIfDifferent(QLineEdit *box, const QString &text)
@@ -537,12 +537,12 @@ void VaultrixWindow::placeInSheet(QWidget *view, int left, int width, MeetSheet:
 void VaultrixWindow::setMarkerColumnTips()
 {
     const std::pair<MeetSheet::Column, QString> columnTips[] = {
-        {MeetSheet::lstMake, tr("O: a cleared attempt. Click a vaulter's O to record it; the "
+        {MeetSheet::MakeColumn, tr("O: a cleared attempt. Click a vaulter's O to record it; the "
                                 "vaulter is graded again and the meet is saved.")},
-        {MeetSheet::lstMiss, tr("X: a failed attempt. Click a vaulter's X to record it.")},
-        {MeetSheet::lstUndo,
+        {MeetSheet::MissColumn, tr("X: a failed attempt. Click a vaulter's X to record it.")},
+        {MeetSheet::UndoColumn,
          tr("~: undo. Click a vaulter's ~ to take back the last O or X of the record.")},
-        {MeetSheet::lstDelete,
+        {MeetSheet::DeleteColumn,
          tr("Del: remove the vaulter from the sheet. You are asked before anything goes.")},
     };
     for (const auto &[column, tip] : columnTips)
@@ -978,12 +978,12 @@ void VaultrixWindow::buildPassAndRetireColumns()
     constexpr int RecordLeft = 9480;
     m_passColumn = new MarkColumnView(sheet, QStringLiteral("-"), Grey, m_sheetCanvas);
     m_passColumn->setObjectName(QStringLiteral("lstPass"));
-    placeInSheet(m_passColumn, PassLeft, MarkWidth, MeetSheet::lstMake);
+    placeInSheet(m_passColumn, PassLeft, MarkWidth, MeetSheet::MakeColumn);
     m_retireColumn = new MarkColumnView(sheet, QStringLiteral("r"), Orange, m_sheetCanvas);
     m_retireColumn->setObjectName(QStringLiteral("lstRetire"));
-    placeInSheet(m_retireColumn, RetireLeft, MarkWidth, MeetSheet::lstMake);
-    placeInSheet(m_columns[MeetSheet::lstRecord], RecordLeft, SheetRightTwips - RecordLeft,
-                 MeetSheet::lstMake);
+    placeInSheet(m_retireColumn, RetireLeft, MarkWidth, MeetSheet::MakeColumn);
+    placeInSheet(m_columns[MeetSheet::RecordColumn], RecordLeft, SheetRightTwips - RecordLeft,
+                 MeetSheet::MakeColumn);
     connect(m_passColumn, &MarkColumnView::markRequested, this, [this](int row) {
         runCommand([this, row] { m_session.RecordPass(row); });
         m_passColumn->setFocus(Qt::OtherFocusReason);
@@ -998,11 +998,11 @@ void VaultrixWindow::buildPassAndRetireColumns()
     m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
                                   "the place earned so far.") +
                                QLatin1Char('\n') + columnKeysHelp());
-    for (MeetSheet::Column column : {MeetSheet::lstMake, MeetSheet::lstMiss, MeetSheet::lstUndo})
+    for (MeetSheet::Column column : {MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn})
         m_columns[column]->installEventFilter(this);
-    setTabOrder(m_columns[MeetSheet::lstUndo], m_passColumn);
+    setTabOrder(m_columns[MeetSheet::UndoColumn], m_passColumn);
     setTabOrder(m_passColumn, m_retireColumn);
-    setTabOrder(m_retireColumn, m_columns[MeetSheet::lstRecord]);
+    setTabOrder(m_retireColumn, m_columns[MeetSheet::RecordColumn]);
 }
 
 // The box that corrects a name or an age code in place.
@@ -1010,7 +1010,7 @@ void VaultrixWindow::buildCellEditor()
 {
     MeetSheet &sheet = m_session.sheet();
     m_cellEditor = new CellEditor(m_sheetCanvas);
-    for (MeetSheet::Column column : {MeetSheet::lstName, MeetSheet::lstAge}) {
+    for (MeetSheet::Column column : {MeetSheet::NameColumn, MeetSheet::AgeColumn}) {
         connect(m_columns[column], &SheetColumnView::rowEditRequested, this,
                 &VaultrixWindow::editCell);
         m_columns[column]->setToolTip(
@@ -1023,7 +1023,7 @@ void VaultrixWindow::buildCellEditor()
     connect(m_cellEditor, &CellEditor::textOffered, this,
             [this](MeetSheet::Column column, int row, const QString &text) {
                 runCommand([this, column, row, text] {
-                    if (column == MeetSheet::lstName)
+                    if (column == MeetSheet::NameColumn)
                         m_session.editName(row, text);
                     else
                         m_session.editAgeCode(row, text);
@@ -1038,8 +1038,8 @@ bool VaultrixWindow::markKeyPressed(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *view = qobject_cast<SheetColumnView *>(watched);
-    if (!view || (view->column() != MeetSheet::lstMake && view->column() != MeetSheet::lstMiss &&
-                  view->column() != MeetSheet::lstUndo))
+    if (!view || (view->column() != MeetSheet::MakeColumn && view->column() != MeetSheet::MissColumn &&
+                  view->column() != MeetSheet::UndoColumn))
         return false;
     const QString text = static_cast<QKeyEvent *>(event)->text();
     const bool pass = text == QLatin1String("-");
@@ -1150,7 +1150,7 @@ void VaultrixWindow::stepColumn(MeetSheet::Column column, int row)
     // without running its command.
     m_keepColumnFocus = true;
     runCommand([this, column, row] {
-        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::lstName : column, row);
+        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::NameColumn : column, row);
     });
     m_keepColumnFocus = false;
     const QRect cell = view->rowRect(row);
@@ -1197,7 +1197,7 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
         if (key == Qt::Key_Escape) {
             m_txtChangeHeight->setText(m_heightEditor.text());
             warn(m_txtChangeHeight, readHeightText(m_txtChangeHeight->text()));
-            m_columns[MeetSheet::lstFeet]->setFocus(Qt::OtherFocusReason);
+            m_columns[MeetSheet::HeightColumn]->setFocus(Qt::OtherFocusReason);
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -226,9 +226,9 @@ void TestCommandLine::meetFileIsTheOneShown()
         {"Di Eve", "G12", "8-0", "243.84", " 11-0.28", "336", "8-0"},
     };
     QCOMPARE(SheetRows::rowsOf(sheet), expected);
-    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral(" 2"));
+    QCOMPARE(sheet.item(MeetSheet::NumberColumn, 1), QStringLiteral(" 2"));
     // The columns on screen are sized for the two rows read.
-    QCOMPARE(window.columnView(MeetSheet::lstName)->height(), qRound((2 * 200 + 200) / 15.0));
+    QCOMPARE(window.columnView(MeetSheet::NameColumn)->height(), qRound((2 * 200 + 200) / 15.0));
     QVERIFY2(window.statusBar()->currentMessage().contains(QDir::toNativeSeparators(finalPath)),
              qPrintable(window.statusBar()->currentMessage()));
     QCOMPARE(readBytes(DataLocation::datedMeetPath(MeetDay)), TodaysMeet);
@@ -246,7 +246,7 @@ void TestCommandLine::missingMeetFileKeepsTodaysMeet()
     commandLine.applyTo(window);
 
     QCOMPARE(window.session().sheet().vaulterCount(), 1);
-    QCOMPARE(window.session().sheet().item(MeetSheet::lstName, 0), QStringLiteral("Ann Lee"));
+    QCOMPARE(window.session().sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Ann Lee"));
     const QString message = window.statusBar()->currentMessage();
     QVERIFY2(message.contains(QDir::toNativeSeparators(missing)), qPrintable(message));
 }

@@ -61,8 +61,8 @@ int main(int argc, char *argv[])
     }
     // Five have cleared their opening height; the others have not yet.
     for (int row = 0; row < 5; ++row)
-        session.clickColumn(MeetSheet::lstMake, row);
-    session.clickColumn(MeetSheet::lstMiss, 5);
+        session.clickColumn(MeetSheet::MakeColumn, row);
+    session.clickColumn(MeetSheet::MissColumn, 5);
 
     const QStringList arguments = app.arguments();
     const int crowd =
@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
         session.entry().setHeightText(QString::fromLatin1(Heights[i % 6]));
         session.addVaulter();
         if (i % 4 != 3)
-            session.clickColumn(MeetSheet::lstMake, row);
+            session.clickColumn(MeetSheet::MakeColumn, row);
     }
     if (arguments.contains(QStringLiteral("--meet"))) {
         const QString name = arguments.value(arguments.indexOf(QStringLiteral("--meet")) + 1);
@@ -116,12 +116,12 @@ int main(int argc, char *argv[])
             app.quit();
         } else if (command == QLatin1String("make") && words.size() == 3) {
             const int row = words.at(1).toInt();
-            session.clickColumn(MeetSheet::lstFeet, row);
+            session.clickColumn(MeetSheet::HeightColumn, row);
             session.sheet().applyHeight(session.sheet().currentRow(), words.at(2).trimmed());
-            session.clickColumn(MeetSheet::lstMake, row);
+            session.clickColumn(MeetSheet::MakeColumn, row);
             print(QStringLiteral("MADE %1 %2")
                       .arg(row)
-                      .arg(session.sheet().item(MeetSheet::lstGFeet, row).trimmed()));
+                      .arg(session.sheet().item(MeetSheet::GradedHeightColumn, row).trimmed()));
         } else {
             print(QStringLiteral("UNKNOWN %1").arg(command));
         }

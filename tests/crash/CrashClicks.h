@@ -30,20 +30,20 @@ inline void click(MeetSession &session, qint64 number)
         session.addVaulter();
         break;
     case 1:
-        session.clickColumn(MeetSheet::lstMiss, last);
+        session.clickColumn(MeetSheet::MissColumn, last);
         break;
     case 2:
     case 4:
-        session.clickColumn(MeetSheet::lstMake, last);
+        session.clickColumn(MeetSheet::MakeColumn, last);
         break;
     case 3:
-        session.clickColumn(MeetSheet::lstUndo, last);
+        session.clickColumn(MeetSheet::UndoColumn, last);
         break;
     default:
         if (last >= 3)
-            session.clickColumn(MeetSheet::lstDelete, 0);
+            session.clickColumn(MeetSheet::DeleteColumn, 0);
         else
-            session.clickColumn(MeetSheet::lstMiss, last);
+            session.clickColumn(MeetSheet::MissColumn, last);
         break;
     }
 }

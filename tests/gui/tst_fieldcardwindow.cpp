@@ -62,7 +62,7 @@ private:
     void addVaulter(const QString &name, const QString &age, const QString &height);
     void click(QWidget *view, int row);
     void clickColumn(MeetSheet::Column column, int row);
-    QString record(int row) { return sheet().item(MeetSheet::lstRecord, row); }
+    QString record(int row) { return sheet().item(MeetSheet::RecordColumn, row); }
     MeetSheet &sheet() { return m_window->session().sheet(); }
     SheetColumnView *view(MeetSheet::Column column) { return m_window->columnView(column); }
 
@@ -139,13 +139,13 @@ void TestFieldCardWindow::passAndRetirementByMouse()
 
     click(m_window->passColumn(), 0);
     QCOMPARE(record(0), QStringLiteral("12-6P"));
-    clickColumn(MeetSheet::lstMiss, 1);
+    clickColumn(MeetSheet::MissColumn, 1);
     click(m_window->retireColumn(), 1);
     QCOMPARE(record(1), QStringLiteral("11XR"));
     QVERIFY(todaysFile().contains(">12-6P\r\n"));
     QVERIFY(todaysFile().contains(">11XR\r\n"));
     // "~" takes back a pass like any mark.
-    clickColumn(MeetSheet::lstUndo, 0);
+    clickColumn(MeetSheet::UndoColumn, 0);
     QCOMPARE(record(0), QStringLiteral("12-6"));
     // Below the last row there is nothing to click.
     click(m_window->passColumn(), 5);
@@ -171,8 +171,8 @@ void TestFieldCardWindow::passAndRetirementByKeys()
     QCOMPARE(record(0), QStringLiteral("12-6P"));
 
     // In the "X" column, "-" and "r" record a pass and a retirement for its row.
-    SheetColumnView *misses = view(MeetSheet::lstMiss);
-    clickColumn(MeetSheet::lstMiss, 0);
+    SheetColumnView *misses = view(MeetSheet::MissColumn);
+    clickColumn(MeetSheet::MissColumn, 0);
     QCOMPARE(record(0), QStringLiteral("12-6P (381) X"));
     misses->setFocus();
     QTest::keyClick(misses, Qt::Key_Minus);
@@ -184,7 +184,7 @@ void TestFieldCardWindow::passAndRetirementByKeys()
     QCOMPARE(record(0), QStringLiteral("12-6P (381) XP (381) R"));
 
     // Tab goes on from "~" to "-", "r" and the record.
-    view(MeetSheet::lstUndo)->setFocus();
+    view(MeetSheet::UndoColumn)->setFocus();
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), pass);
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -199,22 +199,22 @@ void TestFieldCardWindow::markAfterOutIsAskedInTheWindow()
 {
     addVaulter("Mia Rossi", "W42", "12-6");
     for (int i = 0; i < 2; ++i)
-        clickColumn(MeetSheet::lstMiss, 0);
+        clickColumn(MeetSheet::MissColumn, 0);
     click(m_window->passColumn(), 0);
-    clickColumn(MeetSheet::lstMiss, 0);
+    clickColumn(MeetSheet::MissColumn, 0);
     QCOMPARE(record(0), QStringLiteral("12-6XXP (381) X"));
     QVERIFY(m_prompts.isEmpty());
 
     // Asked and refused: nothing recorded, nothing saved beyond what was.
     const QByteArray before = todaysFile();
-    clickColumn(MeetSheet::lstMake, 0);
+    clickColumn(MeetSheet::MakeColumn, 0);
     QCOMPARE(m_prompts, QStringList{"Mia Rossi is out after three misses. Record a make anyway?"});
     QCOMPARE(record(0), QStringLiteral("12-6XXP (381) X"));
     QCOMPARE(todaysFile(), before);
     QCOMPARE(m_window->statusBar()->currentMessage(), QString());
     // Asked and accepted.
     m_answer = true;
-    clickColumn(MeetSheet::lstMake, 0);
+    clickColumn(MeetSheet::MakeColumn, 0);
     QCOMPARE(m_prompts.size(), 2);
     QCOMPARE(record(0), QStringLiteral("12-6XXP (381) XO"));
     QVERIFY(todaysFile().contains(">12-6XXP (381) XO\r\n"));
@@ -234,10 +234,10 @@ void TestFieldCardWindow::upOnDeckInTheHole()
     };
     QVERIFY(shows("Up: Ann Lee, 12-6, 1st attempt\nOn deck: Bob Hart, 12-6, 1st attempt\n"
                   "In the hole: Cy Dee, 10, 1st attempt"));
-    clickColumn(MeetSheet::lstMiss, 0);
+    clickColumn(MeetSheet::MissColumn, 0);
     QVERIFY(shows("Up: Bob Hart, 12-6, 1st attempt\nOn deck: Cy Dee, 10, 1st attempt\n"
                   "In the hole: Ann Lee, 12-6, 2nd attempt"));
-    clickColumn(MeetSheet::lstMake, 1);
+    clickColumn(MeetSheet::MakeColumn, 1);
     QVERIFY(shows("Up: Cy Dee, 10, 1st attempt\nOn deck: Ann Lee, 12-6, 2nd attempt\n"
                   "In the hole: Bob Hart, 12-6, 1st attempt"));
     click(m_window->retireColumn(), 2);
@@ -261,23 +261,23 @@ void TestFieldCardWindow::jumpOrderButtonPutsTheSheetBack()
     addVaulter("Ann Lee", "M37", "12-6");
     addVaulter("Max Po", "M50", "11");
     QTest::mouseClick(m_window->findChild<QPushButton *>("cmdName"), Qt::LeftButton);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann Lee", "Max Po", "Zoe Li"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Ann Lee", "Max Po", "Zoe Li"}));
     // Sorted or not, the file's lines are the jump order.
     QVERIFY(todaysFile().startsWith("Zoe Li>"));
     QTest::mouseClick(m_window->findChild<QPushButton *>("cmdJump"), Qt::LeftButton);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe Li", "Ann Lee", "Max Po"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Zoe Li", "Ann Lee", "Max Po"}));
     // The menu's Ctrl+J does it too.
     QTest::mouseClick(m_window->findChild<QPushButton *>("cmdFeet"), Qt::LeftButton);
-    QCOMPARE(sheet().item(MeetSheet::lstName, 0), QStringLiteral("Ann Lee"));
+    QCOMPARE(sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Ann Lee"));
     QTest::keyClick(m_window.get(), Qt::Key_J, Qt::ControlModifier);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe Li", "Ann Lee", "Max Po"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Zoe Li", "Ann Lee", "Max Po"}));
 }
 
 void TestFieldCardWindow::nameCorrectedByDoubleClick()
 {
     addVaulter("Mia Rosi", "W42", "12-6");
-    clickColumn(MeetSheet::lstMake, 0);
-    SheetColumnView *names = view(MeetSheet::lstName);
+    clickColumn(MeetSheet::MakeColumn, 0);
+    SheetColumnView *names = view(MeetSheet::NameColumn);
     CellEditor *editor = m_window->cellEditor();
 
     // A slip: the official starts typing, then thinks better of it.
@@ -288,7 +288,7 @@ void TestFieldCardWindow::nameCorrectedByDoubleClick()
     QTest::keyClicks(editor, "Wrong");
     QTest::keyClick(editor, Qt::Key_Escape);
     QVERIFY(!editor->isVisible());
-    QCOMPARE(sheet().item(MeetSheet::lstName, 0), QStringLiteral("Mia Rosi"));
+    QCOMPARE(sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Mia Rosi"));
 
     QTest::mouseDClick(names, Qt::LeftButton, {}, names->rowRect(0).center());
     QTest::keyClick(editor, Qt::Key_End);
@@ -297,7 +297,7 @@ void TestFieldCardWindow::nameCorrectedByDoubleClick()
     QCOMPARE(editor->text(), QStringLiteral("Mia Rossi")); // ">" never gets in
     QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(!editor->isVisible());
-    QCOMPARE(sheet().item(MeetSheet::lstName, 0), QStringLiteral("Mia Rossi"));
+    QCOMPARE(sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Mia Rossi"));
     QCOMPARE(record(0), QStringLiteral("12-6O"));
     QVERIFY(todaysFile().startsWith("Mia Rossi>W42>12-6>381>"));
     QVERIFY(todaysFile().endsWith(">12-6O\r\n"));
@@ -309,49 +309,49 @@ void TestFieldCardWindow::sortWhileCorrecting()
 {
     addVaulter("Zoe Li", "W40", "10");
     addVaulter("Ann Lee", "M37", "12-6");
-    clickColumn(MeetSheet::lstName, 0);
-    view(MeetSheet::lstName)->setFocus();
-    QTest::keyClick(view(MeetSheet::lstName), Qt::Key_F2);
+    clickColumn(MeetSheet::NameColumn, 0);
+    view(MeetSheet::NameColumn)->setFocus();
+    QTest::keyClick(view(MeetSheet::NameColumn), Qt::Key_F2);
     CellEditor *editor = m_window->cellEditor();
     QCOMPARE(focused(), editor);
     QTest::keyClicks(editor, "Zoe Lim");
     QTest::mouseClick(m_window->findChild<QPushButton *>("cmdName"), Qt::LeftButton);
     // Leaving the box for the button kept the text first, on Zoe's row.
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Ann Lee", "Zoe Lim"}));
-    QTest::keyClick(view(MeetSheet::lstName), Qt::Key_F2);
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Ann Lee", "Zoe Lim"}));
+    QTest::keyClick(view(MeetSheet::NameColumn), Qt::Key_F2);
     QTest::keyClicks(editor, "Ann X");
     QTest::keyClick(editor, Qt::Key_J, Qt::ControlModifier);
     QVERIFY(!editor->isVisible());
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(sheet().items(MeetSheet::lstName), (QStringList{"Zoe Lim", "Ann Lee"}));
+    QCOMPARE(sheet().items(MeetSheet::NameColumn), (QStringList{"Zoe Lim", "Ann Lee"}));
 }
 
 void TestFieldCardWindow::ageCodeCorrectedWithF2()
 {
     addVaulter("Mia Rossi", "W37", "12-6");
-    clickColumn(MeetSheet::lstMake, 0);
-    const QString graded = sheet().item(MeetSheet::lstGMetric, 0);
-    SheetColumnView *ages = view(MeetSheet::lstAge);
+    clickColumn(MeetSheet::MakeColumn, 0);
+    const QString graded = sheet().item(MeetSheet::GradedCentimetresColumn, 0);
+    SheetColumnView *ages = view(MeetSheet::AgeColumn);
     CellEditor *editor = m_window->cellEditor();
 
-    clickColumn(MeetSheet::lstAge, 0);
+    clickColumn(MeetSheet::AgeColumn, 0);
     ages->setFocus();
     QTest::keyClick(ages, Qt::Key_F2);
     QCOMPARE(focused(), editor);
     QTest::keyClicks(editor, "X47");
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(sheet().item(MeetSheet::lstAge, 0), QStringLiteral("W37"));
+    QCOMPARE(sheet().item(MeetSheet::AgeColumn, 0), QStringLiteral("W37"));
     QVERIFY(m_window->statusBar()->currentMessage().contains("X47 matches no age group"));
 
     ages->setFocus();
     QTest::keyClick(ages, Qt::Key_F2);
     QTest::keyClicks(editor, "W47");
     QTest::keyClick(editor, Qt::Key_Enter);
-    QCOMPARE(sheet().item(MeetSheet::lstAge, 0), QStringLiteral("W47"));
-    QVERIFY(sheet().item(MeetSheet::lstGMetric, 0) != graded);
+    QCOMPARE(sheet().item(MeetSheet::AgeColumn, 0), QStringLiteral("W47"));
+    QVERIFY(sheet().item(MeetSheet::GradedCentimetresColumn, 0) != graded);
     QCOMPARE(record(0), QStringLiteral("12-6O"));
     QVERIFY(todaysFile().startsWith("Mia Rossi>W47>12-6>381>"));
-    QVERIFY(todaysFile().contains(">" + sheet().item(MeetSheet::lstGMetric, 0).toUtf8() +
+    QVERIFY(todaysFile().contains(">" + sheet().item(MeetSheet::GradedCentimetresColumn, 0).toUtf8() +
                                   ">12-6O\r\n"));
 }
 

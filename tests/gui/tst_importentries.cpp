@@ -125,10 +125,10 @@ void TestImportEntries::previewThenAdd()
     // Added as Add adds them: graded from the factors, the opening record, in order.
     MeetSheet &sheet = window->session().sheet();
     QCOMPARE(sheet.vaulterCount(), 3);
-    QCOMPARE(sheet.items(MeetSheet::lstName), (QStringList{"Ann Lee", "Mia Rossi; jr", "Dot Gee"}));
-    QCOMPARE(sheet.items(MeetSheet::lstMetric), (QStringList{"381", "289.56", "259.08"}));
-    QCOMPARE(sheet.items(MeetSheet::lstGMetric).first(), QStringLiteral("397"));
-    QCOMPARE(sheet.items(MeetSheet::lstRecord), (QStringList{"12-6", "9-6", "8-6"}));
+    QCOMPARE(sheet.items(MeetSheet::NameColumn), (QStringList{"Ann Lee", "Mia Rossi; jr", "Dot Gee"}));
+    QCOMPARE(sheet.items(MeetSheet::CentimetresColumn), (QStringList{"381", "289.56", "259.08"}));
+    QCOMPARE(sheet.items(MeetSheet::GradedCentimetresColumn).first(), QStringLiteral("397"));
+    QCOMPARE(sheet.items(MeetSheet::RecordColumn), (QStringList{"12-6", "9-6", "8-6"}));
     QCOMPARE(name->text(), QStringLiteral("Half typ"));
     // Saved at once, each vaulter a line of today's file.
     const QByteArray saved = readBytes(DataLocation::datedMeetPath(MeetDay));

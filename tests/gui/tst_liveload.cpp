@@ -110,7 +110,7 @@ std::vector<std::vector<double>> clickThrough(const std::vector<VaultrixWindow *
     size_t slot = 0;
     for (int i = 0; i < Clicks; ++i) {
         const int row = (i * 61) % Rows;
-        const MeetSheet::Column column = i % 4 == 3 ? MeetSheet::lstMiss : MeetSheet::lstMake;
+        const MeetSheet::Column column = i % 4 == 3 ? MeetSheet::MissColumn : MeetSheet::MakeColumn;
         for (size_t w = 0; w < windows.size(); ++w) {
             SheetColumnView *view = windows[w]->columnView(column);
             const QPoint point(view->width() / 2, SheetColumnView::rowTop(row) + 3);

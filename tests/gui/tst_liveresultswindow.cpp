@@ -30,9 +30,9 @@ const QDate MeetDay(2010, 12, 5);
 // cell's editor, then a click on Make.
 void makeAt(MeetSession &session, int row, const QString &height)
 {
-    session.clickColumn(MeetSheet::lstFeet, row);
+    session.clickColumn(MeetSheet::HeightColumn, row);
     session.sheet().applyHeight(session.sheet().currentRow(), height);
-    session.clickColumn(MeetSheet::lstMake, row);
+    session.clickColumn(MeetSheet::MakeColumn, row);
 }
 
 QAction *action(const VaultrixWindow &window, const char *name)
@@ -119,7 +119,7 @@ void TestLiveResultsWindow::sharingFollowsTheSheet()
 
     const QByteArray tag = RawHttp::get(port, "/standings.json").header("etag");
     makeAt(m_window->session(), 0, QStringLiteral("13-6"));
-    const QString graded = m_window->session().sheet().item(MeetSheet::lstGFeet, 0).trimmed();
+    const QString graded = m_window->session().sheet().item(MeetSheet::GradedHeightColumn, 0).trimmed();
     QVERIFY(!graded.isEmpty());
     // Gathered, encoded and swapped in without anything asking for it.
     QTRY_VERIFY(RawHttp::get(port, "/standings.json", "If-None-Match: " + tag + "\r\n").status ==

@@ -189,7 +189,7 @@ void TestMeetDay::preparedEntriesTakenThenTheFirstClickSavesToday()
     QVERIFY(!QFileInfo::exists(DataLocation::datedMeetPath(MeetDay)));
 
     // A make on Bob saves the meet into today's file; the prepared file stays.
-    SheetColumnView *make = window->columnView(MeetSheet::lstMake);
+    SheetColumnView *make = window->columnView(MeetSheet::MakeColumn);
     QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(1).center());
     QCOMPARE(
         readBytes(DataLocation::datedMeetPath(MeetDay)),
@@ -247,7 +247,7 @@ void TestMeetDay::openRecentListsTheLastFive()
     window->session().newMeet();
     emit window->recentMenu()->aboutToShow();
     window->recentMenu()->actions().at(3)->trigger();
-    QCOMPARE(window->session().sheet().items(MeetSheet::lstName), QStringList{"Vaulter 4"});
+    QCOMPARE(window->session().sheet().items(MeetSheet::NameColumn), QStringList{"Vaulter 4"});
     // A file gone from disk is left out.
     QVERIFY(QFile::remove(m_home->filePath(QStringLiteral("meet 6.meet"))));
     emit window->recentMenu()->aboutToShow();

@@ -117,11 +117,11 @@ void TestMendedFaults::editorAfterSort()
     const MeetSheet &sheet = window->session().sheet();
     auto *editor = window->findChild<QLineEdit *>("txtChangeHeight");
 
-    click(*window, MeetSheet::lstName, row);
-    const QString before = sheet.item(MeetSheet::lstName, row);
+    click(*window, MeetSheet::NameColumn, row);
+    const QString before = sheet.item(MeetSheet::NameColumn, row);
     QTest::mouseClick(window->findChild<QPushButton *>(sortButton), Qt::LeftButton);
 
-    QCOMPARE(sheet.item(MeetSheet::lstName, row), nowInRow);
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, row), nowInRow);
     QVERIFY(before != nowInRow);
     QCOMPARE(sheet.currentRow(), row);
     QCOMPARE(window->heightEditor().top(), row * 200 + 830);
@@ -167,7 +167,7 @@ void TestMendedFaults::binaryFileRefusedByOpenMeet()
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const MeetSheet &sheet = window->session().sheet();
-    click(*window, MeetSheet::lstMiss, 1);
+    click(*window, MeetSheet::MissColumn, 1);
     const SheetRows::Rows before = SheetRows::rowsOf(sheet);
     QCOMPARE(before.size(), 3);
 
@@ -184,7 +184,7 @@ void TestMendedFaults::binaryFileRefusedByOpenMeet()
     QCOMPARE(readBytes(chosen), bytes);
 
     // The next make saves the meet that is on the sheet.
-    click(*window, MeetSheet::lstMake, 0);
+    click(*window, MeetSheet::MakeColumn, 0);
     const QByteArray saved = readBytes(todays);
     QVERIFY(!saved.contains('\0'));
     QCOMPARE(saved.count('\n'), 3);
@@ -211,7 +211,7 @@ void TestMendedFaults::binaryFileRefusedAtStartUp()
     QTest::keyClicks(window->findChild<QLineEdit *>("txtHeight"), QStringLiteral("9-6"));
     QTest::mouseClick(window->findChild<QPushButton *>("cmdAdd"), Qt::LeftButton);
     QCOMPARE(sheet.vaulterCount(), 1);
-    click(*window, MeetSheet::lstMake, 0);
+    click(*window, MeetSheet::MakeColumn, 0);
     const QFileInfo today(todays);
     QCOMPARE(readBytes(today.dir().filePath(today.completeBaseName() + QStringLiteral(" (1).meet"))),
              photo);

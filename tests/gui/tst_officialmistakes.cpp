@@ -131,9 +131,9 @@ void TestOfficialMistakes::keysAfterAClickOnAMarkerChangeNoHeight_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("record");
-    QTest::newRow("O") << int(MeetSheet::lstMake) << "11-0O";
-    QTest::newRow("X") << int(MeetSheet::lstMiss) << "11-0X";
-    QTest::newRow("~") << int(MeetSheet::lstUndo) << "11-";
+    QTest::newRow("O") << int(MeetSheet::MakeColumn) << "11-0O";
+    QTest::newRow("X") << int(MeetSheet::MissColumn) << "11-0X";
+    QTest::newRow("~") << int(MeetSheet::UndoColumn) << "11-";
 }
 
 // Typing "o" after a click on O once made a height "13-0o".
@@ -148,15 +148,15 @@ void TestOfficialMistakes::keysAfterAClickOnAMarkerChangeNoHeight()
     SheetColumnView *view = window->columnView(MeetSheet::Column(column));
 
     QTest::mouseClick(view, Qt::LeftButton, {}, view->rowRect(1).center());
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), record);
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), record);
     QCOMPARE(focused(), view);
     const SheetRows::Rows clicked = SheetRows::rowsOf(sheet);
     const QByteArray saved = readBytes(todays());
     type(QStringLiteral("o13"));
 
     QCOMPARE(SheetRows::rowsOf(sheet), clicked);
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), QStringLiteral("11-0"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("335.28"));
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 1), QStringLiteral("11-0"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 1), QStringLiteral("335.28"));
     QCOMPARE(readBytes(todays()), saved);
 }
 
@@ -167,8 +167,8 @@ void TestOfficialMistakes::spaceActsOnTheHighlightedVaulter()
     auto window = openWindow();
     QVERIFY(window);
     const MeetSheet &sheet = window->session().sheet();
-    SheetColumnView *make = window->columnView(MeetSheet::lstMake);
-    SheetColumnView *names = window->columnView(MeetSheet::lstName);
+    SheetColumnView *make = window->columnView(MeetSheet::MakeColumn);
+    SheetColumnView *names = window->columnView(MeetSheet::NameColumn);
 
     // A make clicked for Ann leaves O's own row on Ann; then Bob is highlighted.
     QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(0).center());
@@ -178,26 +178,26 @@ void TestOfficialMistakes::spaceActsOnTheHighlightedVaulter()
     make->setFocus(Qt::TabFocusReason);
     QCOMPARE(make->cursorRow(), 1);
     press(Qt::Key_Space);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("11-0O"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0O"));
 
     // On to X and ~ with Tab: the row stays Bob's.
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), window->columnView(MeetSheet::lstMiss));
+    QCOMPARE(focused(), window->columnView(MeetSheet::MissColumn));
     press(Qt::Key_Return);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("11-0O (335) X"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0O (335) X"));
     press(Qt::Key_Tab);
     press(Qt::Key_Space);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("11-0O (335) "));
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0O (335) "));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
 
     // Up in a marker column moves the highlight to Ann and marks nothing.
     press(Qt::Key_Up);
     QCOMPARE(sheet.currentRow(), 0);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
     press(Qt::Key_Backtab);
     press(Qt::Key_Space);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O (381) X"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O (381) X"));
 }
 
 void TestOfficialMistakes::tabGoesNameAgeHeightAddAndNeverToAFactor()
@@ -240,8 +240,8 @@ void TestOfficialMistakes::tabSelectsTheOldText()
         press(Qt::Key_Return);
     }
     const MeetSheet &sheet = window->session().sheet();
-    QCOMPARE(sheet.items(MeetSheet::lstAge), QStringList({"W37", "M35"}));
-    QCOMPARE(sheet.items(MeetSheet::lstFeet), QStringList({"13-0", "8-0"}));
+    QCOMPARE(sheet.items(MeetSheet::AgeColumn), QStringList({"W37", "M35"}));
+    QCOMPARE(sheet.items(MeetSheet::HeightColumn), QStringList({"13-0", "8-0"}));
 
     // A part selected by the mouse before does not stop Tab selecting the whole.
     auto *age = window->findChild<QLineEdit *>("txtAge");
@@ -283,7 +283,7 @@ void TestOfficialMistakes::heightEditWaitsForConfirmation()
     auto window = openWindow();
     QVERIFY(window);
     const MeetSheet &sheet = window->session().sheet();
-    SheetColumnView *names = window->columnView(MeetSheet::lstName);
+    SheetColumnView *names = window->columnView(MeetSheet::NameColumn);
     QTest::mouseClick(names, Qt::LeftButton, {}, names->rowRect(1).center());
     auto *editor = window->findChild<TextBox *>("txtChangeHeight");
     QCOMPARE(focused(), editor);
@@ -302,9 +302,9 @@ void TestOfficialMistakes::heightEditWaitsForConfirmation()
     else
         QTest::mouseClick(names, Qt::LeftButton, {}, names->rowRect(0).center());
 
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), feet);
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), metric);
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 0), QStringLiteral("12-6"));
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 1), feet);
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 1), metric);
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("12-6"));
     // What the sheet shows is what the file holds.
     QVERIFY(readBytes(todays()).contains(">" + feet.toLatin1() + ">" + metric.toLatin1() + ">"));
     const bool refused = typed == QLatin1String("lts.json");
@@ -326,7 +326,7 @@ void TestOfficialMistakes::editorLiesExactlyOverItsRow()
     QVERIFY(writeBytes(todays(), TwoVaulters + TwoVaulters + TwoVaulters));
     auto window = openWindow();
     QVERIFY(window);
-    SheetColumnView *feet = window->columnView(MeetSheet::lstFeet);
+    SheetColumnView *feet = window->columnView(MeetSheet::HeightColumn);
     auto *editor = window->findChild<QLineEdit *>("txtChangeHeight");
     for (int row : {0, 1, 5}) {
         QTest::mouseClick(feet, Qt::LeftButton, {}, feet->rowRect(row).center());
@@ -403,7 +403,7 @@ void TestOfficialMistakes::openMeetRefusesAResultsFile()
              qPrintable(message));
     QVERIFY(m_prompts.isEmpty());
     // The next click moves no meet aside.
-    window->session().clickColumn(MeetSheet::lstMiss, 0);
+    window->session().clickColumn(MeetSheet::MissColumn, 0);
     QCOMPARE(QDir(DataLocation::dataDirectory()).entryList({"*.meet"}),
              QStringList{"2010-12-05.meet"});
 }
@@ -447,7 +447,7 @@ void TestOfficialMistakes::changesOnNoDiskAreNotDroppedUnasked()
     // Today's file becomes a folder: every save into it fails, also as root.
     QVERIFY(QFile::remove(todays()));
     QVERIFY(QDir().mkpath(todays()));
-    window->session().clickColumn(MeetSheet::lstMake, 0);
+    window->session().clickColumn(MeetSheet::MakeColumn, 0);
     QVERIFY(window->session().hasUnsavedChanges());
     const SheetRows::Rows marked = SheetRows::rowsOf(window->session().sheet());
 
@@ -470,7 +470,7 @@ void TestOfficialMistakes::changesOnNoDiskAreNotDroppedUnasked()
     QTest::mouseClick(window->findChild<QPushButton *>("file"), Qt::LeftButton);
     QVERIFY(m_prompts.isEmpty());
     QVERIFY(readBytes(todays()).startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
-    QCOMPARE(window->session().sheet().item(MeetSheet::lstName, 0), QStringLiteral("Cy Dee"));
+    QCOMPARE(window->session().sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Cy Dee"));
 }
 
 // Enter on the question before a removal once removed the vaulter.
@@ -484,7 +484,7 @@ void TestOfficialMistakes::removalQuestionAnswersNoOnEnter()
         shown = question->text();
         QTest::keyClick(question, Qt::Key_Return);
     });
-    SheetColumnView *remove = window->columnView(MeetSheet::lstDelete);
+    SheetColumnView *remove = window->columnView(MeetSheet::DeleteColumn);
     QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rowRect(1).center());
     QCOMPARE(shown, QStringLiteral("Are you sure you want to delete Bob Hart?"));
     QCOMPARE(window->session().sheet().vaulterCount(), 2);

@@ -123,14 +123,14 @@ void TestPublishedResults::clickRow(MeetSheet::Column column, int row)
 // A height edited in place: the feet cell clicked, the new height typed, Enter.
 void TestPublishedResults::editHeight(int row, const QString &text)
 {
-    clickRow(MeetSheet::lstFeet, row);
+    clickRow(MeetSheet::HeightColumn, row);
     auto *editor = m_window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight"));
     QVERIFY(editor && editor->isVisible());
     editor->setFocus();
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(sheet().item(MeetSheet::lstFeet, row), text);
+    QCOMPARE(sheet().item(MeetSheet::HeightColumn, row), text);
 }
 
 QStringList TestPublishedResults::standings() const
@@ -172,7 +172,7 @@ void TestPublishedResults::entryIsRefused()
 
     addVaulter(QStringLiteral("Ben Small"), QStringLiteral("B8"), QStringLiteral("10-0"));
     QCOMPARE(sheet().vaulterCount(), 1);
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 0), QStringLiteral("884"));
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("884"));
 
     addVaulter(QStringLiteral("Jo Mistake"), age, height);
     QCOMPARE(sheet().vaulterCount(), 1);
@@ -190,8 +190,8 @@ void TestPublishedResults::entryIsRefused()
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")),
                       Qt::LeftButton);
     QCOMPARE(sheet().vaulterCount(), 2);
-    QCOMPARE(sheet().item(MeetSheet::lstName, 1), QStringLiteral("Jo Mistake"));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 1), QStringLiteral("397"));
+    QCOMPARE(sheet().item(MeetSheet::NameColumn, 1), QStringLiteral("Jo Mistake"));
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 1), QStringLiteral("397"));
 }
 
 void TestPublishedResults::heightsInOfficialsForms_data()
@@ -217,12 +217,12 @@ void TestPublishedResults::heightsInOfficialsForms()
     addVaulter(QStringLiteral("Kid Tall"), QStringLiteral("M30"), height);
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("txtMeters"))->text(), centimetres);
     QCOMPARE(sheet().vaulterCount(), 1);
-    QCOMPARE(sheet().item(MeetSheet::lstMetric, 0), centimetres);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), height);
+    QCOMPARE(sheet().item(MeetSheet::CentimetresColumn, 0), centimetres);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 0), height);
     // M30's factor is 1: the grade is the height in whole centimetres.
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 0),
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 0),
              Text::numberToText(Text::roundHalfEven(Text::textToNumber(centimetres))));
-    clickRow(MeetSheet::lstMake, 0);
+    clickRow(MeetSheet::MakeColumn, 0);
     const QList<StandingRow> rows =
         computeStandings(m_window->session().sheet(), m_window->session().factors());
     QCOMPARE(rows.first().cleared->text, height);
@@ -233,27 +233,27 @@ void TestPublishedResults::undoneMakeTakesItsGradeAndPlace()
 {
     addVaulter(QStringLiteral("Al Lee"), QStringLiteral("M37"), QStringLiteral("12-6"));
     addVaulter(QStringLiteral("Bo Ray"), QStringLiteral("M30"), QStringLiteral("12-6"));
-    clickRow(MeetSheet::lstMake, 0); // 381 x 1.041 = 396.6 -> 397
-    clickRow(MeetSheet::lstMake, 1); // 381
+    clickRow(MeetSheet::MakeColumn, 0); // 381 x 1.041 = 396.6 -> 397
+    clickRow(MeetSheet::MakeColumn, 1); // 381
     QCOMPARE(standings(), (QStringList{"1 Al Lee", "2 Bo Ray"}));
 
     // Bo's bar goes up to 13-6; a make is clicked for him by mistake, then undone.
     editHeight(1, QStringLiteral("13-6"));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 1), QStringLiteral("381"));
-    clickRow(MeetSheet::lstMake, 1);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O (411) O"));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 1), QStringLiteral("411"));
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 1), QStringLiteral("381"));
+    clickRow(MeetSheet::MakeColumn, 1);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (411) O"));
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 1), QStringLiteral("411"));
     QCOMPARE(standings(), (QStringList{"1 Bo Ray", "2 Al Lee"}));
 
-    clickRow(MeetSheet::lstUndo, 1);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O (411) "));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 1), QStringLiteral("381"));
-    QCOMPARE(sheet().item(MeetSheet::lstGFeet, 1), QStringLiteral(" 12-6"));
+    clickRow(MeetSheet::UndoColumn, 1);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (411) "));
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 1), QStringLiteral("381"));
+    QCOMPARE(sheet().item(MeetSheet::GradedHeightColumn, 1), QStringLiteral(" 12-6"));
     QCOMPARE(standings(), (QStringList{"1 Al Lee", "2 Bo Ray"}));
 
     // A miss at the new bar is written on that bar, not on the one cleared before.
-    clickRow(MeetSheet::lstMiss, 1);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O (411)X"));
+    clickRow(MeetSheet::MissColumn, 1);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (411)X"));
     // What the standings window publishes is the same.
     StandingsWindow *window = m_window->showStandings();
     QTRY_VERIFY(!window->model()->isStale());
@@ -266,9 +266,9 @@ void TestPublishedResults::factorTableRegradesEveryone()
     addVaulter(QStringLiteral("Al Lee"), QStringLiteral("M37"), QStringLiteral("12-6"));
     addVaulter(QStringLiteral("Di Roe"), QStringLiteral("W52"), QStringLiteral("9-6"));
     addVaulter(QStringLiteral("Cy Kid"), QStringLiteral("B15"), QStringLiteral("11-0"));
-    clickRow(MeetSheet::lstMake, 0);
-    clickRow(MeetSheet::lstMake, 1);
-    const QStringList before = sheet().items(MeetSheet::lstGMetric);
+    clickRow(MeetSheet::MakeColumn, 0);
+    clickRow(MeetSheet::MakeColumn, 1);
+    const QStringList before = sheet().items(MeetSheet::GradedCentimetresColumn);
 
     QAction *table = nullptr;
     for (QAction *action : m_window->findChild<QMenu *>(QStringLiteral("factorsMenu"))->actions()) {
@@ -283,18 +283,18 @@ void TestPublishedResults::factorTableRegradesEveryone()
              qPrintable(status()));
     const MeetSession &session = m_window->session();
     for (int row = 0; row < sheet().vaulterCount(); ++row) {
-        const auto graded = gradeRow(session.factors(), sheet().item(MeetSheet::lstAge, row),
-                                     sheet().item(MeetSheet::lstMetric, row),
-                                     sheet().item(MeetSheet::lstRecord, row));
+        const auto graded = gradeRow(session.factors(), sheet().item(MeetSheet::AgeColumn, row),
+                                     sheet().item(MeetSheet::CentimetresColumn, row),
+                                     sheet().item(MeetSheet::RecordColumn, row));
         QVERIFY(graded);
-        QCOMPARE(sheet().item(MeetSheet::lstGMetric, row), graded->centimetres);
-        QVERIFY(sheet().item(MeetSheet::lstGMetric, row) != before.at(row));
+        QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, row), graded->centimetres);
+        QVERIFY(sheet().item(MeetSheet::GradedCentimetresColumn, row) != before.at(row));
     }
     // On disk at once.
     QFile file(DataLocation::datedMeetPath(MeetDay));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains(
-        (QLatin1Char('>') + sheet().item(MeetSheet::lstGMetric, 0) + QLatin1Char('>')).toLatin1()));
+        (QLatin1Char('>') + sheet().item(MeetSheet::GradedCentimetresColumn, 0) + QLatin1Char('>')).toLatin1()));
 
     // A factor box typed by hand regrades that group's vaulters too.
     QLineEdit *m35 = m_window->factorBox(1);
@@ -304,7 +304,7 @@ void TestPublishedResults::factorTableRegradesEveryone()
     QTest::keyClick(m35, Qt::Key_Return);
     const auto graded = gradeRow(session.factors(), QStringLiteral("M37"), QStringLiteral("381"),
                                  QStringLiteral("12-6O"));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 0), graded->centimetres);
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 0), graded->centimetres);
 }
 
 // A bar set at 9-0 is stored as 274 cm and published as 9-0, not as 8-11.87.
@@ -312,10 +312,10 @@ void TestPublishedResults::barIsShownAsSet()
 {
     addVaulter(QStringLiteral("Dot Gee"), QStringLiteral("G12"), QStringLiteral("8-6"));
     addVaulter(QStringLiteral("Eve Ash"), QStringLiteral("G13"), QStringLiteral("8-6"));
-    clickRow(MeetSheet::lstMake, 0);
+    clickRow(MeetSheet::MakeColumn, 0);
     editHeight(0, QStringLiteral("9-0"));
-    clickRow(MeetSheet::lstMake, 0);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("8-6O (274) O"));
+    clickRow(MeetSheet::MakeColumn, 0);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("8-6O (274) O"));
     const QList<StandingRow> rows =
         computeStandings(m_window->session().sheet(), m_window->session().factors());
     QCOMPARE(rows.at(0).cleared->text, QStringLiteral("9-0"));
@@ -344,8 +344,8 @@ void TestPublishedResults::unreadRowFromAFileIsNotPlaced()
     QCOMPARE(sheet().vaulterCount(), 4);
     QVERIFY2(status().contains(QLatin1String("Regraded 2 vaulters of written before.meet")),
              qPrintable(status()));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 0), QString());
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 3), QStringLiteral("402")); // 335.28 x 1.2
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 0), QString());
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 3), QStringLiteral("402")); // 335.28 x 1.2
 
     const QList<StandingRow> rows =
         computeStandings(m_window->session().sheet(), m_window->session().factors());

@@ -52,15 +52,15 @@ const QDate MeetDay(2010, 12, 5);
 using SheetRows::Fields;
 
 constexpr MeetSheet::Column DataColumns[] = {
-    MeetSheet::lstNumbers, MeetSheet::lstName,  MeetSheet::lstAge,     MeetSheet::lstFeet,
-    MeetSheet::lstMetric,  MeetSheet::lstGFeet, MeetSheet::lstGMetric, MeetSheet::lstRecord,
+    MeetSheet::NumberColumn, MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn,  MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::RecordColumn,
 };
 
 constexpr MeetSheet::Column MarkerColumns[] = {
-    MeetSheet::lstMake,
-    MeetSheet::lstMiss,
-    MeetSheet::lstUndo,
-    MeetSheet::lstDelete,
+    MeetSheet::MakeColumn,
+    MeetSheet::MissColumn,
+    MeetSheet::UndoColumn,
+    MeetSheet::DeleteColumn,
 };
 
 const char *const SortButtons[] = {"cmdName", "cmdAge", "cmdFeet", "cmdGFeet"};
@@ -434,17 +434,17 @@ void TestSoak::verifyGrades()
     const MeetSheet &sheet = session.sheet();
     for (int row = 0; row < sheet.vaulterCount(); ++row) {
         const auto graded =
-            gradeRow(session.factors(), Text::trimBlanks(sheet.item(MeetSheet::lstAge, row)),
-                     sheet.item(MeetSheet::lstMetric, row), sheet.item(MeetSheet::lstRecord, row));
+            gradeRow(session.factors(), Text::trimBlanks(sheet.item(MeetSheet::AgeColumn, row)),
+                     sheet.item(MeetSheet::CentimetresColumn, row), sheet.item(MeetSheet::RecordColumn, row));
         const QString expected = graded ? graded->centimetres : QString();
-        QVERIFY2(sheet.item(MeetSheet::lstGMetric, row) == expected,
+        QVERIFY2(sheet.item(MeetSheet::GradedCentimetresColumn, row) == expected,
                  qPrintable(QStringLiteral("row %1 (%2) is graded \"%3\", afresh \"%4\" after %5")
                                 .arg(row)
-                                .arg(QStringList{sheet.item(MeetSheet::lstAge, row),
-                                                 sheet.item(MeetSheet::lstMetric, row),
-                                                 sheet.item(MeetSheet::lstRecord, row)}
+                                .arg(QStringList{sheet.item(MeetSheet::AgeColumn, row),
+                                                 sheet.item(MeetSheet::CentimetresColumn, row),
+                                                 sheet.item(MeetSheet::RecordColumn, row)}
                                          .join(QLatin1Char('>')),
-                                     sheet.item(MeetSheet::lstGMetric, row), expected, where())));
+                                     sheet.item(MeetSheet::GradedCentimetresColumn, row), expected, where())));
     }
 }
 

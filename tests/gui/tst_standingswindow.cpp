@@ -184,19 +184,19 @@ void TestStandingsWindow::followsEveryCommand()
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
     if (command == QLatin1String("make")) {
-        clickRow(*window, MeetSheet::lstMake, 2);
+        clickRow(*window, MeetSheet::MakeColumn, 2);
     } else if (command == QLatin1String("miss")) {
-        clickRow(*window, MeetSheet::lstMiss, 1);
+        clickRow(*window, MeetSheet::MissColumn, 1);
     } else if (command == QLatin1String("undo")) {
-        clickRow(*window, MeetSheet::lstUndo, 0);
+        clickRow(*window, MeetSheet::UndoColumn, 0);
     } else if (command == QLatin1String("height")) {
-        clickRow(*window, MeetSheet::lstFeet, 2);
+        clickRow(*window, MeetSheet::HeightColumn, 2);
         auto *editor = window->findChild<QLineEdit *>(QStringLiteral("txtChangeHeight"));
         typeOver(editor, QStringLiteral("14"));
         QTest::keyClick(editor, Qt::Key_Return);
-        clickRow(*window, MeetSheet::lstMake, 2);
+        clickRow(*window, MeetSheet::MakeColumn, 2);
     } else if (command == QLatin1String("remove")) {
-        clickRow(*window, MeetSheet::lstDelete, 0);
+        clickRow(*window, MeetSheet::DeleteColumn, 0);
     } else if (command == QLatin1String("sort")) {
         clickButton(*window, "cmdName");
     } else if (command == QLatin1String("add")) {
@@ -303,7 +303,7 @@ void TestStandingsWindow::hiddenWindowCatchesUpWhenShown()
     QTRY_VERIFY(!model->isStale());
     standings->hide();
 
-    clickRow(*window, MeetSheet::lstUndo, 0);
+    clickRow(*window, MeetSheet::UndoColumn, 0);
     QTest::qWait(20);
     QVERIFY(model->isStale());
     QCOMPARE(model->standings().at(0).name, QStringLiteral("Cy Dee"));
@@ -429,9 +429,9 @@ void TestStandingsWindow::divisionPlacesFollowTheClicks()
 
     // A miss by mistake on Eve, undone, then her make at 12-6 on the first try:
     // fewer misses than Ann at the same bar, so first in M35.
-    clickRow(*window, MeetSheet::lstMiss, 3);
-    clickRow(*window, MeetSheet::lstUndo, 3);
-    clickRow(*window, MeetSheet::lstMake, 3);
+    clickRow(*window, MeetSheet::MissColumn, 3);
+    clickRow(*window, MeetSheet::UndoColumn, 3);
+    clickRow(*window, MeetSheet::MakeColumn, 3);
     QTRY_COMPARE(divisionOf(QStringLiteral("Eve Fox")), QStringLiteral("M35 1"));
     QCOMPARE(divisionOf(QStringLiteral("Ann Lee")), QStringLiteral("M35 2"));
     QCOMPARE(divisionOf(QStringLiteral("Cy Dee")), QStringLiteral("W70 1"));

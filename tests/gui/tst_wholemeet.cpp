@@ -182,7 +182,7 @@ void TestWholeMeet::verifySheet(const Rows &rows, const QStringList &numbers, bo
         if (MeetSheet::isMarkerColumn(column))
             QCOMPARE(sheet().items(column), QStringList(n, MeetSheet::markerText(column)));
     }
-    QCOMPARE(sheet().items(MeetSheet::lstNumbers), numbers);
+    QCOMPARE(sheet().items(MeetSheet::NumberColumn), numbers);
     for (int row = 0; row < n; ++row) {
         QStringList fields;
         for (MeetSheet::Column column : Fields)
@@ -208,26 +208,26 @@ void TestWholeMeet::addFiveVaulters()
 
 void TestWholeMeet::recordMakesMissesAndUndos()
 {
-    click(MeetSheet::lstMiss, 0);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6X"));
+    click(MeetSheet::MissColumn, 0);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6X"));
     QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6X"), Cy, Bo, Dot, Max}));
 
     // A make grades, records its "O" and then saves, so the file has the "O" too.
-    click(MeetSheet::lstMake, 0);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 0), QStringLiteral("12-6XO"));
+    click(MeetSheet::MakeColumn, 0);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6XO"));
     QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), Cy, Bo, Dot, Max}));
 
-    click(MeetSheet::lstMake, 1);
+    click(MeetSheet::MakeColumn, 1);
     QCOMPARE(readFile(todaysPath()),
              meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), Bo, Dot, Max}));
 
     // Two misses, then one taken back; each is on disk at once.
-    click(MeetSheet::lstMiss, 2);
-    click(MeetSheet::lstMiss, 2);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 2), QStringLiteral("11-0XX"));
+    click(MeetSheet::MissColumn, 2);
+    click(MeetSheet::MissColumn, 2);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 2), QStringLiteral("11-0XX"));
     QCOMPARE(readFile(todaysPath()), meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"),
                                                 withRecord(Bo, "11-0XX"), Dot, Max}));
-    click(MeetSheet::lstUndo, 2);
+    click(MeetSheet::UndoColumn, 2);
 
     const Rows rows = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
                        Dot, Max};
@@ -240,7 +240,7 @@ void TestWholeMeet::editAHeightThenJumpOn()
 {
     const Rows before = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
                          Dot, Max};
-    click(MeetSheet::lstName, 4);
+    click(MeetSheet::NameColumn, 4);
     auto *editor = m_window->findChild<QLineEdit *>("txtChangeHeight");
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->text(), QStringLiteral("10-0"));
@@ -249,29 +249,29 @@ void TestWholeMeet::editAHeightThenJumpOn()
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_1);
     // Nothing changes while the height is typed: not the row, not the file.
-    QCOMPARE(sheet().item(MeetSheet::lstFeet, 4), QStringLiteral("10-0"));
-    QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("304.8"));
+    QCOMPARE(sheet().item(MeetSheet::HeightColumn, 4), QStringLiteral("10-0"));
+    QCOMPARE(sheet().item(MeetSheet::CentimetresColumn, 4), QStringLiteral("304.8"));
     QCOMPARE(readFile(todaysPath()), meetBytes(before));
     QTest::keyClick(editor, Qt::Key_1);
     QTest::keyClick(editor, Qt::Key_Return);
     // Max has cleared nothing yet, so the confirmed height grades him at once:
     // 335.28 x 1.1481 = 384.94 -> 385.
-    QCOMPARE(sheet().items(MeetSheet::lstFeet).at(4), QStringLiteral("11"));
-    QCOMPARE(sheet().item(MeetSheet::lstMetric, 4), QStringLiteral("335.28"));
-    QCOMPARE(sheet().item(MeetSheet::lstGMetric, 4), QStringLiteral("385"));
+    QCOMPARE(sheet().items(MeetSheet::HeightColumn).at(4), QStringLiteral("11"));
+    QCOMPARE(sheet().item(MeetSheet::CentimetresColumn, 4), QStringLiteral("335.28"));
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 4), QStringLiteral("385"));
     QCOMPARE(readFile(todaysPath()),
              meetBytes({before[0], before[1], before[2], before[3], maxAt11("10-0")}));
 
     // The make is made at 11-0, not at the opening 10-0: it opens a group at the
     // new height, 335.28 rounded to 335. The miss after it opens the next one.
-    click(MeetSheet::lstMake, 4);
+    click(MeetSheet::MakeColumn, 4);
     QCOMPARE(readFile(todaysPath()),
              meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"),
                         withRecord(Bo, "11-0X"), Dot, maxAt11("10-0 (335) O")}));
-    click(MeetSheet::lstMiss, 4);
-    QCOMPARE(sheet().item(MeetSheet::lstRecord, 4), QStringLiteral("10-0 (335) O (335) X"));
+    click(MeetSheet::MissColumn, 4);
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 4), QStringLiteral("10-0 (335) O (335) X"));
 
-    click(MeetSheet::lstMake, 3);
+    click(MeetSheet::MakeColumn, 3);
     const Rows after = {withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
                         withRecord(Dot, "8-6O"), maxAt11("10-0 (335) O (335) X")};
     verifySheet(after, {" 1", " 2", " 3", " 4", " 5"});
@@ -285,14 +285,14 @@ void TestWholeMeet::removeOneVaulterWithNoAndOneWithYes()
                        withRecord(Dot, "8-6O"), maxAt11("10-0 (335) O (335) X")};
 
     m_confirmAnswers = {false};
-    click(MeetSheet::lstDelete, 2);
+    click(MeetSheet::DeleteColumn, 2);
     QCOMPARE(m_prompts, QStringList{"Are you sure you want to delete Bo Kid?"});
     verifySheet(five, {" 1", " 2", " 3", " 4", " 5"});
     QCOMPARE(sheet().currentRow(), 2);
     QCOMPARE(readFile(todaysPath()), before);
 
     m_confirmAnswers = {true};
-    click(MeetSheet::lstDelete, 1);
+    click(MeetSheet::DeleteColumn, 1);
     QCOMPARE(m_prompts.last(), QStringLiteral("Are you sure you want to delete Cy Dee?"));
     QCOMPARE(m_titles, QStringList(2, QStringLiteral("Remove vaulter?")));
     // The numbers are written afresh in plain digits.
@@ -319,8 +319,8 @@ void TestWholeMeet::sortByGradedHeight()
     QCOMPARE(readFile(todaysPath()), meetBytes(sorted));
     // Sorting again changes nothing.
     clickButton("cmdGFeet");
-    QCOMPARE(sheet().item(MeetSheet::lstName, 0), QStringLiteral("Bo Kid"));
-    QCOMPARE(sheet().item(MeetSheet::lstName, 3), QStringLiteral("Dot Gee"));
+    QCOMPARE(sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Bo Kid"));
+    QCOMPARE(sheet().item(MeetSheet::NameColumn, 3), QStringLiteral("Dot Gee"));
 }
 
 void TestWholeMeet::saveAsThroughTheDialog()
@@ -376,13 +376,13 @@ void TestWholeMeet::openTheSavedMeetAndJumpOn()
     // A miss after a make opens a group at 259.08 -> 259. The sheet now comes from
     // the opened file, not from today's, so today's meet is kept under a numbered
     // name before the automatic save replaces it; the file opened stays as it was.
-    click(MeetSheet::lstMiss, 3);
+    click(MeetSheet::MissColumn, 3);
     QCOMPARE(m_window->statusBar()->currentMessage(),
              QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
     QCOMPARE(readFile(DataLocation::dataDirectory() + QStringLiteral("/2010-12-05 (1).meet")),
              dated);
     // The make on Ann then opens a new group for her: the record ended in "O".
-    click(MeetSheet::lstMake, 1);
+    click(MeetSheet::MakeColumn, 1);
     const Rows after = {loaded[0], withRecord(Ann, "12-6XO (381) O"), loaded[2],
                         withRecord(Dot, "8-6O (259) X")};
     verifySheet(after, {" 1", " 2", " 3", " 4"});

@@ -251,7 +251,7 @@ void TestWindow::editorCoversTheFeetCell()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->session().sheet().vaulterCount(), 162);
-    SheetColumnView *feet = window->columnView(MeetSheet::lstFeet);
+    SheetColumnView *feet = window->columnView(MeetSheet::HeightColumn);
     QCOMPARE(feet->height(), 2173); // 32,600 twips
 
     window->sheetArea()->ensureVisible(0, feet->rowRect(row).center().y());

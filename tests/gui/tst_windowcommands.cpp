@@ -267,8 +267,8 @@ void TestWindowCommands::startUpLoadsTheDaysMeet()
     const MeetSheet &sheet = window->session().sheet();
     const int rows = names.size();
     QCOMPARE(sheet.vaulterCount(), rows);
-    QCOMPARE(column(*window, MeetSheet::lstName), names);
-    QCOMPARE(column(*window, MeetSheet::lstRecord), records);
+    QCOMPARE(column(*window, MeetSheet::NameColumn), names);
+    QCOMPARE(column(*window, MeetSheet::RecordColumn), records);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         QCOMPARE(sheet.count(MeetSheet::Column(c)), rows);
         QCOMPARE(window->columnView(MeetSheet::Column(c))->height(), pixels(rows * 200 + 200));
@@ -278,8 +278,8 @@ void TestWindowCommands::startUpLoadsTheDaysMeet()
                                  " 13-0.3", "397", "O",       "X",   "~",    "12-6XO"};
         for (int c = 0; c < MeetSheet::ColumnCount; ++c)
             QCOMPARE(sheet.item(MeetSheet::Column(c), 0), ann.at(c));
-        QCOMPARE(sheet.item(MeetSheet::lstNumbers, 1), QStringLiteral(" 2"));
-        QCOMPARE(sheet.item(MeetSheet::lstGFeet, 1), QStringLiteral(" 12-6"));
+        QCOMPARE(sheet.item(MeetSheet::NumberColumn, 1), QStringLiteral(" 2"));
+        QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 1), QStringLiteral(" 12-6"));
     }
     QVERIFY(!editor(*window)->isVisible());
     // The status line says what was opened.
@@ -299,7 +299,7 @@ void TestWindowCommands::newMeetEmptiesTheSheet()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const MeetSheet &sheet = window->session().sheet();
     QCOMPARE(sheet.vaulterCount(), 2);
-    clickRow(*window, MeetSheet::lstName, 1);
+    clickRow(*window, MeetSheet::NameColumn, 1);
     QVERIFY(editor(*window)->isVisible());
 
     // New Meet asks before it empties a sheet of vaulters.
@@ -323,16 +323,16 @@ void TestWindowCommands::newMeetEmptiesTheSheet()
     // file, so the old meet is kept before the new one takes today's file.
     addVaulter(*window, "Dee", "W35", "10");
     QCOMPARE(sheet.vaulterCount(), 1);
-    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 0), QStringLiteral(" 1"));
-    QCOMPARE(sheet.item(MeetSheet::lstName, 0), QStringLiteral("Dee"));
-    QCOMPARE(window->columnView(MeetSheet::lstRecord)->height(), pixels(400));
+    QCOMPARE(sheet.item(MeetSheet::NumberColumn, 0), QStringLiteral(" 1"));
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("Dee"));
+    QCOMPARE(window->columnView(MeetSheet::RecordColumn)->height(), pixels(400));
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
     QCOMPARE(dataFiles(), (QMap<QString, QByteArray>{{"2010-12-05 (1).meet", ExampleMeet},
                                                      {"2010-12-05.meet", sheetBytes(*window)}}));
 
     // The make writes the new sheet, its "O" included, and keeps nothing more.
-    clickRow(*window, MeetSheet::lstMake, 0);
+    clickRow(*window, MeetSheet::MakeColumn, 0);
     const QList<QByteArray> lines = readFile(todaysPath()).split('\n');
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.at(0).startsWith("Dee>W35>10>304.8>"));
@@ -379,14 +379,14 @@ void TestWindowCommands::openMeet()
 
     m_dialogAnswer = dataPath("2010-12-04.meet");
     clickButton(*window, "file");
-    QCOMPARE(column(*window, MeetSheet::lstName), QStringList{"Cy Dee"});
-    QCOMPARE(column(*window, MeetSheet::lstNumbers), QStringList{" 1"});
-    QCOMPARE(column(*window, MeetSheet::lstGFeet), QStringList{" 14-1.29"});
-    QCOMPARE(window->columnView(MeetSheet::lstMake)->height(), pixels(400));
+    QCOMPARE(column(*window, MeetSheet::NameColumn), QStringList{"Cy Dee"});
+    QCOMPARE(column(*window, MeetSheet::NumberColumn), QStringList{" 1"});
+    QCOMPARE(column(*window, MeetSheet::GradedHeightColumn), QStringList{" 14-1.29"});
+    QCOMPARE(window->columnView(MeetSheet::MakeColumn)->height(), pixels(400));
     // 289.56 centimetres open a group at 290. The miss saves the opened meet to
     // today's file, after keeping the meet that was there.
-    clickRow(*window, MeetSheet::lstMiss, 0);
-    QCOMPARE(column(*window, MeetSheet::lstRecord), QStringList{"9-6XXO (290) X"});
+    clickRow(*window, MeetSheet::MissColumn, 0);
+    QCOMPARE(column(*window, MeetSheet::RecordColumn), QStringList{"9-6XXO (290) X"});
     auto afterMiss = before;
     afterMiss.insert("2010-12-05 (1).meet", ExampleMeet);
     afterMiss.insert("2010-12-05.meet", "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO (290) X\r\n");
@@ -404,8 +404,8 @@ void TestWindowCommands::openMeet()
         QCOMPARE(sheet.vaulterCount(), names.size());
     } else {
         QCOMPARE(sheet.vaulterCount(), names.size());
-        QCOMPARE(column(*window, MeetSheet::lstName), names);
-        QCOMPARE(column(*window, MeetSheet::lstRecord), records);
+        QCOMPARE(column(*window, MeetSheet::NameColumn), names);
+        QCOMPARE(column(*window, MeetSheet::RecordColumn), records);
         for (int c = 0; c < MeetSheet::ColumnCount; ++c)
             QCOMPARE(sheet.count(MeetSheet::Column(c)), names.size());
     }
@@ -431,7 +431,7 @@ void TestWindowCommands::saveAs()
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // A change, written at once to today's file.
-    clickRow(*window, MeetSheet::lstMiss, 1);
+    clickRow(*window, MeetSheet::MissColumn, 1);
     auto expected = dataFiles();
     QCOMPARE(expected.value("2010-12-05.meet"), sheetBytes(*window));
 
@@ -460,8 +460,8 @@ void TestWindowCommands::recordingAttempts()
     QCOMPARE(sheet.vaulterCount(), 2);
     auto ann = [&](MeetSheet::Column c) { return sheet.item(c, 0); };
 
-    clickRow(*window, MeetSheet::lstMiss, 0);
-    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6X"));
+    clickRow(*window, MeetSheet::MissColumn, 0);
+    QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6X"));
     QCOMPARE(sheet.currentRow(), 0);
     QVERIFY(editor(*window)->isVisible());
     QCOMPARE(editor(*window)->text(), QStringLiteral("12-6"));
@@ -469,18 +469,18 @@ void TestWindowCommands::recordingAttempts()
                                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
     // The make grades, records its mark and then saves, so the file has the "O".
-    clickRow(*window, MeetSheet::lstMake, 0);
-    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6XO"));
-    QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("397"));
-    QCOMPARE(ann(MeetSheet::lstGFeet), QStringLiteral(" 13-0.3"));
+    clickRow(*window, MeetSheet::MakeColumn, 0);
+    QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6XO"));
+    QCOMPARE(ann(MeetSheet::GradedCentimetresColumn), QStringLiteral("397"));
+    QCOMPARE(ann(MeetSheet::GradedHeightColumn), QStringLiteral(" 13-0.3"));
     QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
                                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
     // The keys stay in the O column: a letter typed next is no height.
-    QCOMPARE(QApplication::focusWidget(), window->columnView(MeetSheet::lstMake));
+    QCOMPARE(QApplication::focusWidget(), window->columnView(MeetSheet::MakeColumn));
 
     // The bar goes up to 13 in the editor over Ann's feet cell, key by key: nothing
     // changes, on screen or on disk, until Enter.
-    clickRow(*window, MeetSheet::lstFeet, 0);
+    clickRow(*window, MeetSheet::HeightColumn, 0);
     QCOMPARE(QApplication::focusWidget(), editor(*window));
     const QByteArray beforeEdit = readFile(todaysPath());
     QLineEdit *edit = editor(*window);
@@ -488,28 +488,28 @@ void TestWindowCommands::recordingAttempts()
     for (Qt::Key key :
          {Qt::Key_1, Qt::Key_3, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_1, Qt::Key_3}) {
         QTest::keyClick(edit, key);
-        QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("12-6"));
-        QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("381"));
+        QCOMPARE(ann(MeetSheet::HeightColumn), QStringLiteral("12-6"));
+        QCOMPARE(ann(MeetSheet::CentimetresColumn), QStringLiteral("381"));
         QCOMPARE(readFile(todaysPath()), beforeEdit);
     }
     QCOMPARE(edit->text(), QStringLiteral("13"));
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(ann(MeetSheet::lstFeet), QStringLiteral("13"));
-    QCOMPARE(ann(MeetSheet::lstMetric), QStringLiteral("396.24"));
+    QCOMPARE(ann(MeetSheet::HeightColumn), QStringLiteral("13"));
+    QCOMPARE(ann(MeetSheet::CentimetresColumn), QStringLiteral("396.24"));
     // An edit does not regrade; it saves the new height.
-    QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("397"));
+    QCOMPARE(ann(MeetSheet::GradedCentimetresColumn), QStringLiteral("397"));
     QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>13>396.24> 13-0.3>397>12-6XO\r\n"
                                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
     // After the "O" the next mark opens a group at the new height.
-    clickRow(*window, MeetSheet::lstMiss, 0);
-    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6XO (396) X"));
+    clickRow(*window, MeetSheet::MissColumn, 0);
+    QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6XO (396) X"));
 
     // 396.24 x 1.041 = 412.49: 412 centimetres, 13 feet 6.2 inches.
-    clickRow(*window, MeetSheet::lstMake, 0);
-    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6XO (396) XO"));
-    QCOMPARE(ann(MeetSheet::lstGMetric), QStringLiteral("412"));
-    QCOMPARE(ann(MeetSheet::lstGFeet), QStringLiteral(" 13-6.2"));
+    clickRow(*window, MeetSheet::MakeColumn, 0);
+    QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6XO (396) XO"));
+    QCOMPARE(ann(MeetSheet::GradedCentimetresColumn), QStringLiteral("412"));
+    QCOMPARE(ann(MeetSheet::GradedHeightColumn), QStringLiteral(" 13-6.2"));
     QCOMPARE(readFile(todaysPath()),
              QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6XO (396) XO\r\n"
                         "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
@@ -517,24 +517,24 @@ void TestWindowCommands::recordingAttempts()
     // Each undo is on disk at once; the file keeps the record as its column holds it.
     const QStringList undos = {"12-6XO (396) X", "12-6XO (396) ", "12-6XO ", "12-6X"};
     for (const QString &expected : undos) {
-        clickRow(*window, MeetSheet::lstUndo, 0);
-        QCOMPARE(ann(MeetSheet::lstRecord), expected);
+        clickRow(*window, MeetSheet::UndoColumn, 0);
+        QCOMPARE(ann(MeetSheet::RecordColumn), expected);
         QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
         QVERIFY(readFile(todaysPath()).contains(">" + expected.toLatin1() + "\r\n"));
     }
 
     // Bob's opening text ends in "6": the first make goes straight after it, the
     // second opens a group at his height.
-    clickRow(*window, MeetSheet::lstMake, 1);
+    clickRow(*window, MeetSheet::MakeColumn, 1);
     QCOMPARE(sheet.currentRow(), 1);
     QCOMPARE(editor(*window)->text(), QStringLiteral("12-6"));
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O"));
-    clickRow(*window, MeetSheet::lstMake, 1);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("12-6O (381) O"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O"));
+    clickRow(*window, MeetSheet::MakeColumn, 1);
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (381) O"));
     QCOMPARE(readFile(todaysPath()),
              QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6X\r\n"
                         "Bob Hart>M30>12-6>381> 12-6>381>12-6O (381) O\r\n"));
-    QCOMPARE(ann(MeetSheet::lstRecord), QStringLiteral("12-6X"));
+    QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6X"));
     QVERIFY(m_confirmPrompts.isEmpty());
     QVERIFY(window->statusBar()->currentMessage().isEmpty());
 }
@@ -556,21 +556,21 @@ void TestWindowCommands::removeVaulter()
     // The trailing blank belongs to the name and shows in the question.
     addVaulter(*window, "Bob Hart ", "M30", "11");
     addVaulter(*window, "Cy Dee", "W72", "9-6");
-    clickRow(*window, MeetSheet::lstMake, 0);
+    clickRow(*window, MeetSheet::MakeColumn, 0);
     const QByteArray saved = readFile(todaysPath());
     QCOMPARE(saved.count("\r\n"), 3);
 
     m_confirmAnswer = yes;
-    clickRow(*window, MeetSheet::lstDelete, 1);
+    clickRow(*window, MeetSheet::DeleteColumn, 1);
     QCOMPARE(m_confirmPrompts, QStringList{"Are you sure you want to delete Bob Hart ?"});
     QCOMPARE(m_confirmTitles, QStringList{"Remove vaulter?"});
 
     if (yes) {
         QCOMPARE(sheet.vaulterCount(), 2);
-        QCOMPARE(column(*window, MeetSheet::lstName), (QStringList{"Ann Lee", "Cy Dee"}));
-        QCOMPARE(column(*window, MeetSheet::lstAge), (QStringList{"M37", "W72"}));
-        QCOMPARE(column(*window, MeetSheet::lstRecord), (QStringList{"12-6O", "9-6"}));
-        QCOMPARE(column(*window, MeetSheet::lstNumbers), (QStringList{"1", "2"}));
+        QCOMPARE(column(*window, MeetSheet::NameColumn), (QStringList{"Ann Lee", "Cy Dee"}));
+        QCOMPARE(column(*window, MeetSheet::AgeColumn), (QStringList{"M37", "W72"}));
+        QCOMPARE(column(*window, MeetSheet::RecordColumn), (QStringList{"12-6O", "9-6"}));
+        QCOMPARE(column(*window, MeetSheet::NumberColumn), (QStringList{"1", "2"}));
         for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
             QCOMPARE(sheet.count(MeetSheet::Column(c)), 2);
             QCOMPARE(window->columnView(MeetSheet::Column(c))->height(), pixels(600));
@@ -580,15 +580,15 @@ void TestWindowCommands::removeVaulter()
         QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"
                                                     "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6\r\n"));
         // The vaulter who moved up answers the markers of row 1.
-        clickRow(*window, MeetSheet::lstMiss, 1);
-        QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("9-6X"));
-        QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+        clickRow(*window, MeetSheet::MissColumn, 1);
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("9-6X"));
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
         QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
     } else {
         QCOMPARE(sheet.vaulterCount(), 3);
-        QCOMPARE(column(*window, MeetSheet::lstName),
+        QCOMPARE(column(*window, MeetSheet::NameColumn),
                  (QStringList{"Ann Lee", "Bob Hart ", "Cy Dee"}));
-        QCOMPARE(column(*window, MeetSheet::lstNumbers), (QStringList{" 1", " 2", " 3"}));
+        QCOMPARE(column(*window, MeetSheet::NumberColumn), (QStringList{" 1", " 2", " 3"}));
         QCOMPARE(sheet.currentRow(), 1);
         QVERIFY(editor(*window)->isVisible());
         QCOMPARE(editor(*window)->text(), QStringLiteral("11"));
@@ -622,20 +622,20 @@ void TestWindowCommands::sortButtons()
         {"bob", "11"}, {"Ann", "9-6"}, {"Zed", "12"}, {"adam", "10"}};
     for (const QString name : {"bob", "Ann", "Zed", "adam"})
         addVaulter(*window, name, ages[name], feet[name]);
-    clickRow(*window, MeetSheet::lstMiss, 2);
-    clickRow(*window, MeetSheet::lstName, 2);
+    clickRow(*window, MeetSheet::MissColumn, 2);
+    clickRow(*window, MeetSheet::NameColumn, 2);
 
     clickButton(*window, button.constData());
-    QCOMPARE(column(*window, MeetSheet::lstName), names);
+    QCOMPARE(column(*window, MeetSheet::NameColumn), names);
     for (int row = 0; row < names.size(); ++row) {
-        QCOMPARE(sheet.item(MeetSheet::lstAge, row), ages[names.at(row)]);
-        QCOMPARE(sheet.item(MeetSheet::lstFeet, row), feet[names.at(row)]);
+        QCOMPARE(sheet.item(MeetSheet::AgeColumn, row), ages[names.at(row)]);
+        QCOMPARE(sheet.item(MeetSheet::HeightColumn, row), feet[names.at(row)]);
         const QString record = feet[names.at(row)] + (names.at(row) == "Zed" ? "X" : "");
-        QCOMPARE(sheet.item(MeetSheet::lstRecord, row), record);
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, row), record);
     }
-    QCOMPARE(column(*window, MeetSheet::lstNumbers), (QStringList{" 1", " 2", " 3", " 4"}));
-    QCOMPARE(column(*window, MeetSheet::lstMake), QStringList(4, "O"));
-    QCOMPARE(column(*window, MeetSheet::lstDelete), QStringList(4, "Del"));
+    QCOMPARE(column(*window, MeetSheet::NumberColumn), (QStringList{" 1", " 2", " 3", " 4"}));
+    QCOMPARE(column(*window, MeetSheet::MakeColumn), QStringList(4, "O"));
+    QCOMPARE(column(*window, MeetSheet::DeleteColumn), QStringList(4, "Del"));
     // The current row stays at its place and shows whoever moved there.
     QCOMPARE(sheet.currentRow(), 2);
 
@@ -649,7 +649,7 @@ void TestWindowCommands::sortButtons()
     QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
 
     // So does a make on the top row.
-    clickRow(*window, MeetSheet::lstMake, 0);
+    clickRow(*window, MeetSheet::MakeColumn, 0);
     QCOMPARE(readFile(todaysPath()), sheetBytes(*window));
     QVERIFY(readFile(todaysPath()).split('\n').at(jumpOrder.indexOf(names.at(0))).endsWith("O\r"));
 }

@@ -211,7 +211,7 @@ void TestWindowFaults::faultMetThroughTheWindow()
         window = openWindow();
     }
     const MeetSheet &sheet = window->session().sheet();
-    QCOMPARE(sheet.items(MeetSheet::lstName), startNames);
+    QCOMPARE(sheet.items(MeetSheet::NameColumn), startNames);
     if (startNames.isEmpty())
         verifyMessage(*window, meetPath, startReason, "start-up");
 
@@ -233,12 +233,12 @@ void TestWindowFaults::faultMetThroughTheWindow()
             QTest::mouseClick(window->findChild<QPushButton *>("cmdAdd"), Qt::LeftButton);
         }
         const int row = int(sheet.vaulterCount()) - 1;
-        const QString record = sheet.item(MeetSheet::lstRecord, row);
+        const QString record = sheet.item(MeetSheet::RecordColumn, row);
 
         // A make whose save fails still records its "O".
-        SheetColumnView *make = window->columnView(MeetSheet::lstMake);
+        SheetColumnView *make = window->columnView(MeetSheet::MakeColumn);
         QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(row).center());
-        QCOMPARE(sheet.item(MeetSheet::lstRecord, row), record + QLatin1Char('O'));
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, row), record + QLatin1Char('O'));
         verifyMessage(*window, meetPath, saveReason, "a make");
 
         m_dialogAnswer = meetPath;

@@ -306,7 +306,7 @@ void TestWindowFit::sheetCellsShowWholeText()
     QCOMPARE(sheet.vaulterCount(), 2);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         // The record and the name run as long as they are typed.
-        if (c == MeetSheet::lstRecord || c == MeetSheet::lstName)
+        if (c == MeetSheet::RecordColumn || c == MeetSheet::NameColumn)
             continue;
         SheetColumnView *view = window->columnView(MeetSheet::Column(c));
         const QFontMetricsF metrics(view->font());
@@ -321,7 +321,7 @@ void TestWindowFit::sheetCellsShowWholeText()
         }
     }
     // Row numbers up to three digits.
-    SheetColumnView *numbers = window->columnView(MeetSheet::lstNumbers);
+    SheetColumnView *numbers = window->columnView(MeetSheet::NumberColumn);
     QVERIFY(SheetColumnView::TextLeft +
                 QFontMetricsF(numbers->font()).tightBoundingRect(" 162").right() <=
             numbers->width());

@@ -116,15 +116,15 @@ void TestWindowKeyboard::tenVaultersFromTheKeyboard()
     }
 
     const MeetSheet &sheet = window->session().sheet();
-    QCOMPARE(sheet.items(MeetSheet::lstName), names);
-    QCOMPARE(sheet.items(MeetSheet::lstAge), ages);
-    QCOMPARE(sheet.items(MeetSheet::lstFeet), heights);
-    QCOMPARE(sheet.items(MeetSheet::lstRecord), heights);
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 0), QStringLiteral("381"));
-    QCOMPARE(sheet.item(MeetSheet::lstGMetric, 0), QStringLiteral("397"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 2), QStringLiteral("444.5"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 9), QStringLiteral("167.64"));
-    QCOMPARE(sheet.item(MeetSheet::lstNumbers, 9), QStringLiteral(" 10"));
+    QCOMPARE(sheet.items(MeetSheet::NameColumn), names);
+    QCOMPARE(sheet.items(MeetSheet::AgeColumn), ages);
+    QCOMPARE(sheet.items(MeetSheet::HeightColumn), heights);
+    QCOMPARE(sheet.items(MeetSheet::RecordColumn), heights);
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("381"));
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("397"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 2), QStringLiteral("444.5"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 9), QStringLiteral("167.64"));
+    QCOMPARE(sheet.item(MeetSheet::NumberColumn, 9), QStringLiteral(" 10"));
 }
 
 void TestWindowKeyboard::arrowsMoveADataColumnsRow()
@@ -133,7 +133,7 @@ void TestWindowKeyboard::arrowsMoveADataColumnsRow()
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const MeetSheet &sheet = window->session().sheet();
-    SheetColumnView *names = window->columnView(MeetSheet::lstName);
+    SheetColumnView *names = window->columnView(MeetSheet::NameColumn);
     auto *editor = window->findChild<QLineEdit *>("txtChangeHeight");
     names->setFocus(Qt::TabFocusReason);
 
@@ -148,10 +148,10 @@ void TestWindowKeyboard::arrowsMoveADataColumnsRow()
     for (const Step &step : steps) {
         press(step.key);
         QCOMPARE(sheet.currentRow(), step.row);
-        QCOMPARE(sheet.currentItem(MeetSheet::lstGMetric), step.row);
+        QCOMPARE(sheet.currentItem(MeetSheet::GradedCentimetresColumn), step.row);
         // The editor follows the row, as after a click, but the keys stay here.
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->text(), sheet.item(MeetSheet::lstFeet, step.row));
+        QCOMPARE(editor->text(), sheet.item(MeetSheet::HeightColumn, step.row));
         QCOMPARE(focused(), names);
     }
     // Enter goes on to the editor of that row.
@@ -167,38 +167,38 @@ void TestWindowKeyboard::makeMissAndUndoFromTheKeyboard()
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const MeetSheet &sheet = window->session().sheet();
-    SheetColumnView *make = window->columnView(MeetSheet::lstMake);
+    SheetColumnView *make = window->columnView(MeetSheet::MakeColumn);
     make->setFocus(Qt::TabFocusReason);
 
     // Moving in a marker column moves the highlighted vaulter and runs nothing.
     press(Qt::Key_Down);
     QCOMPARE(sheet.currentRow(), 0);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6"));
 
     // Space: a make on Ann, graded and saved; the keys stay in the column.
     press(Qt::Key_Space);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
     QCOMPARE(sheet.currentRow(), 0);
     QVERIFY(readBytes(todays).startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
     QCOMPARE(focused(), make);
 
     // Tab to the misses, down to Bob, Enter: a miss.
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), window->columnView(MeetSheet::lstMiss));
+    QCOMPARE(focused(), window->columnView(MeetSheet::MissColumn));
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     press(Qt::Key_Enter);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("11-0X"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0X"));
     QCOMPARE(sheet.currentRow(), 1);
 
     // Tab to undo; Enter on Bob takes the miss back, twice more does nothing more.
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), window->columnView(MeetSheet::lstUndo));
+    QCOMPARE(focused(), window->columnView(MeetSheet::UndoColumn));
     press(Qt::Key_End);
     press(Qt::Key_Return);
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 1), QStringLiteral("11-0"));
-    QCOMPARE(sheet.item(MeetSheet::lstRecord, 0), QStringLiteral("12-6O"));
-    QCOMPARE(focused(), window->columnView(MeetSheet::lstUndo));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0"));
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
+    QCOMPARE(focused(), window->columnView(MeetSheet::UndoColumn));
 }
 
 void TestWindowKeyboard::removalFromTheKeyboardAsks()
@@ -206,7 +206,7 @@ void TestWindowKeyboard::removalFromTheKeyboardAsks()
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TwoVaulters));
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    SheetColumnView *remove = window->columnView(MeetSheet::lstDelete);
+    SheetColumnView *remove = window->columnView(MeetSheet::DeleteColumn);
     remove->setFocus(Qt::TabFocusReason);
     // Space with no row current runs nothing.
     press(Qt::Key_Space);
@@ -214,7 +214,7 @@ void TestWindowKeyboard::removalFromTheKeyboardAsks()
     press(Qt::Key_End);
     press(Qt::Key_Space);
     QCOMPARE(m_prompts, QStringList{"Are you sure you want to delete Bob Hart?"});
-    QCOMPARE(window->session().sheet().items(MeetSheet::lstName), QStringList{"Ann Lee"});
+    QCOMPARE(window->session().sheet().items(MeetSheet::NameColumn), QStringList{"Ann Lee"});
     QCOMPARE(focused(), remove);
 }
 
@@ -223,7 +223,7 @@ void TestWindowKeyboard::focusFrameShowsTheColumn()
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TwoVaulters));
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    for (MeetSheet::Column column : {MeetSheet::lstMake, MeetSheet::lstName}) {
+    for (MeetSheet::Column column : {MeetSheet::MakeColumn, MeetSheet::NameColumn}) {
         SheetColumnView *view = window->columnView(column);
         const QImage without = view->grab().toImage();
         view->setFocus(Qt::TabFocusReason);
@@ -244,7 +244,7 @@ void TestWindowKeyboard::escapeLeavesTheEditor()
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const MeetSheet &sheet = window->session().sheet();
-    SheetColumnView *names = window->columnView(MeetSheet::lstName);
+    SheetColumnView *names = window->columnView(MeetSheet::NameColumn);
     QTest::mouseClick(names, Qt::LeftButton, {}, names->rowRect(1).center());
     auto *editor = window->findChild<QLineEdit *>("txtChangeHeight");
     QCOMPARE(focused(), editor);
@@ -252,7 +252,7 @@ void TestWindowKeyboard::escapeLeavesTheEditor()
 
     press(Qt::Key_Escape);
 
-    QCOMPARE(focused(), window->columnView(MeetSheet::lstFeet));
+    QCOMPARE(focused(), window->columnView(MeetSheet::HeightColumn));
     QCOMPARE(SheetRows::rowsOf(sheet), before);
     QCOMPARE(editor->text(), QStringLiteral("11-0"));
     QCOMPARE(sheet.currentRow(), 1);

@@ -178,7 +178,7 @@ void TestWindowWarnings::editorWarns()
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const MeetSheet &sheet = window->session().sheet();
-    SheetColumnView *names = window->columnView(MeetSheet::lstName);
+    SheetColumnView *names = window->columnView(MeetSheet::NameColumn);
     QTest::mouseClick(names, Qt::LeftButton, {}, names->rowRect(1).center());
     auto *editor = window->findChild<TextBox *>("txtChangeHeight");
     QVERIFY(editor->warning().isEmpty());
@@ -187,17 +187,17 @@ void TestWindowWarnings::editorWarns()
     editor->end(false);
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, QStringLiteral("x"));
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), QStringLiteral("11-0"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("335.28"));
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 1), QStringLiteral("11-0"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 1), QStringLiteral("335.28"));
     QCOMPARE(editor->warning(), QStringLiteral("Not a height in feet and inches: reads as "
                                                "335.28 cm"));
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, QStringLiteral("6"));
     QCOMPARE(editor->warning(), QString());
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("335.28"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 1), QStringLiteral("335.28"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(sheet.item(MeetSheet::lstFeet, 1), QStringLiteral("11-6"));
-    QCOMPARE(sheet.item(MeetSheet::lstMetric, 1), QStringLiteral("350.52"));
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 1), QStringLiteral("11-6"));
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 1), QStringLiteral("350.52"));
 }
 
 void TestWindowWarnings::factorsOutOfTheirSeries()
