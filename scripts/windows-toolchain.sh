@@ -20,7 +20,7 @@ stamp=$cache/toolchain.stamp
 
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis
           ninja-build cmake dpkg-dev pkg-config xvfb zip qt6-base-dev qt6-base-dev-tools
-          libcpp-httplib-dev imagemagick xdotool ccache)
+          imagemagick xdotool ccache)
 
 log() { echo "== windows toolchain: $* ($(date +%H:%M:%S))"; }
 
