@@ -128,10 +128,10 @@ test)
     # The installed files and the Debian package.
     "$root/scripts/package-check.sh" "$build" | tee "$build/package-check.log"
     # The Windows build and its tests under Wine, where the cross-built toolchain
-    # is cached and has passed them here once (it takes most of an hour to make).
+    # is cached (it takes most of an hour to make, so it is never made here).
     windows_passed=0
     windows_failed=0
-    if [ -f "$windows_cache/toolchain.stamp" ] && [ -f "$windows_cache/windows-tests.stamp" ]; then
+    if [ -f "$windows_cache/toolchain.stamp" ]; then
         step "windows"
         bash "$root/scripts/windows.sh" --test | tee "$build/windows.log"
         windows_summary=$(grep -E '^Windows: [0-9]+ passed' "$build/windows.log" | tail -1)
@@ -142,8 +142,6 @@ test)
             windows_failed=0
             failed_steps+=("windows (no summary)")
         fi
-    elif [ -f "$windows_cache/toolchain.stamp" ]; then
-        echo "Windows build and tests skipped: they have not passed on this machine yet (bash scripts/windows.sh --test)"
     else
         echo "Windows build and tests skipped: no Windows toolchain cache (bash scripts/windows-toolchain.sh makes it)"
     fi

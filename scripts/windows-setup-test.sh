@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The setup program as an official meets it, in a fresh Wine prefix that says
 # Windows 10: a silent install for the current user, the installed program's
-# --version and --export (CSV and PDF), its window on an X virtual framebuffer, then
-# the uninstaller, which removes everything but the data directory C:\vaultrix.
+# --version and --export (CSV and PDF), its window on an X virtual framebuffer with
+# a click on "O", then the uninstaller, which removes everything but the data directory C:\vaultrix.
 #
 #   scripts/windows-setup-test.sh BUILD_FOLDER SETUP_EXE
 #
@@ -30,7 +30,7 @@ rm -rf "$prefix"
 
 # A meet in the data directory, which the uninstaller must leave alone.
 mkdir -p "$drive/vaultrix"
-printf 'Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\nBob Hart>M30>12-6>381> 12-6>381>12-6\r\n' \
+printf 'Ann Lee>M37>12-6>381> 13-0.3>397>\r\nBob Hart>M30>12-6>381> 12-6>381>12-6\r\n' \
     > "$drive/vaultrix/2010-12-05.meet"
 
 "$wine" "$setup" /S || fail "the setup program ended with $?"
@@ -57,23 +57,11 @@ grep -q "Ann Lee" "$drive/vaultrix/results.csv" || fail "the CSV export lacks it
 head -c 5 "$drive/vaultrix/results.pdf" | grep -q '%PDF-' || fail "the PDF export is no PDF"
 ok "--export wrote the CSV and the PDF"
 
-# The window on a virtual screen: it must come up showing the meet.
-if [ -n "${VAULTRIX_SCREENSHOT:-}" ] || command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
-        "$0" "$1" "C:\\vaultrix\\2010-12-05.meet" &
-        program=$!
-        for i in $(seq 60); do
-            xdotool search --name "Vaultrix" >/dev/null 2>&1 && break
-            sleep 1
-        done
-        xdotool search --name "Vaultrix" >/dev/null 2>&1 || exit 1
-        sleep 3
-        if [ -n "${VAULTRIX_SCREENSHOT:-}" ]; then import -window root "$VAULTRIX_SCREENSHOT"; fi
-        kill $program 2>/dev/null
-        "${0%64}server64" -k 2>/dev/null
-        exit 0' "$wine" "$exe" || fail "the window did not come up"
-    ok "the window came up on the virtual screen"
-fi
+# The window on a virtual screen: it comes up showing the meet, and a click on "O"
+# is in the day's meet file at once.
+xvfb-run -a -s "-screen 0 1280x900x24" bash "$(dirname "$0")/windows-window-test.sh" \
+    "$wine" "$exe" 'C:\vaultrix\2010-12-05.meet' "$drive/vaultrix" "(381) O" \
+    ${VAULTRIX_SCREENSHOT:+"$VAULTRIX_SCREENSHOT"} || fail "the window under Wine"
 
 uninstaller='C:\users\'$(id -un)'\AppData\Local\Programs\Vaultrix\uninstall.exe'
 "$wine" "$uninstaller" /CurrentUser /S || fail "the uninstaller ended with $?"

@@ -103,6 +103,15 @@ TOOLCHAIN
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+# Qt 6.4.2 builds its DirectWrite font engine only together with Direct2D, which is
+# off here, yet its Windows print engine calls that engine whenever DirectWrite is
+# on, and so does not link. The print engine then takes the GDI font path, as the
+# rest of Qt does.
+patch_qt() {
+    sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
+        "$1/src/printsupport/platform/windows/qprintengine_win.cpp"
+}
+
 build_qt() {
     local source build=$work/qt-build
     # A build that stopped half-way goes on where it stopped.
@@ -114,6 +123,7 @@ build_qt() {
         configure_qt "$source" "$build"
         echo "$source" > "$build/qt-source"
     fi
+    patch_qt "$source"
     log "building Qt"
     # QtCore and QtTest first: the platform tests need no more.
     cmake --build "$build" -j "$jobs" --target Core Test

@@ -135,7 +135,5 @@ else
 fi
 WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
 step "done"
-# The test command runs this step only once it has passed here.
-[ $failed -eq 0 ] && date -u +%FT%TZ > "$cache/windows-tests.stamp"
 echo "Windows: $passed passed, $failed failed"
 [ $failed -eq 0 ]

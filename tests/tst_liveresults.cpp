@@ -18,9 +18,10 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#endif
 
 using Format = ResultsExport::Format;
 
@@ -50,18 +51,18 @@ struct HeldPort
     int port = 0;
     explicit HeldPort(bool listening)
     {
-        sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sock = TestSockets::open(AF_INET);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address);
         if (listening)
             ::listen(sock, 1);
-        socklen_t length = sizeof address;
+        TestSockets::Length length = sizeof address;
         ::getsockname(sock, reinterpret_cast<sockaddr *>(&address), &length);
         port = ntohs(address.sin_port);
     }
-    ~HeldPort() { ::close(sock); }
+    ~HeldPort() { TestSockets::close(sock); }
 };
 
 const QByteArray Loopback = "127.0.0.1";
@@ -467,7 +468,7 @@ void TestLiveResults::silentClientIsDropped()
     const QByteArray rest = RawHttp::readToEnd(sock, 5000);
     QVERIFY2(timer.elapsed() < 4000, "silent client kept");
     QVERIFY2(rest.isEmpty(), rest.constData());
-    ::close(sock);
+    TestSockets::close(sock);
     QCOMPARE(RawHttp::get(started.port, "/").status, 200);
 }
 
@@ -483,7 +484,7 @@ void TestLiveResults::keepAliveServesRequestAfterRequest()
         QCOMPARE(reply.status, i % 2 ? 304 : 200);
         QCOMPARE(reply.header("etag"), tag);
     }
-    ::close(sock);
+    TestSockets::close(sock);
 }
 
 void TestLiveResults::rangeIsIgnored_data()
@@ -521,6 +522,12 @@ namespace {
 // The memory the process holds now, in KiB.
 qint64 residentKiB()
 {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return qint64(counters.WorkingSetSize / 1024);
+#else
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
@@ -529,6 +536,7 @@ qint64 residentKiB()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     }
     return 0;
+#endif
 }
 
 } // namespace
@@ -555,7 +563,7 @@ void TestLiveResults::manyRangeAttackTakesNoMemory()
             const RawHttp::Reply reply = RawHttp::parse(RawHttp::readToEnd(sock, 5000, true));
             QCOMPARE(reply.status, 200);
             QCOMPARE(reply.body.size(), qsizetype(m_snapshot->page.body.size()));
-            ::close(sock);
+            TestSockets::close(sock);
         }
     }
     const qint64 grown = residentKiB() - before;
@@ -585,12 +593,12 @@ void TestLiveResults::connectionsPerAddressAreCapped()
     QCOMPARE(turnedAway.status, 503);
     QCOMPARE(turnedAway.header("retry-after"), QByteArray("2"));
     QCOMPARE(turnedAway.header("connection"), QByteArray("close"));
-    ::close(fifth);
+    TestSockets::close(fifth);
 
     const int other = RawHttp::connectTo(started.port, "127.0.1.6");
     QVERIFY(RawHttp::sendAll(other, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
     QCOMPARE(RawHttp::parse(RawHttp::readToEnd(other, 5000, true)).status, 200);
-    ::close(other);
+    TestSockets::close(other);
     // The two closed ones let go, so that only the four idle ones count below.
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 4, 30000);
 
@@ -601,16 +609,16 @@ void TestLiveResults::connectionsPerAddressAreCapped()
     const int refused = RawHttp::connectTo(started.port, "127.0.1.5");
     RawHttp::sendAll(refused, "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
     QCOMPARE(RawHttp::readToEnd(refused, 5000), QByteArray());
-    ::close(refused);
+    TestSockets::close(refused);
 
     for (int sock : idle)
-        ::close(sock);
+        TestSockets::close(sock);
     QTRY_COMPARE(server.openConnections(), 0);
     const int again = RawHttp::connectTo(started.port, "127.0.1.5");
     QTRY_COMPARE(server.openConnections(), 1);
     QVERIFY(RawHttp::sendAll(again, "GET / HTTP/1.1\r\nHost: x\r\n\r\n"));
     QCOMPARE(RawHttp::parse(RawHttp::readToEnd(again, 5000, true)).status, 200);
-    ::close(again);
+    TestSockets::close(again);
 }
 
 void TestLiveResults::connectionsInAllAreCapped()
@@ -631,7 +639,7 @@ void TestLiveResults::connectionsInAllAreCapped()
     QCOMPARE(turnedAway.status, 503);
     QVERIFY(!turnedAway.header("retry-after").isEmpty());
     for (int sock : idle)
-        ::close(sock);
+        TestSockets::close(sock);
     // The closed connections may be let go only at their idle timeout. Asked until
     // the first 200: each ask is a new connection, which may itself briefly count
     // against the cap, so a try-again macro that asks twice could see a 503 second.
@@ -663,7 +671,7 @@ void TestLiveResults::slowClientsHoldNobodyUp()
     }
     QTRY_VERIFY(m_server->openConnections() >= 50);
     for (int sock : slow)
-        ::close(sock);
+        TestSockets::close(sock);
 }
 
 // Sharing off during an attack: the listener and every connection closed at once,
@@ -695,7 +703,7 @@ void TestLiveResults::stopReturnsAtOnceDuringASlowAttack()
     QVERIFY2(elapsed < 100, qPrintable(QStringLiteral("stopping took %1 ms").arg(elapsed)));
     QCOMPARE(RawHttp::connectTo(m_port), -1);
     for (int sock : clients)
-        ::close(sock);
+        TestSockets::close(sock);
 }
 
 void TestLiveResults::stopClosesEveryConnection()
@@ -722,8 +730,9 @@ void TestLiveResults::stopClosesEveryConnection()
         const QByteArray rest = RawHttp::readToEnd(sock, 10000);
         QVERIFY2(!rest.startsWith("HTTP/1.1 200"), rest.constData());
         char c;
-        QCOMPARE(::recv(sock, &c, 1, MSG_DONTWAIT), ssize_t(0));
-        ::close(sock);
+        QVERIFY(TestSockets::waitReadable(sock, 0));
+        QCOMPARE(TestSockets::receive(sock, &c, 1), 0);
+        TestSockets::close(sock);
     }
     QCOMPARE(RawHttp::connectTo(started.port), -1);
 }
@@ -781,15 +790,15 @@ void TestLiveResults::servesIPv6()
         QSKIP("this computer has no IPv6 loopback");
     QVERIFY(server.servesIPv6());
     server.publish(m_snapshot);
-    const int sock = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int sock = TestSockets::open(AF_INET6);
     sockaddr_in6 address{};
     address.sin6_family = AF_INET6;
     address.sin6_port = htons(quint16(started.port));
     address.sin6_addr = in6addr_loopback;
-    QCOMPARE(::connect(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QVERIFY(TestSockets::connectTo(sock, reinterpret_cast<sockaddr *>(&address), sizeof address));
     QVERIFY(RawHttp::sendAll(sock, "GET /standings.json HTTP/1.1\r\nHost: [::1]\r\n\r\n"));
     const RawHttp::Reply reply = RawHttp::parse(RawHttp::readToEnd(sock, 5000, true));
-    ::close(sock);
+    TestSockets::close(sock);
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body, QByteArray::fromStdString(m_snapshot->standings.body));
 }

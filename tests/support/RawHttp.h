@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/TestSockets.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 // Talks to a server on the loopback interface byte for byte, so that tests can send
 // what no well-behaved client would: a malformed or oversized request, an unknown
@@ -30,7 +26,7 @@ struct Reply
 // (127.0.0.0/8), so that a test can play many clients of their own addresses.
 inline int connectTo(int port, const char *source = nullptr)
 {
-    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int sock = TestSockets::open(AF_INET);
     if (sock < 0)
         return -1;
     if (source) {
@@ -38,7 +34,7 @@ inline int connectTo(int port, const char *source = nullptr)
         from.sin_family = AF_INET;
         ::inet_pton(AF_INET, source, &from.sin_addr);
         if (::bind(sock, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0) {
-            ::close(sock);
+            TestSockets::close(sock);
             return -1;
         }
     }
@@ -46,8 +42,8 @@ inline int connectTo(int port, const char *source = nullptr)
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(sock, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(sock);
+    if (!TestSockets::connectTo(sock, reinterpret_cast<sockaddr *>(&address), sizeof address)) {
+        TestSockets::close(sock);
         return -1;
     }
     return sock;
@@ -57,8 +53,8 @@ inline bool sendAll(int sock, const QByteArray &bytes)
 {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n =
-            ::send(sock, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        const long long n =
+            TestSockets::sendSome(sock, bytes.constData() + sent, size_t(bytes.size() - sent));
         if (n <= 0)
             return false;
         sent += n;
@@ -77,13 +73,12 @@ inline QByteArray readToEnd(int sock, int timeoutMs = 5000, bool untilComplete =
     QByteArray all;
     char buffer[8192];
     while (!untilComplete || !isComplete(all, head)) {
-        pollfd entry{sock, POLLIN, 0};
-        if (::poll(&entry, 1, timeoutMs) <= 0)
+        if (!TestSockets::waitReadable(sock, timeoutMs))
             break;
-        const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+        const long long n = TestSockets::receive(sock, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        all.append(buffer, n);
+        all.append(buffer, qsizetype(n));
     }
     return all;
 }
@@ -135,7 +130,7 @@ inline Reply exchange(int port, const QByteArray &request)
         return {};
     sendAll(sock, request);
     const QByteArray raw = readToEnd(sock, 5000, true, request.startsWith("HEAD "));
-    ::close(sock);
+    TestSockets::close(sock);
     return parse(raw);
 }
 
