@@ -20,7 +20,7 @@ stamp=$cache/toolchain.stamp
 
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis
           ninja-build cmake dpkg-dev pkg-config xvfb zip qt6-base-dev qt6-base-dev-tools
-          imagemagick xdotool ccache)
+          imagemagick xdotool ccache fonts-dejavu-core)
 
 log() { echo "== windows toolchain: $* ($(date +%H:%M:%S))"; }
 
@@ -103,13 +103,14 @@ TOOLCHAIN
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-# Qt 6.4.2 builds its DirectWrite font engine only together with Direct2D, which is
-# off here, yet its Windows print engine calls that engine whenever DirectWrite is
-# on, and so does not link. The print engine then takes the GDI font path, as the
-# rest of Qt does.
+# Qt 6.4.2 builds its DirectWrite font engine and font database only together with
+# Direct2D, which is off here, yet the Windows print engine and platform plugin use
+# them whenever DirectWrite is on, and so do not link. Both then take the GDI font
+# path, as QtGui itself does.
 patch_qt() {
-    sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
-        "$1/src/printsupport/platform/windows/qprintengine_win.cpp"
+    sed -i -E 's/^#if QT_CONFIG\((directwrite3?)\)$/#if QT_CONFIG(\1) \&\& QT_CONFIG(direct2d)/' \
+        "$1/src/printsupport/platform/windows/qprintengine_win.cpp" \
+        "$1/src/plugins/platforms/windows/qwindowsintegration.cpp"
 }
 
 build_qt() {

@@ -38,6 +38,16 @@ cat > "$build/wine-run" <<WRAPPER
 # Runs a Windows program of this build under Wine, with Qt's and MinGW's DLLs on its path.
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "${runtime_dirs[0]}");$(windows_path "${runtime_dirs[1]}")"
+# The tests' offscreen platform finds no fonts in a Qt of its own: Debian's DejaVu,
+# as on Linux.
+export WINEQT_QPA_FONTDIR="Z:/usr/share/fonts/truetype/dejavu"
+# Wine keeps QT_ variables (QT_QPA_PLATFORM of the tests) from Windows programs
+# unless their names begin with WINE. Qt Test writes to the debugger rather than to
+# a pipe unless told otherwise.
+for name in \$(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+    eval "export WINE\$name=\"\\\$\$name\""
+done
+export WINEQT_FORCE_STDERR_LOGGING=1
 exec "$wine" "\$@"
 WRAPPER
 chmod +x "$build/wine-run"

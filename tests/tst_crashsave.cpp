@@ -11,6 +11,7 @@
 #include "files/MeetFile.h"
 #include "session/MeetSession.h"
 #include "support/SheetRows.h"
+#include "support/TemporaryHome.h"
 
 #include <QDate>
 #include <QDir>
@@ -73,7 +74,7 @@ void TestCrashSave::initTestCase()
 {
     QVERIFY(m_home.isValid());
     // The saver inherits this and saves into $HOME/vaultrix.
-    qputenv("HOME", QFile::encodeName(m_home.path()));
+    useAsHome(m_home.path());
     QVERIFY2(QFileInfo(QStringLiteral(VAULTRIX_CRASH_SAVER)).isExecutable(), VAULTRIX_CRASH_SAVER);
     QVERIFY2(QFileInfo(QStringLiteral(VAULTRIX_CRASH_CLICKER)).isExecutable(),
              VAULTRIX_CRASH_CLICKER);

@@ -7,6 +7,7 @@
 #include "support/FileBytes.h"
 #include "support/SheetRows.h"
 #include "support/SmallDisk.h"
+#include "support/TemporaryHome.h"
 
 #include <QDate>
 #include <QDir>
@@ -135,7 +136,7 @@ void TestFileFaults::saveFaults()
         if (!mount.make(home))
             QSKIP("No small disk here: neither a tmpfs nor the file layer's");
     }
-    qputenv("HOME", QFile::encodeName(home));
+    useAsHome(home);
     const QString folder = DataLocation::dataDirectory();
     QVERIFY(folder.startsWith(home));
 
@@ -163,6 +164,9 @@ void TestFileFaults::saveFaults()
         expectSuccess = true;
         break;
     case Fault::ReadOnlyDirectory:
+#ifdef Q_OS_WIN
+        QSKIP("On Windows a folder's read-only attribute does not keep files out");
+#endif
         if (runningAsRoot()) {
             // Root writes through any permission, but not onto a read-only mount.
             if (!mount.mount(folder))

@@ -4,6 +4,7 @@
 #include "sheet/MeetSheet.h"
 #include "support/FileBytes.h"
 #include "support/SheetRows.h"
+#include "support/TemporaryHome.h"
 #include "text/FileTextCodec.h"
 
 #include <QDate>
@@ -149,7 +150,7 @@ private:
 void TestMeetFile::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qputenv("HOME", m_dir.path().toLocal8Bit());
+    useAsHome(m_dir.path());
 }
 
 void TestMeetFile::roundTrip_data()

@@ -444,7 +444,12 @@ void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
     QCOMPARE(session->sheet().item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("397"));
     QCOMPARE(status.count(), 1);
     QVERIFY2(session->lastStatus().contains("2010-12-05.meet"), qPrintable(session->lastStatus()));
-    QVERIFY2(session->lastStatus().contains("Not a directory"), qPrintable(session->lastStatus()));
+#ifdef Q_OS_WIN
+    const char *reason = "Path not found";
+#else
+    const char *reason = "Not a directory";
+#endif
+    QVERIFY2(session->lastStatus().contains(reason), qPrintable(session->lastStatus()));
 
     // The next input tries again, even one that changes nothing itself.
     QVERIFY(QFile::remove(DataLocation::dataDirectory()));
@@ -612,7 +617,7 @@ void TestMeetSession::openAndSaveAs()
     const QString path = m_home->filePath("saved-without-extension");
     session->saveMeetAs(path);
     QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
-    QVERIFY(session->lastStatus().contains(path));
+    QVERIFY(session->lastStatus().contains(QDir::toNativeSeparators(path)));
 
     session->newMeet();
     session->openMeet(path);
@@ -632,7 +637,8 @@ void TestMeetSession::failedOpenIsTold()
     addVaulter(*session, "Ann", "M37", "12-6");
     const QString missing = m_home->filePath("missing.meet");
     session->openMeet(missing);
-    QVERIFY2(session->lastStatus().contains(missing), qPrintable(session->lastStatus()));
+    QVERIFY2(session->lastStatus().contains(QDir::toNativeSeparators(missing)),
+             qPrintable(session->lastStatus()));
     QCOMPARE(session->sheet().vaulterCount(), 1);
     QCOMPARE(session->sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Ann"));
 }

@@ -303,13 +303,19 @@ void TestResultsFormats::jsonEscapesEveryCharacter()
     MeetSheet sheet;
     appendVaulter(sheet, name, QStringLiteral("M30"), QStringLiteral("381"),
                   QStringLiteral("12-6O"));
+#ifdef Q_OS_WIN
+    // A backslash parts folders there: the meet's name cannot hold one.
+    const QString meetName = QStringLiteral("\"odd name");
+#else
+    const QString meetName = QStringLiteral("\"odd\\name");
+#endif
     const ResultsDocument document = makeResultsDocument(
-        sheet, defaultFactors(), QStringLiteral("\"odd\\name.meet"), generatedAt());
+        sheet, defaultFactors(), meetName + QStringLiteral(".meet"), generatedAt());
 
     QJsonParseError error;
     const QJsonObject top = QJsonDocument::fromJson(ResultsJson::encode(document), &error).object();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-    QCOMPARE(top.value("meet").toString(), QStringLiteral("\"odd\\name"));
+    QCOMPARE(top.value("meet").toString(), meetName);
     QCOMPARE(top.value("standings").toArray().at(0).toObject().value("name").toString(), name);
 }
 

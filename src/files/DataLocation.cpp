@@ -4,16 +4,37 @@
 #include "text/TextConventions.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace DataLocation {
 
+namespace {
+
+QString testHome()
+{
+    return qEnvironmentVariable(TestHomeVariable);
+}
+
+} // namespace
+
 QString dataDirectory()
 {
+    const QString home = testHome();
+    if (!home.isEmpty())
+        return home + QStringLiteral("/vaultrix");
 #ifdef Q_OS_WIN
     return QStringLiteral("C:/vaultrix");
 #else
     return QDir::homePath() + QStringLiteral("/vaultrix");
 #endif
+}
+
+QString settingsDirectory()
+{
+    const QString home = testHome();
+    if (!home.isEmpty())
+        return home + QStringLiteral("/.config");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
 QString datedMeetFileName(const QDate &date)

@@ -7,8 +7,16 @@
 // Where the program keeps its files. Every path the program uses is built here.
 namespace DataLocation {
 
+// The environment variable through which the test suite gives each test a fresh
+// folder in place of the home directory: the data directory and the settings folder
+// are then inside it, on every system.
+inline constexpr char TestHomeVariable[] = "VAULTRIX_TEST_HOME";
+
 // "C:/vaultrix" on Windows; elsewhere the folder "vaultrix" in the home directory.
 QString dataDirectory();
+
+// Where settings such as the recent meets are kept: the system's folder for them.
+QString settingsDirectory();
 
 // Today's meet file name without its folder: 2010-12-05.meet for 5 December 2010.
 QString datedMeetFileName(const QDate &date);

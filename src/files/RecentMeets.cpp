@@ -2,11 +2,11 @@
 #include "RecentMeets.h"
 
 #include "files/AtomicFile.h"
+#include "files/DataLocation.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -32,8 +32,7 @@ namespace RecentMeets {
 QString path()
 {
     // Read afresh each time: the home folder is what decides.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/vaultrix/recentMeets.txt");
+    return DataLocation::settingsDirectory() + QStringLiteral("/vaultrix/recentMeets.txt");
 }
 
 QStringList list()

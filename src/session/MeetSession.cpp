@@ -537,7 +537,8 @@ void MeetSession::openMeet(const QString &name)
     }
     setSheetFile(name);
     m_rowsSavedIn = name;
-    QString status = tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(name);
+    QString status =
+        tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(shownPath(name));
     if (regraded > 0)
         status += QLatin1Char(' ') + regradedNote(regraded, name);
     report(status);
@@ -567,10 +568,10 @@ void MeetSession::saveMeetAs(const QString &name)
     setSheetFile(name);
     m_rowsSavedIn = name;
     if (kept.isEmpty())
-        report(tr("Saved the meet as %1.").arg(name));
+        report(tr("Saved the meet as %1.").arg(shownPath(name)));
     else
         report(tr("Saved the meet as %1. The file it replaced is kept as %2.")
-                   .arg(name, QFileInfo(kept).fileName()));
+                   .arg(shownPath(name), QFileInfo(kept).fileName()));
 }
 
 void MeetSession::chooseFactorTable(const FactorTable &table)

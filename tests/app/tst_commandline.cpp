@@ -47,6 +47,11 @@ Run runProgram(const QStringList &arguments)
     run.exitCode = process.exitCode();
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
+#ifdef Q_OS_WIN
+    // The console's text mode ends lines with CR LF there.
+    run.out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    run.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
     return run;
 }
 
@@ -102,6 +107,8 @@ void TestCommandLine::interpret_data()
 
     using A = CommandLine::Action;
     const QString cwd = QDir::currentPath();
+    // An absolute path of the system: "/meets/..." or "C:/meets/...".
+    const QString absolute = QDir::rootPath() + QStringLiteral("meets/club.meet");
     QTest::newRow("nothing") << QStringList{} << A::OpenWindow << QString() << QString();
     QTest::newRow("--help") << QStringList{"--help"} << A::ShowHelp << QString() << QString();
     QTest::newRow("-h") << QStringList{"-h"} << A::ShowHelp << QString() << QString();
@@ -109,7 +116,7 @@ void TestCommandLine::interpret_data()
                                << QString();
     QTest::newRow("-v") << QStringList{"-v"} << A::ShowVersion << QString() << QString();
     QTest::newRow("absolute file")
-        << QStringList{"/meets/club.meet"} << A::OpenWindow << "/meets/club.meet" << QString();
+        << QStringList{absolute} << A::OpenWindow << absolute << QString();
     QTest::newRow("relative file")
         << QStringList{"meets/club.meet"} << A::OpenWindow << cwd + "/meets/club.meet" << QString();
     QTest::newRow("dashed file after --")
@@ -263,8 +270,9 @@ void TestCommandLine::interpretExport_data()
     const QString cwd = QDir::currentPath();
     QTest::newRow("today's meet") << QStringList{"--export", "out.csv"} << A::Export
                                   << cwd + "/out.csv" << QString() << QString();
-    QTest::newRow("a meet file") << QStringList{"--export", "/tmp/out.pdf", "club.meet"}
-                                 << A::Export << "/tmp/out.pdf" << cwd + "/club.meet" << QString();
+    const QString absolute = QDir::rootPath() + QStringLiteral("tmp/out.pdf");
+    QTest::newRow("a meet file") << QStringList{"--export", absolute, "club.meet"} << A::Export
+                                 << absolute << cwd + "/club.meet" << QString();
     QTest::newRow("meet file first, value after =")
         << QStringList{"club.meet", "--export=out.json"} << A::Export << cwd + "/out.json"
         << cwd + "/club.meet" << QString();
@@ -422,7 +430,10 @@ void TestCommandLine::exportFailures()
     QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("folder.csv")));
     const QString locked = m_home->filePath(QStringLiteral("locked.meet"));
     QVERIFY(writeBytes(locked, ClubFinal));
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    // Windows has no permission that keeps its owner from reading a file.
+    if (!QFile::setPermissions(locked, QFileDevice::Permissions()) &&
+        meet == QLatin1String("locked.meet"))
+        QSKIP("Files here cannot be made unreadable");
     if (meet == QLatin1String("locked.meet") && QFile(locked).open(QIODevice::ReadOnly))
         QSKIP("This user reads files whatever their permissions");
     if (meet == QLatin1String("huge.meet"))
@@ -443,7 +454,9 @@ void TestCommandLine::exportFailures()
     QVERIFY2(run.err.endsWith(QLatin1Char('\n')) && run.err.count(QLatin1Char('\n')) == 1,
              qPrintable(run.err));
     const QRegularExpression expected(QStringLiteral("^vaultrix: ") + message);
-    QVERIFY2(expected.match(run.err.trimmed()).hasMatch(), qPrintable(run.err));
+    // Paths are shown with the system's separators; the patterns use "/".
+    const QString told = QDir::fromNativeSeparators(run.err.trimmed());
+    QVERIFY2(expected.match(told).hasMatch(), qPrintable(run.err));
     QVERIFY(!QFileInfo(m_home->filePath(out)).isFile());
 }
 

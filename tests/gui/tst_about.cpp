@@ -55,7 +55,7 @@ void TestAbout::init()
     QVERIFY(m_home->isValid());
     const QString home = m_home->filePath(QStringLiteral("Ann & Bob's #1 home"));
     QVERIFY(QDir().mkpath(home));
-    qputenv("HOME", QFile::encodeName(home));
+    useAsHome(home);
 }
 
 void TestAbout::helpMenuShowsAbout()

@@ -14,6 +14,7 @@
 #include "results/ResultsDocument.h"
 #include "results/ResultsExport.h"
 #include "support/RawHttp.h"
+#include "support/TemporaryHome.h"
 #include "ui/LiveResultsSharing.h"
 #include "ui/SheetColumnView.h"
 
@@ -170,7 +171,7 @@ void TestLiveLoad::initTestCase()
                  ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/vaultrix-load-XXXXXX"))
                  : std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
+    useAsHome(m_home->path());
     // The server's connections: several hundred at once.
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {

@@ -4,6 +4,8 @@
 #include "files/DataLocation.h"
 #include "text/TextConventions.h"
 
+#include "support/TemporaryHome.h"
+
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,7 +32,7 @@ private:
 void TestLocale::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
+    useAsHome(m_home.path());
     const QByteArray wanted = qgetenv("VAULTRIX_EXPECT_DECIMAL_COMMA");
     if (!wanted.isEmpty()) {
         // QApplication has set the process locale from the environment by now.

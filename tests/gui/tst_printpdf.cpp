@@ -337,7 +337,7 @@ void TestPrintPdf::failingTwiceIsReported()
     QFile file(blocked);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    qputenv("HOME", QFile::encodeName(blocked));
+    useAsHome(blocked);
 
     MeetSheet sheet;
     fillThreeRows(sheet);

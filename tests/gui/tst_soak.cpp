@@ -21,6 +21,7 @@
 #include "results/Standings.h"
 #include "sheet/RowGrading.h"
 #include "support/SheetRows.h"
+#include "support/TemporaryHome.h"
 #include "text/TextConventions.h"
 #include "ui/SheetColumnView.h"
 
@@ -149,7 +150,7 @@ void TestSoak::initTestCase()
     if (!m_home || !m_home->isValid())
         m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
+    useAsHome(m_home->path());
     m_copyPath = QDir(m_home->path()).filePath(QStringLiteral("soak copy.meet"));
 
     m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });

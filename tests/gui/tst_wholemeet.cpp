@@ -9,6 +9,7 @@
 
 #include "files/DataLocation.h"
 #include "support/SheetRows.h"
+#include "support/TemporaryHome.h"
 #include "ui/ResultPrinting.h"
 #include "ui/SheetColumnView.h"
 
@@ -123,7 +124,7 @@ private:
 void TestWholeMeet::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
+    useAsHome(m_home.path());
     m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
     m_window->setConfirmHook([this](const QString &prompt, const QString &title) {
         m_prompts << prompt;

@@ -7,6 +7,7 @@
 
 #include "files/DataLocation.h"
 #include "support/SmallDisk.h"
+#include "support/TemporaryHome.h"
 #include "ui/SheetColumnView.h"
 
 #include <QDir>
@@ -137,7 +138,7 @@ void TestWindowFaults::faultMetThroughTheWindow()
         if (!disk.make(home))
             QSKIP("no small disk here: neither a tmpfs nor the file layer's");
     }
-    qputenv("HOME", QFile::encodeName(home));
+    useAsHome(home);
     const QString folder = DataLocation::dataDirectory();
     const QString meetPath = DataLocation::datedMeetPath(MeetDay);
     const QString factorPath = DataLocation::gradeFactorsPath();

@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/DataLocation.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
-// A fresh, empty folder that HOME, and so the data directory, points at while a test
-// runs.
+// Makes folder the home directory of this test and of the programs it starts: the
+// data directory and the settings are inside it, on every system.
+inline void useAsHome(const QString &folder)
+{
+    qputenv("HOME", QFile::encodeName(folder));
+    qputenv(DataLocation::TestHomeVariable, folder.toUtf8());
+}
+
+// A fresh, empty folder that is the home directory while a test runs.
 class TemporaryHome : public QTemporaryDir
 {
 public:
     TemporaryHome()
     {
         if (isValid())
-            qputenv("HOME", QFile::encodeName(path()));
+            useAsHome(path());
     }
 };
