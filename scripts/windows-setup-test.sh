@@ -10,12 +10,15 @@
 # Prints one line per check; exits non-zero at the first that fails.
 set -uo pipefail
 
-build=$1
-setup=$2
+# Wine wants its prefix as an absolute path.
+build=$(cd "$1" && pwd)
+setup=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 wine=/usr/lib/wine/wine64
 prefix=$build/setup-prefix
 drive=$prefix/drive_c
-programs=$drive/users/$USER/AppData/Local/Programs/Vaultrix
+# Wine names the Windows user after the Unix one.
+user=${USER:-$(id -un)}
+programs=$drive/users/$user/AppData/Local/Programs/Vaultrix
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Nothing of the build on the program's path: it must find its DLLs beside it.
 unset WINEPATH
@@ -26,7 +29,12 @@ ok() { echo "setup test: $*"; }
 rm -rf "$prefix"
 "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot"
 "$wine" winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10"
-[ -n "${USER:-}" ] || programs=$drive/users/$(id -un)/AppData/Local/Programs/Vaultrix
+# Wine has none of Windows' fonts: the window's own sans face (Tahoma in Wine,
+# Segoe UI on Windows) is taken by DejaVu Sans, as on Linux, not by a serif.
+for face in Tahoma "Segoe UI" "MS Shell Dlg" "MS Shell Dlg 2"; do
+    "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "DejaVu Sans" /f \
+        >/dev/null 2>&1 || fail "the font replacement for $face"
+done
 
 # A meet in the data directory, which the uninstaller must leave alone.
 mkdir -p "$drive/vaultrix"
@@ -40,20 +48,25 @@ printf 'Ann Lee>M37>12-6>381> 13-0.3>397>\r\nBob Hart>M30>12-6>381> 12-6>381>12-
     >/dev/null 2>&1 || fail "no entry in Apps & features"
 "$wine" reg query 'HKCU\Software\Classes\Vaultrix.Meet\shell\open\command' >/dev/null 2>&1 ||
     fail ".meet files are not Vaultrix's"
-[ -f "$drive/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vaultrix.lnk" ] ||
+[ -f "$drive/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vaultrix.lnk" ] ||
     fail "no Start menu entry"
 ok "installed for the current user, with its Start menu entry, uninstaller entry and .meet files"
 
-exe='C:\users\'$(id -un)'\AppData\Local\Programs\Vaultrix\vaultrix.exe'
+exe='C:\users\'$user'\AppData\Local\Programs\Vaultrix\vaultrix.exe'
 version=$("$wine" "$exe" --version 2>&1 | tr -d '\r')
-echo "$version" | grep -q "Vaultrix" || fail "--version said: $version"
+echo "$version" | grep -Eq "^vaultrix [0-9]+\.[0-9]+" || fail "--version said: $version"
 ok "--version: $version"
 
 "$wine" "$exe" --export 'C:\vaultrix\results.csv' 'C:\vaultrix\2010-12-05.meet' ||
     fail "--export to CSV ended with $?"
 grep -q "Ann Lee" "$drive/vaultrix/results.csv" || fail "the CSV export lacks its vaulters"
-"$wine" "$exe" --export 'C:\vaultrix\results.pdf' 'C:\vaultrix\2010-12-05.meet' ||
+# A PDF is drawn by Windows' own platform, which always has a screen on Windows;
+# under Wine it needs an X server.
+xvfb-run -a "$wine" "$exe" --export 'C:\vaultrix\results.pdf' 'C:\vaultrix\2010-12-05.meet' ||
     fail "--export to PDF ended with $?"
+# Wine's server outlives its programs for a while, tied to that X server: the window
+# below must meet a fresh one on its own screen.
+"${wine%64}server64" -k 2>/dev/null
 head -c 5 "$drive/vaultrix/results.pdf" | grep -q '%PDF-' || fail "the PDF export is no PDF"
 ok "--export wrote the CSV and the PDF"
 
@@ -63,7 +76,7 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash "$(dirname "$0")/windows-window-test
     "$wine" "$exe" 'C:\vaultrix\2010-12-05.meet' "$drive/vaultrix" "(381) O" \
     ${VAULTRIX_SCREENSHOT:+"$VAULTRIX_SCREENSHOT"} || fail "the window under Wine"
 
-uninstaller='C:\users\'$(id -un)'\AppData\Local\Programs\Vaultrix\uninstall.exe'
+uninstaller='C:\users\'$user'\AppData\Local\Programs\Vaultrix\uninstall.exe'
 "$wine" "$uninstaller" /CurrentUser /S || fail "the uninstaller ended with $?"
 # The uninstaller runs from a copy of itself: wait for it.
 for i in $(seq 60); do

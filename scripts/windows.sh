@@ -132,8 +132,8 @@ passed=0
 failed=0
 (cd "$build/cmake" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 300) |
     tee "$build/test.log" || true
-read -r ok all < <(sed -nE 's/.* ([0-9]+)% tests passed, ([0-9]+) tests failed out of ([0-9]+).*/\3 \2/p' "$build/test.log" |
-                   awk '{print $1 - $2, $1}')
+read -r ok all < <(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/p' "$build/test.log" |
+                   awk '{print $1 - $2, $1}') || true
 passed=$((passed + ${ok:-0}))
 failed=$((failed + ${all:-1} - ${ok:-0}))
 

@@ -336,10 +336,11 @@ int CommandLine::runExport(int &argc, char **argv) const
     qInstallMessageHandler(toolkitErrorsOnly);
     std::unique_ptr<QCoreApplication> application;
     if (format == ResultsExport::Format::Pdf) {
-        // A PDF needs fonts, not a screen: unless a platform was chosen, the
-        // offscreen one serves with or without a display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A PDF needs fonts, not a screen: unless a platform was chosen, one that
+        // serves with or without a display.
+        const QByteArray withoutScreen = Platform::platformWithoutScreen();
+        if (!withoutScreen.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", withoutScreen);
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);

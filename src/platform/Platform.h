@@ -67,6 +67,11 @@ QStringList arguments(int argc, char *argv[]);
 // export's messages); does nothing where the output goes somewhere already.
 void useParentConsole();
 
+// The Qt platform that draws a PDF when there may be no screen (an export from a
+// console or a script), or empty when the system's own serves without one: on
+// Windows it always does, and it alone finds the system's fonts.
+QByteArray platformWithoutScreen();
+
 // For tests: the next times flushes of a file being replaced fail as on a full disk.
 void refuseFlushes(int times);
 

@@ -282,6 +282,11 @@ QStringList arguments(int argc, char *argv[])
     return list;
 }
 
+QByteArray platformWithoutScreen()
+{
+    return QByteArrayLiteral("offscreen");
+}
+
 void useParentConsole()
 {
     // A program's output always goes where it was started from.

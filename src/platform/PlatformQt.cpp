@@ -115,6 +115,11 @@ QStringList arguments(int argc, char *argv[])
     return list;
 }
 
+QByteArray platformWithoutScreen()
+{
+    return QByteArrayLiteral("offscreen");
+}
+
 void useParentConsole() {}
 
 } // namespace Platform

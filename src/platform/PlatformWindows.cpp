@@ -266,6 +266,11 @@ QStringList arguments(int argc, char *argv[])
     return result;
 }
 
+QByteArray platformWithoutScreen()
+{
+    return QByteArray();
+}
+
 void useParentConsole()
 {
     // Output sent to a file or a pipe is left there.
