@@ -10,9 +10,30 @@
 #include <QFile>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
-// The libraries of sharing that this process has loaded so far.
+// The libraries of sharing that this process has loaded so far, and the one that
+// holds the server: on Windows the server library and libqrencode are linked into
+// the sharing module itself.
+#ifdef Q_OS_WIN
+const QLatin1String ServerLibrary("vaultrix-live.dll");
+
+QStringList sharingLibrariesLoaded()
+{
+    QStringList found;
+    for (const wchar_t *name : {L"vaultrix-live.dll", L"Qt6Network.dll"}) {
+        if (GetModuleHandleW(name))
+            found.append(QString::fromWCharArray(name));
+    }
+    return found;
+}
+#else
+const QLatin1String ServerLibrary("libmicrohttpd");
+
 QStringList sharingLibrariesLoaded()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -27,6 +48,7 @@ QStringList sharingLibrariesLoaded()
     }
     return found;
 }
+#endif
 
 } // namespace
 
@@ -55,7 +77,7 @@ void TestCommandLineShare::startWithoutSharingLoadsNoServer()
 
     window.liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);
     QVERIFY(window.shareLiveResults().ok);
-    QVERIFY(sharingLibrariesLoaded().contains(QLatin1String("libmicrohttpd")));
+    QVERIFY(sharingLibrariesLoaded().contains(ServerLibrary));
 }
 
 void TestCommandLineShare::parses_data()

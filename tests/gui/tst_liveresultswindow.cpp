@@ -18,9 +18,6 @@
 #include <QStatusBar>
 #include <QTest>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -170,23 +167,23 @@ void TestLiveResultsWindow::turningOffDuringAnAttackIsImmediate()
     QVERIFY(!m_window->liveResults().isSharing());
     QVERIFY2(elapsed < 100, qPrintable(QStringLiteral("turning off took %1 ms").arg(elapsed)));
     for (int sock : clients)
-        ::close(sock);
+        TestSockets::close(sock);
 }
 
 void TestLiveResultsWindow::portInUseIsToldPlainly()
 {
-    const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int held = TestSockets::open(AF_INET);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     QCOMPARE(::bind(held, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     QCOMPARE(::listen(held, 1), 0);
-    socklen_t length = sizeof address;
+    TestSockets::Length length = sizeof address;
     ::getsockname(held, reinterpret_cast<sockaddr *>(&address), &length);
     const int port = ntohs(address.sin_port);
 
     const LiveResultsServer::Started started = m_window->shareLiveResults(port);
-    ::close(held);
+    TestSockets::close(held);
     QVERIFY(!started.ok);
     QVERIFY(!action(*m_window, "actionShareLiveResults")->isChecked());
     QCOMPARE(m_window->statusBar()->currentMessage(),
