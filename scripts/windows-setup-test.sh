@@ -3,7 +3,8 @@
 # The setup program as an official meets it, in a fresh Wine prefix that says
 # Windows 10: a silent install for the current user, the installed program's
 # --version and --export (CSV and PDF), its window on an X virtual framebuffer with
-# a click on "O", then the uninstaller, which removes everything but the data directory C:\vaultrix.
+# a click on "O", then the uninstaller, which removes everything but the data
+# directory C:\vaultrix; then the same install and uninstall for all users.
 #
 #   scripts/windows-setup-test.sh BUILD_FOLDER SETUP_EXE
 #
@@ -90,5 +91,29 @@ done
 [ -f "$drive/vaultrix/2010-12-05.meet" ] && [ -f "$drive/vaultrix/results.csv" ] ||
     fail "the uninstaller touched C:\\vaultrix"
 ok "uninstalled; C:\\vaultrix and its meets are still there"
+
+# For all users: into Program Files, with its entries for every user. Wine runs
+# everything as an administrator, so this needs no consent here; its netsh only
+# pretends, so the firewall rule itself is Windows' to show.
+"$wine" "$setup" /S /AllUsers || fail "the setup program for all users ended with $?"
+everyone="$drive/Program Files/Vaultrix"
+[ -f "$everyone/vaultrix.exe" ] && [ -f "$everyone/platforms/qwindows.dll" ] ||
+    fail "not installed in $everyone"
+"$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultrix' /v UninstallString \
+    >/dev/null 2>&1 || fail "no entry in Apps & features for all users"
+"$wine" reg query 'HKLM\Software\Classes\Vaultrix.Meet\shell\open\command' >/dev/null 2>&1 ||
+    fail ".meet files are not Vaultrix's for all users"
+"$wine" 'C:\Program Files\Vaultrix\vaultrix.exe' --version 2>&1 | grep -Eq "^vaultrix [0-9]" ||
+    fail "the program installed for all users does not start"
+"$wine" 'C:\Program Files\Vaultrix\uninstall.exe' /AllUsers /S || fail "its uninstaller ended with $?"
+for i in $(seq 60); do
+    [ -e "$everyone" ] || break
+    sleep 1
+done
+[ -e "$everyone" ] && fail "the uninstaller for all users left $(find "$everyone" | head -5 | tr '\n' ' ')"
+"$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultrix' >/dev/null 2>&1 &&
+    fail "the entry in Apps & features for all users is still there"
+[ -f "$drive/vaultrix/2010-12-05.meet" ] || fail "the uninstaller for all users touched C:\\vaultrix"
+ok "installed and uninstalled for all users; C:\\vaultrix is still there"
 "${wine%64}server64" -k 2>/dev/null
 exit 0
