@@ -13,9 +13,11 @@ namespace DataLocation {
 inline constexpr char TestHomeVariable[] = "VAULTRIX_TEST_HOME";
 
 // "C:/vaultrix" on Windows; elsewhere the folder "vaultrix" in the home directory.
+// Under the test suite, "vaultrix" in the test's home folder.
 QString dataDirectory();
 
-// Where settings such as the recent meets are kept: the system's folder for them.
+// Where settings such as the recent meets are kept: the system's folder for them,
+// or ".config" in the test's home folder.
 QString settingsDirectory();
 
 // Today's meet file name without its folder: 2010-12-05.meet for 5 December 2010.
