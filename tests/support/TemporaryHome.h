@@ -11,7 +11,7 @@
 inline void useAsHome(const QString &folder)
 {
     qputenv("HOME", QFile::encodeName(folder));
-    qputenv(DataLocation::TestHomeVariable, folder.toUtf8());
+    qputenv(DataLocation::TestHomeVariable, QFile::encodeName(folder));
 }
 
 // A fresh, empty folder that is the home directory while a test runs.
