@@ -77,14 +77,18 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash "$(dirname "$0")/windows-window-test
     "$wine" "$exe" 'C:\vaultrix\2010-12-05.meet' "$drive/vaultrix" "(381) O" \
     ${VAULTRIX_SCREENSHOT:+"$VAULTRIX_SCREENSHOT"} || fail "the window under Wine"
 
-uninstaller='C:\users\'$user'\AppData\Local\Programs\Vaultrix\uninstall.exe'
-"$wine" "$uninstaller" /CurrentUser /S || fail "the uninstaller ended with $?"
-# The uninstaller runs from a copy of itself: wait for it.
-for i in $(seq 60); do
-    [ -e "$programs" ] || break
-    sleep 1
-done
-[ -e "$programs" ] && fail "the uninstaller left $(find "$programs" | head -5 | tr '\n' ' ')"
+# uninstall UNINSTALLER MODE FOLDER: runs the uninstaller silently and waits until
+# FOLDER is gone (it runs from a copy of itself), or fails saying what it left.
+uninstall() {
+    "$wine" "$1" "/$2" /S || fail "the uninstaller ($2) ended with $?"
+    for _ in $(seq 60); do
+        [ -e "$3" ] || return 0
+        sleep 1
+    done
+    fail "the uninstaller ($2) left $(find "$3" | head -5 | tr '\n' ' ')"
+}
+
+uninstall 'C:\users\'$user'\AppData\Local\Programs\Vaultrix\uninstall.exe' CurrentUser "$programs"
 "$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultrix' >/dev/null 2>&1 &&
     fail "the entry in Apps & features is still there"
 "$wine" reg query 'HKCU\Software\Classes\Vaultrix.Meet' >/dev/null 2>&1 && fail "the .meet type is still there"
@@ -105,12 +109,7 @@ everyone="$drive/Program Files/Vaultrix"
     fail ".meet files are not Vaultrix's for all users"
 "$wine" 'C:\Program Files\Vaultrix\vaultrix.exe' --version 2>&1 | grep -Eq "^vaultrix [0-9]" ||
     fail "the program installed for all users does not start"
-"$wine" 'C:\Program Files\Vaultrix\uninstall.exe' /AllUsers /S || fail "its uninstaller ended with $?"
-for i in $(seq 60); do
-    [ -e "$everyone" ] || break
-    sleep 1
-done
-[ -e "$everyone" ] && fail "the uninstaller for all users left $(find "$everyone" | head -5 | tr '\n' ' ')"
+uninstall 'C:\Program Files\Vaultrix\uninstall.exe' AllUsers "$everyone"
 "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vaultrix' >/dev/null 2>&1 &&
     fail "the entry in Apps & features for all users is still there"
 [ -f "$drive/vaultrix/2010-12-05.meet" ] || fail "the uninstaller for all users touched C:\\vaultrix"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/MeetSheet.h"
+#include "support/SheetRows.h"
 #include "support/VaulterRows.h"
 
 #include "session/MeetSession.h"
@@ -11,15 +12,6 @@
 #include <memory>
 
 namespace {
-
-const MeetSheet::Column AllColumns[] = {
-    MeetSheet::DeleteColumn,       MeetSheet::NumberColumn,
-    MeetSheet::NameColumn,         MeetSheet::AgeColumn,
-    MeetSheet::HeightColumn,       MeetSheet::CentimetresColumn,
-    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
-    MeetSheet::MakeColumn,         MeetSheet::MissColumn,
-    MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
-};
 
 const MeetSheet::Column DataColumns[] = {
     MeetSheet::NameColumn,
@@ -99,7 +91,7 @@ void TestMeetSheet::sizeColumns()
     MeetSheet sheet;
     sheet.setVaulterCount(rows);
     sheet.SizeColumns();
-    for (MeetSheet::Column column : AllColumns)
+    for (MeetSheet::Column column : SheetRows::AllColumns)
         QCOMPARE(sheet.columnHeight(column), height);
 }
 
@@ -114,7 +106,7 @@ void TestMeetSheet::clearSheetEmptiesEveryColumn()
     sheet.ClearSheet();
 
     QCOMPARE(sheet.vaulterCount(), 0);
-    for (MeetSheet::Column column : AllColumns) {
+    for (MeetSheet::Column column : SheetRows::AllColumns) {
         QCOMPARE(sheet.count(column), 0);
         QCOMPARE(sheet.currentItem(column), -1);
         QCOMPARE(sheet.columnHeight(column), 200);
@@ -215,7 +207,7 @@ void TestMeetSheet::clickBelowLastRowDoesNothing()
     addRow(sheet, QStringLiteral("Ann"), QStringLiteral("12-6"), QStringLiteral("381"));
     QSignalSpy changes(&sheet, &MeetSheet::itemChanged);
     QSignalSpy selected(&sheet, &MeetSheet::rowSelected);
-    for (MeetSheet::Column column : AllColumns)
+    for (MeetSheet::Column column : SheetRows::AllColumns)
         session.clickColumn(column, 1);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(sheet.currentRow(), -1);

@@ -15,15 +15,6 @@
 
 namespace {
 
-constexpr MeetSheet::Column AllColumns[] = {
-    MeetSheet::DeleteColumn,       MeetSheet::NumberColumn,
-    MeetSheet::NameColumn,         MeetSheet::AgeColumn,
-    MeetSheet::HeightColumn,       MeetSheet::CentimetresColumn,
-    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
-    MeetSheet::MakeColumn,         MeetSheet::MissColumn,
-    MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
-};
-
 // One vaulter's texts in the seven columns that move with the row.
 struct Row
 {
@@ -107,7 +98,7 @@ QList<Row> rowsFor(const QString &key, const QStringList &names, const QStringLi
 std::array<QStringList, MeetSheet::ColumnCount> snapshot(const MeetSheet &sheet)
 {
     std::array<QStringList, MeetSheet::ColumnCount> columns;
-    for (MeetSheet::Column column : AllColumns)
+    for (MeetSheet::Column column : SheetRows::AllColumns)
         columns[column] = sheet.items(column);
     return columns;
 }

@@ -17,6 +17,16 @@ inline constexpr MeetSheet::Column Fields[] = {
     MeetSheet::RecordColumn,
 };
 
+// Every column of the sheet, in the window's order.
+inline constexpr MeetSheet::Column AllColumns[] = {
+    MeetSheet::DeleteColumn,       MeetSheet::NumberColumn,
+    MeetSheet::NameColumn,         MeetSheet::AgeColumn,
+    MeetSheet::HeightColumn,       MeetSheet::CentimetresColumn,
+    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::MakeColumn,         MeetSheet::MissColumn,
+    MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
+};
+
 inline VaulterRow vaulterRow(const QStringList &fields)
 {
     return {fields.value(0), fields.value(1), fields.value(2), fields.value(3),
