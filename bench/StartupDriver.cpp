@@ -193,11 +193,17 @@ int main(int argc, char *argv[])
     const double textMedian = median(contenders[1].times);
     const double programMedian = median(contenders[2].times);
     const double ratio = programMedian / bareMedian;
-    char line[160];
+    // What the target leaves the program beyond a window whose only work is setting
+    // up the fonts for one label: loading its own code, building the window, reading
+    // the meet and the factors, and painting it all.
+    const double allowance = Target * bareMedian - textMedian;
+    char line[320];
     std::snprintf(line, sizeof line,
                   "  ratio to the bare window: %.2f  target <= %.1f  %s\n"
-                  "  ratio to the window with text: %.2f\n",
-                  ratio, Target, ratio <= Target ? "met" : "MISSED", programMedian / textMedian);
+                  "  ratio to the window with text: %.2f\n"
+                  "  the target leaves %s beyond the window with text; the program takes %s\n",
+                  ratio, Target, ratio <= Target ? "met" : "MISSED", programMedian / textMedian,
+                  milliseconds(allowance).c_str(), milliseconds(programMedian - textMedian).c_str());
     std::cout << line;
     return 0;
 }
