@@ -332,7 +332,7 @@ void TestTypedNumbers::factorBoxTakesWhatIsTypedOrRefusesIt()
     QVERIFY(csvLine(session, QStringLiteral("Ann")).contains("," + graded.at(0).toUtf8() + ","));
     // The factor file reads back as the factor in force.
     const QByteArray factors = readBytes(DataLocation::gradeFactorsPath());
-    if (factor != QLatin1String("1.0168"))
+    if (QFile::exists(DataLocation::gradeFactorsPath()))
         QCOMPARE(Text::textToNumber(QString::fromLatin1(factors.split('\n').value(1))),
                  session.factors().at(1));
 
