@@ -42,7 +42,7 @@ std::optional<GradedHeight> gradeRow(const GradeFactors &factors, const QString 
 GradedTexts gradedTexts(const GradeFactors &factors, const QString &storedCode,
                         const QString &metricText, const QString &record)
 {
-    const auto graded = gradeRow(factors, Text::trimBlanks(storedCode), metricText, record);
+    const auto graded = gradeRow(factors, ageCodeAsGraded(storedCode), metricText, record);
     return graded ? GradedTexts{graded->centimetres, graded->heightText} : GradedTexts{};
 }
 
