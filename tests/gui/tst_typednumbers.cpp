@@ -7,6 +7,7 @@
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
+#include "grading/HeightConversion.h"
 #include "results/ResultsCsv.h"
 #include "results/ResultsDocument.h"
 #include "support/FileBytes.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 
@@ -60,7 +62,7 @@ QByteArray csvLine(const MeetSession &session, const QString &name)
         makeResultsDocument(session.sheet(), session.factors(),
                             DataLocation::datedMeetPath(MeetDay), QDateTime(MeetDay, QTime(12, 0)));
     for (const QByteArray &line : ResultsCsv::encode(document).split('\n')) {
-        if (line.contains("," + name.toUtf8() + ","))
+        if (line.split(',').value(1) == name.toUtf8())
             return line.trimmed();
     }
     return {};
@@ -79,6 +81,11 @@ private slots:
     void raisingTheBarKeepsTheGradeOfTheBarCleared();
     void factorBoxTakesWhatIsTypedOrRefusesIt_data();
     void factorBoxTakesWhatIsTypedOrRefusesIt();
+    void groupBoundariesUnderEachFactorTable();
+    void heightEditedInPlaceAfterMarks_data();
+    void heightEditedInPlaceAfterMarks();
+    void centimetresOvertyped_data();
+    void centimetresOvertyped();
 
 private:
     std::unique_ptr<VaultrixWindow> openWindow();
@@ -340,6 +347,148 @@ void TestTypedNumbers::factorBoxTakesWhatIsTypedOrRefusesIt()
     QTest::mouseClick(window->findChild<QLineEdit *>("txtName"), Qt::LeftButton);
     enter(QStringLiteral("Ed"), QStringLiteral("M37"), QStringLiteral("12-6"));
     QCOMPARE(session.sheet().item(MeetSheet::GradedCentimetresColumn, 4), graded.at(0));
+}
+
+// Both sides of each group boundary, graded by the issued factors, then by the world
+// masters 2023 table put in force after the marks, then read back from the files
+// by a new start and by the command line's export. Worked by hand.
+void TestTypedNumbers::groupBoundariesUnderEachFactorTable()
+{
+    const QStringList codes = {"M34", "M35", "M37", "M99", "W30", "W34",
+                               "B9",  "B10", "B14", "B15", "G12", "G26"};
+    // W34 rises towards W35's 1.82, as issued.
+    const QStringList issued = {"386", "387", "397", "1466", "381", "631",
+                                "838", "572", "480", "457", "526", "381"};
+    const QStringList worldMasters = {"385", "386", "395", "1566", "381", "382",
+                                      "838", "572", "472", "447", "548", "381"};
+    auto window = openWindow();
+    QVERIFY(window);
+    for (const QString &code : codes)
+        enter(code, code, QStringLiteral("12-6"));
+    const MeetSheet &sheet = window->session().sheet();
+    QCOMPARE(sheet.vaulterCount(), int(codes.size()));
+    SheetColumnView *make = window->columnView(MeetSheet::MakeColumn);
+    for (int row = 0; row < codes.size(); ++row)
+        QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(row).center());
+    QCOMPARE(sheet.items(MeetSheet::GradedCentimetresColumn), issued);
+
+    QAction *table = nullptr;
+    for (QAction *action : window->findChild<QMenu *>("factorsMenu")->actions()) {
+        if (action->text() == QLatin1String("World masters 2023 (pole vault)"))
+            table = action;
+    }
+    QVERIFY(table);
+    table->trigger();
+    QCOMPARE(sheet.items(MeetSheet::GradedCentimetresColumn), worldMasters);
+    for (int row = 0; row < codes.size(); ++row) {
+        QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, row),
+                 CentimetresToHeightText(worldMasters.at(row)));
+        const QByteArray csv = csvLine(window->session(), codes.at(row));
+        QVERIFY2(csv.contains("," + worldMasters.at(row).toUtf8() + ","), csv.constData());
+    }
+
+    window.reset();
+    window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->session().sheet().items(MeetSheet::GradedCentimetresColumn), worldMasters);
+    ResultsDocument exported;
+    QVERIFY(loadResultsDocument(todays(), QDateTime(MeetDay, QTime(12, 0)), exported).ok);
+    for (const StandingRow &standing : exported.standings) {
+        const int row = int(codes.indexOf(standing.name));
+        QCOMPARE(Text::numberToText(standing.graded.centimetres.value_or(-1)),
+                 worldMasters.at(row));
+    }
+}
+
+void TestTypedNumbers::heightEditedInPlaceAfterMarks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("feet"); // empty when refused
+    QTest::addColumn<QString>("centimetres");
+    QTest::addColumn<QString>("gradedAtIt"); // M37, 1.041, once cleared
+    QTest::newRow("13-0") << "13-0" << "13-0" << "396.24" << "412";
+    QTest::newRow("12-12") << "12-12" << "12-12" << "396.24" << "412";
+    QTest::newRow("12'6.5\"") << "12'6.5\"" << "12'6.5\"" << "382.27" << "398";
+    QTest::newRow("12'9.25\"") << "12'9.25\"" << "12'9.25\"" << "389.255" << "405";
+    QTest::newRow("12-6.5") << "12-6.5" << "" << "" << "";
+    QTest::newRow("3.81") << "3.81" << "" << "" << "";
+    QTest::newRow("no-break space") << QString::fromUtf8("13\u00a00") << "" << "" << "";
+}
+
+// Ann clears 12-0 and misses once at it; then her bar is set again in place. Her
+// grade stays that of 12-0 until she clears the new bar, then it is the new bar's,
+// and stays so when the bar goes on to 14-0.
+void TestTypedNumbers::heightEditedInPlaceAfterMarks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, feet);
+    QFETCH(QString, centimetres);
+    QFETCH(QString, gradedAtIt);
+    auto window = openWindow();
+    QVERIFY(window);
+    const MeetSheet &sheet = window->session().sheet();
+    enter(QStringLiteral("Ann Lee"), QStringLiteral("M37"), QStringLiteral("12-0"));
+    SheetColumnView *make = window->columnView(MeetSheet::MakeColumn);
+    QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(0).center());
+    // 365.76 x 1.041 = 380.76
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("381"));
+
+    editHeight(*window, 0, typed);
+    if (feet.isEmpty()) {
+        QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("12-0"));
+        QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("365.76"));
+        QVERIFY(!window->statusBar()->currentMessage().isEmpty());
+        press(Qt::Key_Escape);
+        return;
+    }
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), feet);
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), centimetres);
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("381"));
+
+    QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(0).center());
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), gradedAtIt);
+    editHeight(*window, 0, QStringLiteral("14-0"));
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), gradedAtIt);
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), CentimetresToHeightText(gradedAtIt));
+    QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee")).contains("," + gradedAtIt.toUtf8() + ","));
+}
+
+void TestTypedNumbers::centimetresOvertyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("graded"); // empty when refused
+    QTest::newRow("381") << "381" << "397";
+    QTest::newRow("381,0") << "381,0" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+// The official types 12-6, then overtypes the centimetres box.
+void TestTypedNumbers::centimetresOvertyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, graded);
+    auto window = openWindow();
+    QVERIFY(window);
+    const MeetSheet &sheet = window->session().sheet();
+    type(QStringLiteral("Ann Lee"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("M37"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("12-6"));
+    auto *meters = window->findChild<QLineEdit *>("txtMeters");
+    QTest::mouseClick(meters, Qt::LeftButton);
+    meters->selectAll();
+    press(Qt::Key_Backspace);
+    type(typed);
+    QTest::mouseClick(window->findChild<QWidget *>("cmdAdd"), Qt::LeftButton);
+    if (graded.isEmpty()) {
+        QCOMPARE(sheet.vaulterCount(), 0);
+        QVERIFY(!window->statusBar()->currentMessage().isEmpty());
+        return;
+    }
+    QCOMPARE(sheet.vaulterCount(), 1);
+    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), typed);
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), graded);
 }
 
 QTEST_MAIN(TestTypedNumbers)
