@@ -347,6 +347,15 @@ void TestTypedNumbers::factorBoxTakesWhatIsTypedOrRefusesIt()
     QTest::mouseClick(window->findChild<QLineEdit *>("txtName"), Qt::LeftButton);
     enter(QStringLiteral("Ed"), QStringLiteral("M37"), QStringLiteral("12-6"));
     QCOMPARE(session.sheet().item(MeetSheet::GradedCentimetresColumn, 4), graded.at(0));
+
+    // A new start reads the same factor and grades the same.
+    const double inForce = session.factors().at(1);
+    window.reset();
+    window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->session().factors().at(1), inForce);
+    QCOMPARE(window->session().sheet().items(MeetSheet::GradedCentimetresColumn),
+             graded + QStringList{graded.at(0)});
 }
 
 // Both sides of each group boundary, graded by the issued factors, then by the world
