@@ -84,6 +84,8 @@ private slots:
     void groupBoundariesUnderEachFactorTable();
     void heightEditedInPlaceAfterMarks_data();
     void heightEditedInPlaceAfterMarks();
+    void ageCodeCorrectedInPlace_data();
+    void ageCodeCorrectedInPlace();
     void centimetresOvertyped_data();
     void centimetresOvertyped();
 
@@ -460,6 +462,46 @@ void TestTypedNumbers::heightEditedInPlaceAfterMarks()
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), gradedAtIt);
     QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), CentimetresToHeightText(gradedAtIt));
     QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee")).contains("," + gradedAtIt.toUtf8() + ","));
+}
+
+void TestTypedNumbers::ageCodeCorrectedInPlace_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // M37 kept when refused
+    QTest::addColumn<QString>("graded");
+    QTest::newRow("M35") << "M35" << "M35" << "387";
+    QTest::newRow("m34") << "m34" << "m34" << "386";
+    QTest::newRow("B9") << "B9" << "B9" << "838";
+    QTest::newRow("W 45") << "W 45" << "M37" << "397";
+    QTest::newRow("M100") << "M100" << "M37" << "397";
+    QTest::newRow("M3O") << "M3O" << "M37" << "397";
+    QTest::newRow("M38 and a no-break space")
+        << QString::fromUtf8("M38\u00a0") << QString::fromUtf8("M38\u00a0") << "401";
+}
+
+// Ann (M37, 12-6, cleared) had her age code wrong: F2 on it, the code, Enter.
+void TestTypedNumbers::ageCodeCorrectedInPlace()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, graded);
+    auto window = openWindow();
+    QVERIFY(window);
+    const MeetSheet &sheet = window->session().sheet();
+    enter(QStringLiteral("Ann Lee"), QStringLiteral("M37"), QStringLiteral("12-6"));
+    SheetColumnView *make = window->columnView(MeetSheet::MakeColumn);
+    QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(0).center());
+    SheetColumnView *ages = window->columnView(MeetSheet::AgeColumn);
+    QTest::mouseClick(ages, Qt::LeftButton, {}, ages->rowRect(0).center());
+    ages->setFocus();
+    press(Qt::Key_F2);
+    type(typed);
+    press(Qt::Key_Return);
+    QCOMPARE(sheet.item(MeetSheet::AgeColumn, 0), stored);
+    QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), graded);
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), CentimetresToHeightText(graded));
+    QVERIFY(readBytes(todays()).contains(">" + graded.toUtf8() + ">12-6O\r\n"));
+    QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee")).contains("," + graded.toUtf8() + ","));
 }
 
 void TestTypedNumbers::centimetresOvertyped_data()
