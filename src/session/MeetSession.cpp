@@ -715,8 +715,8 @@ void MeetSession::confirmFactorBox(int index)
     // factor came from the text on its way to the refused one (the 1 of 1,0168),
     // the factor from before the typing comes back into force, saved and graded as
     // any edit; otherwise the factor stays as it is, so the file is not written.
-    const bool halfTyped = !typing.taken.isEmpty() && !text.isEmpty() &&
-                           text.startsWith(typing.taken);
+    const bool halfTyped =
+        !typing.taken.isEmpty() && !text.isEmpty() && text.startsWith(typing.taken);
     const double before = halfTyped ? typing.before : m_factors.at(index);
     const bool halfTypedInForce = m_factors.at(index) != before;
     m_factors.set(index, before);

@@ -148,49 +148,183 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt_data()
 
     // Worked by hand with the issued factors: M37 1.041, M34 1.01344, M35 1.0168,
     // B9 2.2, B10 1.5, G12 1.38, G26 1.0, W30 1.0.
-    QTest::newRow("12-6") << "M37" << "12-6" << "381" << "397" << " 13-0.3";
-    QTest::newRow("12-06") << "M37" << "12-06" << "381" << "397" << " 13-0.3";
-    QTest::newRow("12'6\"") << "M37" << "12'6\"" << "381" << "397" << " 13-0.3";
-    QTest::newRow("12 6") << "M37" << "12 6" << "381" << "397" << " 13-0.3";
-    QTest::newRow("12-6 and a blank") << "M37" << "12-6 " << "381" << "397" << " 13-0.3";
-    QTest::newRow("12'6.5\"") << "M37" << "12'6.5\"" << "382.27" << "398" << " 13-0.69";
-    QTest::newRow("12-12 is 13 feet") << "M37" << "12-12" << "396.24" << "412" << " 13-6.2";
-    QTest::newRow("12-6.5") << "M37" << "12-6.5" << "" << "" << "";
-    QTest::newRow("12-") << "M37" << "12-" << "" << "" << "";
-    QTest::newRow("9-11.75") << "M37" << "9-11.75" << "" << "" << "";
-    QTest::newRow("3.81 metres") << "M37" << "3.81" << "" << "" << "";
-    QTest::newRow("blank and 12-6") << "M37" << " 12-6" << "" << "" << "";
-    QTest::newRow("comma decimal") << "M37" << "12-6,5" << "" << "" << "";
-    QTest::newRow("comma inches") << "M37" << "12,6" << "" << "" << "";
-    QTest::newRow("Arabic-Indic digits") << "M37" << QString::fromUtf8("١٢-٦") << "" << ""
-                                         << "";
-    QTest::newRow("full-width digits") << "M37" << QString::fromUtf8("１２-６") << "" << ""
-                                       << "";
-    QTest::newRow("no-break space") << "M37" << QString::fromUtf8("12\u00a06") << "" << ""
+    QTest::newRow("12-6") << "M37"
+                          << "12-6"
+                          << "381"
+                          << "397"
+                          << " 13-0.3";
+    QTest::newRow("12-06") << "M37"
+                           << "12-06"
+                           << "381"
+                           << "397"
+                           << " 13-0.3";
+    QTest::newRow("12'6\"") << "M37"
+                            << "12'6\""
+                            << "381"
+                            << "397"
+                            << " 13-0.3";
+    QTest::newRow("12 6") << "M37"
+                          << "12 6"
+                          << "381"
+                          << "397"
+                          << " 13-0.3";
+    QTest::newRow("12-6 and a blank") << "M37"
+                                      << "12-6 "
+                                      << "381"
+                                      << "397"
+                                      << " 13-0.3";
+    QTest::newRow("12'6.5\"") << "M37"
+                              << "12'6.5\""
+                              << "382.27"
+                              << "398"
+                              << " 13-0.69";
+    QTest::newRow("12-12 is 13 feet") << "M37"
+                                      << "12-12"
+                                      << "396.24"
+                                      << "412"
+                                      << " 13-6.2";
+    QTest::newRow("12-6.5") << "M37"
+                            << "12-6.5"
+                            << ""
+                            << ""
+                            << "";
+    QTest::newRow("12-") << "M37"
+                         << "12-"
+                         << ""
+                         << ""
+                         << "";
+    QTest::newRow("9-11.75") << "M37"
+                             << "9-11.75"
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("3.81 metres") << "M37"
+                                 << "3.81"
+                                 << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("blank and 12-6") << "M37"
+                                    << " 12-6"
+                                    << ""
+                                    << ""
                                     << "";
-    QTest::newRow("en dash") << "M37" << QString::fromUtf8("12\u20136") << "" << "" << "";
-    QTest::newRow("minus inches") << "M37" << "12 -6" << "" << "" << "";
+    QTest::newRow("comma decimal") << "M37"
+                                   << "12-6,5"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("comma inches") << "M37"
+                                  << "12,6"
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("Arabic-Indic digits") << "M37" << QString::fromUtf8("١٢-٦") << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("full-width digits") << "M37" << QString::fromUtf8("１２-６") << ""
+                                       << ""
+                                       << "";
+    QTest::newRow("no-break space") << "M37" << QString::fromUtf8("12\u00a06") << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("en dash") << "M37" << QString::fromUtf8("12\u20136") << ""
+                             << ""
+                             << "";
+    QTest::newRow("minus inches") << "M37"
+                                  << "12 -6"
+                                  << ""
+                                  << ""
+                                  << "";
 
-    QTest::newRow("m37") << "m37" << "12-6" << "381" << "397" << " 13-0.3";
-    QTest::newRow("M37 and a blank") << "M37 " << "12-6" << "381" << "397" << " 13-0.3";
-    QTest::newRow("M34") << "M34" << "12-6" << "381" << "386" << " 12-7.97";
-    QTest::newRow("M35") << "M35" << "12-6" << "381" << "387" << " 12-8.36";
-    QTest::newRow("B9") << "B9" << "12-6" << "381" << "838" << " 27-5.92";
-    QTest::newRow("B10") << "B10" << "12-6" << "381" << "572" << " 18-9.2";
-    QTest::newRow("G12") << "G12" << "12-6" << "381" << "526" << " 17-3.09";
-    QTest::newRow("G26") << "G26" << "12-6" << "381" << "381" << " 12-6";
-    QTest::newRow("W30") << "W30" << "12-6" << "381" << "381" << " 12-6";
-    QTest::newRow("W 45") << "W 45" << "12-6" << "" << "" << "";
-    QTest::newRow("M100") << "M100" << "12-6" << "" << "" << "";
-    QTest::newRow("M29") << "M29" << "12-6" << "" << "" << "";
-    QTest::newRow("W29") << "W29" << "12-6" << "" << "" << "";
-    QTest::newRow("W101") << "W101" << "12-6" << "" << "" << "";
-    QTest::newRow("B4") << "B4" << "12-6" << "" << "" << "";
-    QTest::newRow("M3O, letter O") << "M3O" << "12-6" << "" << "" << "";
-    QTest::newRow("full-width age") << QString::fromUtf8("M３７") << "12-6" << "" << "" << "";
+    QTest::newRow("m37") << "m37"
+                         << "12-6"
+                         << "381"
+                         << "397"
+                         << " 13-0.3";
+    QTest::newRow("M37 and a blank") << "M37 "
+                                     << "12-6"
+                                     << "381"
+                                     << "397"
+                                     << " 13-0.3";
+    QTest::newRow("M34") << "M34"
+                         << "12-6"
+                         << "381"
+                         << "386"
+                         << " 12-7.97";
+    QTest::newRow("M35") << "M35"
+                         << "12-6"
+                         << "381"
+                         << "387"
+                         << " 12-8.36";
+    QTest::newRow("B9") << "B9"
+                        << "12-6"
+                        << "381"
+                        << "838"
+                        << " 27-5.92";
+    QTest::newRow("B10") << "B10"
+                         << "12-6"
+                         << "381"
+                         << "572"
+                         << " 18-9.2";
+    QTest::newRow("G12") << "G12"
+                         << "12-6"
+                         << "381"
+                         << "526"
+                         << " 17-3.09";
+    QTest::newRow("G26") << "G26"
+                         << "12-6"
+                         << "381"
+                         << "381"
+                         << " 12-6";
+    QTest::newRow("W30") << "W30"
+                         << "12-6"
+                         << "381"
+                         << "381"
+                         << " 12-6";
+    QTest::newRow("W 45") << "W 45"
+                          << "12-6"
+                          << ""
+                          << ""
+                          << "";
+    QTest::newRow("M100") << "M100"
+                          << "12-6"
+                          << ""
+                          << ""
+                          << "";
+    QTest::newRow("M29") << "M29"
+                         << "12-6"
+                         << ""
+                         << ""
+                         << "";
+    QTest::newRow("W29") << "W29"
+                         << "12-6"
+                         << ""
+                         << ""
+                         << "";
+    QTest::newRow("W101") << "W101"
+                          << "12-6"
+                          << ""
+                          << ""
+                          << "";
+    QTest::newRow("B4") << "B4"
+                        << "12-6"
+                        << ""
+                        << ""
+                        << "";
+    QTest::newRow("M3O, letter O") << "M3O"
+                                   << "12-6"
+                                   << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("full-width age") << QString::fromUtf8("M３７") << "12-6"
+                                    << ""
+                                    << ""
+                                    << "";
     // Pasted from a spreadsheet: the code reads M37 to anyone who looks at it.
-    QTest::newRow("M37 and a no-break space")
-        << QString::fromUtf8("M37\u00a0") << "12-6" << "381" << "397" << " 13-0.3";
+    QTest::newRow("M37 and a no-break space") << QString::fromUtf8("M37\u00a0") << "12-6"
+                                              << "381"
+                                              << "397"
+                                              << " 13-0.3";
 }
 
 void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt()
@@ -241,8 +375,8 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt()
     QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), gradedHeight);
     const QByteArray csv = csvLine(window->session(), QStringLiteral("Ann Lee"));
     QVERIFY2(csv.startsWith("1,Ann Lee,"), csv.constData());
-    QVERIFY2(csv.contains("," + gradedHeight.trimmed().toUtf8() + "," +
-                          gradedCentimetres.toUtf8() + ","),
+    QVERIFY2(csv.contains("," + gradedHeight.trimmed().toUtf8() + "," + gradedCentimetres.toUtf8() +
+                          ","),
              csv.constData());
 }
 
@@ -291,14 +425,22 @@ void TestTypedNumbers::factorBoxTakesWhatIsTypedOrRefusesIt_data()
     QTest::addColumn<QString>("factor");
     QTest::addColumn<QStringList>("graded");
     const QStringList issued = {"397", "386", "387", "410"};
-    QTest::newRow("1.0168") << "1.0168" << "1.0168" << issued;
-    QTest::newRow("1.05") << "1.05" << "1.05" << QStringList({"404", "396", "400", "410"});
-    QTest::newRow(".9") << ".9" << "0.9" << QStringList({"370", "351", "343", "410"});
-    QTest::newRow("1e2") << "1e2" << "100" << QStringList({"23024", "30556", "38100", "410"});
-    QTest::newRow("1,0168") << "1,0168" << "1.0168" << issued;
-    QTest::newRow("0") << "0" << "1.0168" << issued;
-    QTest::newRow("-1") << "-1" << "1.0168" << issued;
-    QTest::newRow("emptied") << "" << "1.0168" << issued;
+    QTest::newRow("1.0168") << "1.0168"
+                            << "1.0168" << issued;
+    QTest::newRow("1.05") << "1.05"
+                          << "1.05" << QStringList({"404", "396", "400", "410"});
+    QTest::newRow(".9") << ".9"
+                        << "0.9" << QStringList({"370", "351", "343", "410"});
+    QTest::newRow("1e2") << "1e2"
+                         << "100" << QStringList({"23024", "30556", "38100", "410"});
+    QTest::newRow("1,0168") << "1,0168"
+                            << "1.0168" << issued;
+    QTest::newRow("0") << "0"
+                       << "1.0168" << issued;
+    QTest::newRow("-1") << "-1"
+                        << "1.0168" << issued;
+    QTest::newRow("emptied") << ""
+                             << "1.0168" << issued;
 }
 
 void TestTypedNumbers::factorBoxTakesWhatIsTypedOrRefusesIt()
@@ -369,9 +511,9 @@ void TestTypedNumbers::groupBoundariesUnderEachFactorTable()
                                "B9",  "B10", "B14", "B15", "G12", "G26"};
     // W34 rises towards W35's 1.82, as issued.
     const QStringList issued = {"386", "387", "397", "1466", "381", "631",
-                                "838", "572", "480", "457", "526", "381"};
+                                "838", "572", "480", "457",  "526", "381"};
     const QStringList worldMasters = {"385", "386", "395", "1566", "381", "382",
-                                      "838", "572", "472", "447", "548", "381"};
+                                      "838", "572", "472", "447",  "548", "381"};
     auto window = openWindow();
     QVERIFY(window);
     for (const QString &code : codes)
@@ -417,13 +559,33 @@ void TestTypedNumbers::heightEditedInPlaceAfterMarks_data()
     QTest::addColumn<QString>("feet"); // empty when refused
     QTest::addColumn<QString>("centimetres");
     QTest::addColumn<QString>("gradedAtIt"); // M37, 1.041, once cleared
-    QTest::newRow("13-0") << "13-0" << "13-0" << "396.24" << "412";
-    QTest::newRow("12-12") << "12-12" << "12-12" << "396.24" << "412";
-    QTest::newRow("12'6.5\"") << "12'6.5\"" << "12'6.5\"" << "382.27" << "398";
-    QTest::newRow("12'9.25\"") << "12'9.25\"" << "12'9.25\"" << "389.255" << "405";
-    QTest::newRow("12-6.5") << "12-6.5" << "" << "" << "";
-    QTest::newRow("3.81") << "3.81" << "" << "" << "";
-    QTest::newRow("no-break space") << QString::fromUtf8("13\u00a00") << "" << "" << "";
+    QTest::newRow("13-0") << "13-0"
+                          << "13-0"
+                          << "396.24"
+                          << "412";
+    QTest::newRow("12-12") << "12-12"
+                           << "12-12"
+                           << "396.24"
+                           << "412";
+    QTest::newRow("12'6.5\"") << "12'6.5\""
+                              << "12'6.5\""
+                              << "382.27"
+                              << "398";
+    QTest::newRow("12'9.25\"") << "12'9.25\""
+                               << "12'9.25\""
+                               << "389.255"
+                               << "405";
+    QTest::newRow("12-6.5") << "12-6.5"
+                            << ""
+                            << ""
+                            << "";
+    QTest::newRow("3.81") << "3.81"
+                          << ""
+                          << ""
+                          << "";
+    QTest::newRow("no-break space") << QString::fromUtf8("13\u00a00") << ""
+                                    << ""
+                                    << "";
 }
 
 // Ann clears 12-0 and misses once at it; then her bar is set again in place. Her
@@ -461,7 +623,8 @@ void TestTypedNumbers::heightEditedInPlaceAfterMarks()
     editHeight(*window, 0, QStringLiteral("14-0"));
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), gradedAtIt);
     QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), CentimetresToHeightText(gradedAtIt));
-    QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee")).contains("," + gradedAtIt.toUtf8() + ","));
+    QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee"))
+                .contains("," + gradedAtIt.toUtf8() + ","));
 }
 
 void TestTypedNumbers::ageCodeCorrectedInPlace_data()
@@ -469,12 +632,24 @@ void TestTypedNumbers::ageCodeCorrectedInPlace_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // M37 kept when refused
     QTest::addColumn<QString>("graded");
-    QTest::newRow("M35") << "M35" << "M35" << "387";
-    QTest::newRow("m34") << "m34" << "m34" << "386";
-    QTest::newRow("B9") << "B9" << "B9" << "838";
-    QTest::newRow("W 45") << "W 45" << "M37" << "397";
-    QTest::newRow("M100") << "M100" << "M37" << "397";
-    QTest::newRow("M3O") << "M3O" << "M37" << "397";
+    QTest::newRow("M35") << "M35"
+                         << "M35"
+                         << "387";
+    QTest::newRow("m34") << "m34"
+                         << "m34"
+                         << "386";
+    QTest::newRow("B9") << "B9"
+                        << "B9"
+                        << "838";
+    QTest::newRow("W 45") << "W 45"
+                          << "M37"
+                          << "397";
+    QTest::newRow("M100") << "M100"
+                          << "M37"
+                          << "397";
+    QTest::newRow("M3O") << "M3O"
+                         << "M37"
+                         << "397";
     QTest::newRow("M38 and a no-break space")
         << QString::fromUtf8("M38\u00a0") << QString::fromUtf8("M38\u00a0") << "401";
 }
@@ -501,16 +676,20 @@ void TestTypedNumbers::ageCodeCorrectedInPlace()
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), graded);
     QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), CentimetresToHeightText(graded));
     QVERIFY(readBytes(todays()).contains(">" + graded.toUtf8() + ">12-6O\r\n"));
-    QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee")).contains("," + graded.toUtf8() + ","));
+    QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee"))
+                .contains("," + graded.toUtf8() + ","));
 }
 
 void TestTypedNumbers::centimetresOvertyped_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("graded"); // empty when refused
-    QTest::newRow("381") << "381" << "397";
-    QTest::newRow("381,0") << "381,0" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("381") << "381"
+                         << "397";
+    QTest::newRow("381,0") << "381,0"
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 // The official types 12-6, then overtypes the centimetres box.
