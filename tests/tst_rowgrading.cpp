@@ -37,6 +37,10 @@ void TestRowGrading::gradeRow_data()
     QTest::newRow("half to even") << "B10" << "367" << "12-0.5 (367) O" << "550";
     QTest::newRow("no group matches") << "M100" << "381" << "12-6O" << "none";
     QTest::newRow("no code") << "" << "381" << "12-6O" << "none";
+    // A group keeps whole centimetres; its bar was set in inches: 389 is 12-9
+    // (388.62 x 1.0168 = 395.15), 382 is 12-6.5 (382.27 x 1.0168 = 388.69).
+    QTest::newRow("raised after clearing 12-9") << "M35" << "396.24" << "12-0O (389) O" << "395";
+    QTest::newRow("raised after clearing 12-6.5") << "M35" << "396.24" << "12-0O (382) O" << "389";
     QTest::newRow("factors of the clearance's bar") << "W72" << "381" << "11-6O (381) O" << "566";
     // clang-format on
 }

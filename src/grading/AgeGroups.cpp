@@ -52,6 +52,11 @@ const std::array<AgeRange, 38> &AgeRangeTable()
     return table;
 }
 
+QString ageCodeAsGraded(const QString &code)
+{
+    return code.trimmed();
+}
+
 QList<int> matchAgeCode(const QString &code)
 {
     // Compared as text, not as numbers: M350 falls in M35 to M39, M100 in nothing.

@@ -18,6 +18,11 @@ struct AgeRange
 // The 38 rows that map an age code to its groups, in table order.
 const std::array<AgeRange, 38> &AgeRangeTable();
 
+// The code as grading reads it: blanks and any other white space at either end (a
+// tab or a no-break space pasted with it) taken off, so that the last character is
+// the last digit a person reads. "M37" and a no-break space grade as M37.
+QString ageCodeAsGraded(const QString &code);
+
 // The indices of every row whose range holds the upper-cased code, in table order.
 QList<int> matchAgeCode(const QString &code);
 

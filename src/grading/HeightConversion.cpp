@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 constexpr double CentimetresPerFoot = 30.48;
@@ -54,6 +56,30 @@ std::optional<double> HeightTextToCentimetres(const QString &text)
     if (n == 5 && isHeightSeparator(text[2]))
         return feetAndInches(text.mid(0, 2), text.mid(3, 2));
     return officialsForm(text);
+}
+
+double barInches(double wholeCentimetres)
+{
+    constexpr double CentimetresPerInch = 2.54;
+    const double whole = Text::roundHalfEven(wholeCentimetres);
+    const double inches = whole / CentimetresPerInch;
+    // The bar was set in inches and stored rounded: at most one whole inch rounds
+    // to these centimetres.
+    double shown = Text::roundHalfEven(inches * 4) / 4;
+    for (double candidate : {std::floor(inches), std::ceil(inches)}) {
+        if (Text::roundHalfEven(candidate * CentimetresPerInch) == whole)
+            shown = candidate;
+    }
+    return shown;
+}
+
+double barCentimetres(double wholeCentimetres)
+{
+    // In feet and inches as a typed height converts, so that the same bar gives
+    // the same centimetres, to the last digit shown, however it was reached.
+    const double inches = barInches(wholeCentimetres);
+    const double feet = std::floor(inches / InchesPerFoot);
+    return feet * CentimetresPerFoot + (inches - feet * InchesPerFoot) / 12 * CentimetresPerFoot;
 }
 
 QString CentimetresToHeightText(const QString &centimetres)

@@ -17,6 +17,14 @@ inline bool isHeightSeparator(QChar c)
 // feet and inch marks (10'6", 10' 6", 10'6, 10').
 std::optional<double> HeightTextToCentimetres(const QString &text);
 
+// A bar that a record holds in whole centimetres, in inches as officials set it:
+// the whole inch whose centimetres round to them (274 gives 108, 9-0), or where
+// no whole inch does the nearest quarter inch (276 gives 108.75).
+double barInches(double wholeCentimetres);
+
+// The same bar in centimetres: 389 gives 388.62 (12-9).
+double barCentimetres(double wholeCentimetres);
+
 // A whole number of centimetres, as text, in feet and inches with a sign position:
 // 397 gives " 13-0.3".
 QString CentimetresToHeightText(const QString &centimetres);

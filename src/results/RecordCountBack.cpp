@@ -32,17 +32,8 @@ QString feetAndInchesText(double centimetres)
 
 QString barHeightText(double centimetres)
 {
-    constexpr double CentimetresPerInch = 2.54;
     constexpr int InchesPerFoot = 12;
-    const double whole = Text::roundHalfEven(centimetres);
-    const double inches = whole / CentimetresPerInch;
-    // The bar was set in inches and stored rounded: at most one whole inch rounds
-    // to these centimetres, and where none does the nearest quarter inch is shown.
-    double shown = Text::roundHalfEven(inches * 4) / 4;
-    for (double candidate : {std::floor(inches), std::ceil(inches)}) {
-        if (Text::roundHalfEven(candidate * CentimetresPerInch) == whole)
-            shown = candidate;
-    }
+    const double shown = barInches(centimetres);
     const double feet = std::floor(shown / InchesPerFoot);
     const double rest = shown - feet * InchesPerFoot;
     return Text::numberToText(feet) + QLatin1Char('-') + Text::numberToText(rest);

@@ -43,7 +43,7 @@ public:
         if (it != m_indices.cend())
             return *it;
         // The code is trimmed before matching, as a make grades it.
-        const QString code = Text::trimBlanks(storedCode);
+        const QString code = ageCodeAsGraded(storedCode);
         CodeGrading grading;
         const QList<int> groups = matchAgeCode(code);
         if (!groups.isEmpty()) {

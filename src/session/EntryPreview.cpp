@@ -65,7 +65,7 @@ void EntryPreview::previewGrade()
     // Exactly the grade the row gets once added, so nothing changes at Add.
     std::optional<GradedHeight> graded;
     if (!m_meters.isEmpty() && isWholeNumber(m_meters))
-        graded = gradeRow(m_factors, Text::trimBlanks(m_age), m_meters, QString());
+        graded = gradeRow(m_factors, ageCodeAsGraded(m_age), m_meters, QString());
     store(m_gradedCentimetres, graded ? graded->centimetres : QString());
     store(m_gradedFeet, graded ? graded->heightText : QString());
 }
@@ -88,7 +88,7 @@ QString ageCodeExamples(const QString &code)
 EntryPreview::Refusal EntryPreview::refusal() const
 {
     const QString forms = tr("10-6, 10 6 or 10'6\"");
-    const QString code = Text::trimBlanks(m_age);
+    const QString code = ageCodeAsGraded(m_age);
     if (code.isEmpty())
         return {Field::Age, tr("Type the vaulter's age code: %1.").arg(ageCodeExamples(code))};
     if (matchAgeCode(code).isEmpty()) {

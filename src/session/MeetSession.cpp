@@ -152,6 +152,12 @@ void MeetSession::takeFactorBoxText(int index)
             report(refusedFactorMessage(index));
         return;
     }
+    if (!m_holdFactorSave) {
+        FactorTyping &typing = m_factorTyping[index];
+        if (typing.taken.isEmpty() || !m_factorBoxTexts.at(index).startsWith(typing.taken))
+            typing.before = m_factors.at(index);
+        typing.taken = m_factorBoxTexts.at(index);
+    }
     m_factors.set(index, Text::textToNumber(m_factorBoxTexts.at(index)));
     if (m_holdFactorSave)
         return;
@@ -699,16 +705,37 @@ QString MeetSession::refusedFactorMessage(int index) const
 
 void MeetSession::confirmFactorBox(int index)
 {
-    if (!m_startedUp || index < 0 || index >= GradeFactors::GroupCount ||
-        isFactorText(m_factorBoxTexts.at(index)))
+    if (!m_startedUp || index < 0 || index >= GradeFactors::GroupCount)
         return;
-    // Left empty or refused: the box shows the factor in force again.
-    // The factor itself stays as it is, so the file is not written again.
+    const FactorTyping typing = m_factorTyping.take(index);
+    const QString &text = m_factorBoxTexts.at(index);
+    if (isFactorText(text))
+        return;
+    // Left empty or refused: the box shows the factor in force again. When that
+    // factor came from the text on its way to the refused one (the 1 of 1,0168),
+    // the factor from before the typing comes back into force, saved and graded as
+    // any edit; otherwise the factor stays as it is, so the file is not written.
+    const bool halfTyped =
+        !typing.taken.isEmpty() && !text.isEmpty() && text.startsWith(typing.taken);
+    const double before = halfTyped ? typing.before : m_factors.at(index);
+    const bool halfTypedInForce = m_factors.at(index) != before;
+    m_factors.set(index, before);
     const QString message = refusedFactorMessage(index);
     m_holdFactorSave = true;
-    setFactorBoxText(index, Text::numberToText(m_factors.at(index)));
+    setFactorBoxText(index, Text::numberToText(before));
     m_holdFactorSave = false;
+    if (!halfTypedInForce) {
+        report(message);
+        return;
+    }
+    const ReportsTogether together(*this);
     report(message);
+    const FactorFileSaved saved = saveGradeFactors();
+    if (!saved.message.isEmpty())
+        report(saved.message);
+    if (regradeSheet(m_sheet, m_factors) > 0)
+        saveTodaysMeetAutomatically();
+    emit factorsChanged();
 }
 
 QString MeetSession::autoSavePath() const

@@ -10,6 +10,7 @@
 #include "sheet/SheetSorter.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -61,7 +62,7 @@ public:
     // Only a text that reads as a number above 0 is stored and saved.
     void setFactorBoxText(int index, const QString &text);
     // The box is left: a text that was not taken (empty included) gives way to the
-    // factor in force, and the status line says so.
+    // factor the box held before its edit began, and the status line says so.
     void confirmFactorBox(int index);
     static bool isFactorText(const QString &text);
     // Stores the box's text as its factor when it is one, then saves the factors and
@@ -184,6 +185,16 @@ private:
     bool m_startedUp = false;
     // While a whole table is put in force, box changes are stored but not saved.
     bool m_holdFactorSave = false;
+    // Per box, the last text taken as a factor and the factor before the keystrokes
+    // that led to it: a half-typed text such as the 1 of 1,0168 is a factor for a
+    // moment, and a text refused when the box is left that goes on from it puts
+    // the factor from before back, not that one.
+    struct FactorTyping
+    {
+        QString taken;
+        double before = 0;
+    };
+    QHash<int, FactorTyping> m_factorTyping;
     ConfirmHook m_confirm;
     QString m_lastStatus;
     int m_reportsTogether = 0;

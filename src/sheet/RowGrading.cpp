@@ -2,6 +2,7 @@
 #include "RowGrading.h"
 
 #include "grading/GradeFactors.h"
+#include "grading/HeightConversion.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/MeetSheet.h"
 #include "text/TextConventions.h"
@@ -20,6 +21,11 @@ QString gradingHeight(const QString &metricText, const QString &record)
     const double rowHeight = Text::textToNumber(metricText);
     if (Text::roundHalfEven(rowHeight) == Text::roundHalfEven(*bar))
         return metricText;
+    // A "(H)" group keeps whole centimetres only; the bar itself was set in inches,
+    // and grading 389 in place of 12-9's 388.62 would change the grade once the
+    // bar is raised (395 becomes 396 at M35).
+    if (part.kind == AttemptRecord::RecordPart::Kind::HeightGroup)
+        return Text::numberToText(barCentimetres(*bar));
     return Text::numberToText(*bar);
 }
 
@@ -36,7 +42,7 @@ std::optional<GradedHeight> gradeRow(const GradeFactors &factors, const QString 
 GradedTexts gradedTexts(const GradeFactors &factors, const QString &storedCode,
                         const QString &metricText, const QString &record)
 {
-    const auto graded = gradeRow(factors, Text::trimBlanks(storedCode), metricText, record);
+    const auto graded = gradeRow(factors, ageCodeAsGraded(storedCode), metricText, record);
     return graded ? GradedTexts{graded->centimetres, graded->heightText} : GradedTexts{};
 }
 

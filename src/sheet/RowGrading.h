@@ -15,9 +15,11 @@ class GradeFactors;
 //
 // The grade is taken at the bar of the part of the record that holds the last
 // "O": the row's height when it rounds to the same whole centimetres as that
-// part's bar (the bar the make graded at), otherwise the part's own centimetres
-// (the bar has been moved since). With no "O", or when that part's bar is no
-// height, at the row's height: the grade the entry preview showed.
+// part's bar (the bar the make graded at), otherwise the part's own bar (the bar
+// has been moved since), which a "(H)" group holds in whole centimetres and which
+// is taken at the inch it was set at, as the results show it (389 is 12-9). With
+// no "O", or when that part's bar is no height, at the row's height: the grade the
+// entry preview showed.
 //
 // code is the age code as the row should hold it, blanks trimmed. No value when no
 // age group matches it: such a row is not graded at all.
