@@ -37,6 +37,12 @@ void TestRowGrading::gradeRow_data()
     QTest::newRow("half to even") << "B10" << "367" << "12-0.5 (367) O" << "550";
     QTest::newRow("no group matches") << "M100" << "381" << "12-6O" << "none";
     QTest::newRow("no code") << "" << "381" << "12-6O" << "none";
+    // 11-0 is 335.28 cm, kept as (335): graded as set, 335.28 x 1.5 = 502.92, not
+    // 335 x 1.5 = 502.5 -> 502, whether the bar still stands there or went up.
+    QTest::newRow("cleared group, bar still there") << "B10" << "335.28" << "10-6O (335) O" << "503";
+    QTest::newRow("cleared group, bar raised") << "B10" << "350.52" << "10-6O (335) O (351) X" << "503";
+    // No whole inch rounds to 336 cm: its centimetres are all there is.
+    QTest::newRow("group no whole inch gives") << "B10" << "350.52" << "10-6O (336) O" << "504";
     QTest::newRow("factors of the clearance's bar") << "W72" << "381" << "11-6O (381) O" << "566";
     // clang-format on
 }

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 constexpr double CentimetresPerFoot = 30.48;
@@ -54,6 +56,23 @@ std::optional<double> HeightTextToCentimetres(const QString &text)
     if (n == 5 && isHeightSeparator(text[2]))
         return feetAndInches(text.mid(0, 2), text.mid(3, 2));
     return officialsForm(text);
+}
+
+std::optional<double> wholeInchBarCentimetres(double wholeCentimetres)
+{
+    constexpr double CentimetresPerInch = 2.54;
+    const double inches = wholeCentimetres / CentimetresPerInch;
+    for (double candidate : {std::floor(inches), std::ceil(inches)}) {
+        const double feet = std::floor(candidate / InchesPerFoot);
+        const double rest = candidate - feet * InchesPerFoot;
+        // The arithmetic of a typed height, so that the bar grades to the last bit
+        // as the row's own height did when the bar was cleared.
+        const double centimetres =
+            feet * CentimetresPerFoot + rest / InchesPerFoot * CentimetresPerFoot;
+        if (Text::roundHalfEven(centimetres) == wholeCentimetres)
+            return centimetres;
+    }
+    return std::nullopt;
 }
 
 QString CentimetresToHeightText(const QString &centimetres)

@@ -2,6 +2,7 @@
 #include "RowGrading.h"
 
 #include "grading/GradeFactors.h"
+#include "grading/HeightConversion.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/MeetSheet.h"
 #include "text/TextConventions.h"
@@ -20,6 +21,13 @@ QString gradingHeight(const QString &metricText, const QString &record)
     const double rowHeight = Text::textToNumber(metricText);
     if (Text::roundHalfEven(rowHeight) == Text::roundHalfEven(*bar))
         return metricText;
+    // The bar has been moved since: grade the cleared bar as it was set, not its
+    // rounded centimetres, or raising the bar would change the grade of a jump
+    // already made (11-0 cleared by a B10: 335.28 x 1.5 = 503, 335 x 1.5 = 502).
+    if (part.kind == AttemptRecord::RecordPart::Kind::HeightGroup) {
+        if (const auto asSet = wholeInchBarCentimetres(*bar))
+            return Text::numberToText(*asSet);
+    }
     return Text::numberToText(*bar);
 }
 

@@ -15,8 +15,9 @@ class GradeFactors;
 //
 // The grade is taken at the bar of the part of the record that holds the last
 // "O": the row's height when it rounds to the same whole centimetres as that
-// part's bar (the bar the make graded at), otherwise the part's own centimetres
-// (the bar has been moved since). With no "O", or when that part's bar is no
+// part's bar (the bar the make graded at), otherwise that bar as it was set (the
+// bar has been moved since): for a "(H)" group the whole inch that rounds to H
+// (wholeInchBarCentimetres), else H itself. With no "O", or when that part's bar is no
 // height, at the row's height: the grade the entry preview showed.
 //
 // code is the age code as the row should hold it, blanks trimmed. No value when no
