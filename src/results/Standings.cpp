@@ -163,10 +163,14 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.cleared = countBack.groupCentimetres;
         line.out = RecordReading::isOut(QStringView(record));
         if (countBack.placed()) {
-            // A clearance at the opening height is measured by the text typed.
-            line.bar = line.fromGroup
-                           ? line.cleared
-                           : HeightTextToCentimetres(readCountBack(record).openingText).value_or(0);
+            // A clearance at the opening height is measured by the text typed, in
+            // whole centimetres as a "(H)" group keeps its bar: 11-0 typed and (335)
+            // are the same bar.
+            line.bar =
+                line.fromGroup
+                    ? line.cleared
+                    : Text::roundHalfEven(
+                          HeightTextToCentimetres(readCountBack(record).openingText).value_or(0));
         }
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(vaulter.ageCode);
