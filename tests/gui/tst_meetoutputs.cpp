@@ -115,6 +115,45 @@ QList<Line> jsonLines(const QByteArray &bytes)
     return lines;
 }
 
+// Every field of every line of a results CSV, its header left out: the thirteen
+// columns the standings window shows too.
+QList<QStringList> csvFields(const QByteArray &bytes)
+{
+    QList<QStringList> rows;
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    for (const QString &line : lines)
+        rows.append(line.split(QLatin1Char(',')));
+    return rows;
+}
+
+// The same thirteen fields from the JSON's keys.
+QList<QStringList> jsonFields(const QByteArray &bytes)
+{
+    QList<QStringList> rows;
+    const QJsonArray standings =
+        QJsonDocument::fromJson(bytes).object().value("standings").toArray();
+    auto number = [](const QJsonValue &v) {
+        return v.isNull() || v.isUndefined() ? QString() : QString::number(v.toDouble(), 'g', 15);
+    };
+    auto height = [&number](const QJsonValue &v) {
+        return QStringList{v.toObject().value("text").toString(), number(v.toObject().value("cm"))};
+    };
+    for (const QJsonValue &value : standings) {
+        const QJsonObject o = value.toObject();
+        const QJsonValue place = o.value("place");
+        rows.append(QStringList{place.isNull() ? QStringLiteral("NH") : number(place),
+                                o.value("name").toString(), o.value("age").toString(),
+                                o.value("group").toString()} +
+                    height(o.value("cleared")) + height(o.value("graded")) +
+                    QStringList{number(o.value("attemptsAtCleared")), number(o.value("misses")),
+                                o.value("record").toString()} +
+                    height(o.value("toLead")));
+    }
+    return rows;
+}
+
 QString pdfText(const QString &pdf)
 {
     QProcess process;
@@ -154,6 +193,8 @@ private:
     void verifyMeetFile();
     void verifyPublished(const QList<Line> &expected);
     QList<Line> standingsWindowLines();
+    QList<QStringList> standingsWindowFields();
+    void verifyPrintedFields(const QList<QStringList> &fields);
     QByteArray exportFromWindow(const QString &fileName);
     QList<Line> printedLines(const QList<Line> &expected, QString *problem);
     MeetSheet &sheet() { return m_window->session().sheet(); }
@@ -321,6 +362,52 @@ QList<Line> TestMeetOutputs::standingsWindowLines()
     return lines;
 }
 
+// The standings window's thirteen columns that the CSV has too, the name without
+// its " (out)".
+QList<QStringList> TestMeetOutputs::standingsWindowFields()
+{
+    StandingsModel *model = m_window->standingsWindow()->model();
+    QList<QStringList> rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = StandingsModel::Place; c <= StandingsModel::ToLeadCentimetres; ++c)
+            cells << model->data(model->index(r, c)).toString();
+        cells[StandingsModel::Name].remove(QStringLiteral(" (out)"));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// The printed table holds each line's cells in the order Place, Div., Name, Age,
+// Group, Cleared, cm, Graded, cm, Att., Miss., To lead, cm, Record.
+void TestMeetOutputs::verifyPrintedFields(const QList<QStringList> &fields)
+{
+    StandingsModel *model = m_window->standingsWindow()->model();
+    m_printTo = QDir(m_home->path()).filePath(QStringLiteral("printed.pdf"));
+    QFile::remove(m_printTo);
+    m_window->printResultsTable();
+    const QStringList text = pdfText(m_printTo).split(QLatin1Char('\n'));
+    int from = 0;
+    for (int r = 0; r < fields.size(); ++r) {
+        const QStringList &f = fields.at(r);
+        QStringList cells = {
+            f[0], model->data(model->index(r, StandingsModel::DivisionPlace)).toString(),
+            f[1] + (model->data(model->index(r, StandingsModel::Name)).toString().endsWith(" (out)")
+                        ? QStringLiteral(" (out)")
+                        : QString())};
+        cells += f.mid(2, 8);
+        cells += f.mid(11, 2);
+        cells << f[10];
+        const QString wanted = cells.join(QLatin1Char(' ')).simplified();
+        int at = from;
+        while (at < text.size() && !text.at(at).contains(f[1]))
+            ++at;
+        QVERIFY2(at < text.size(), qPrintable(f[1] + QStringLiteral(" not printed in order")));
+        QCOMPARE(text.at(at).simplified(), wanted);
+        from = at + 1;
+    }
+}
+
 QByteArray TestMeetOutputs::exportFromWindow(const QString &fileName)
 {
     m_dialogAnswer = QDir(m_home->path()).filePath(fileName);
@@ -395,6 +482,16 @@ void TestMeetOutputs::verifyPublished(const QList<Line> &expected)
     const QList<Line> printed = printedLines(expected, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(describe(printed), wanted);
+
+    // Beyond the figures worked out above, every field agrees across the outputs:
+    // the cleared bar and the bar to lead with their centimetres, the counts, the
+    // age code and group.
+    const QList<QStringList> fields = csvFields(csv);
+    QCOMPARE(fields.size(), expected.size());
+    QCOMPARE(standingsWindowFields(), fields);
+    QCOMPARE(jsonFields(json), fields);
+    QCOMPARE(jsonFields(RawHttp::get(port, "/standings.json").body), fields);
+    verifyPrintedFields(fields);
 }
 
 // Metric heights: 12-6 = 12 x 30.48 + 6/12 x 30.48 = 381; 9-6 = 289.56;
