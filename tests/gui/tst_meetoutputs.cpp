@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -151,6 +152,22 @@ QList<QStringList> jsonFields(const QByteArray &bytes)
                                 o.value("record").toString()} +
                     height(o.value("toLead")));
     }
+    return rows;
+}
+
+// The lines of the first table of a results page, each as its cells' text.
+QStringList pageTableRows(const QByteArray &page)
+{
+    const QString html = QString::fromUtf8(page);
+    const qsizetype start = html.indexOf(QStringLiteral("<tbody"));
+    const qsizetype end = html.indexOf(QStringLiteral("</tbody>"), start);
+    if (start < 0 || end < 0)
+        return {};
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QStringList rows = html.mid(start, end - start).split(QStringLiteral("<tr"));
+    rows.removeFirst();
+    for (QString &row : rows)
+        row = QString(QStringLiteral("<tr") + row).replace(tag, QStringLiteral(" ")).simplified();
     return rows;
 }
 
@@ -475,6 +492,16 @@ void TestMeetOutputs::verifyPublished(const QList<Line> &expected)
     const int port = m_window->liveResults().port();
     QTRY_COMPARE(RawHttp::get(port, "/results.csv").body, csv);
     QCOMPARE(describe(jsonLines(RawHttp::get(port, "/standings.json").body)), wanted);
+    // The page phones follow: its standings table, line by line.
+    const QStringList page = pageTableRows(RawHttp::get(port, "/").body);
+    QCOMPARE(page.size(), expected.size());
+    for (int r = 0; r < expected.size(); ++r) {
+        const Line &line = expected.at(r);
+        const QString &shown = page.at(r);
+        QVERIFY2(shown.startsWith(line.place + QLatin1Char(' ')) && shown.contains(line.name) &&
+                     (line.graded.isEmpty() || shown.contains(line.graded)),
+                 qPrintable(shown));
+    }
     const QByteArray json = exportFromWindow(QStringLiteral("results.json"));
     QCOMPARE(describe(jsonLines(json)), wanted);
 
