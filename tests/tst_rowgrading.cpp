@@ -41,6 +41,13 @@ void TestRowGrading::gradeRow_data()
     // (388.62 x 1.0168 = 395.15), 382 is 12-6.5 (382.27 x 1.0168 = 388.69).
     QTest::newRow("raised after clearing 12-9") << "M35" << "396.24" << "12-0O (389) O" << "395";
     QTest::newRow("raised after clearing 12-6.5") << "M35" << "396.24" << "12-0O (382) O" << "389";
+    // 11-0 is 335.28 cm, kept as (335): graded as set, 335.28 x 1.5 = 502.92, not
+    // 335 x 1.5 = 502.5 -> 502, whether the bar still stands there or went up.
+    QTest::newRow("cleared group, bar still there") << "B10" << "335.28" << "10-6O (335) O" << "503";
+    QTest::newRow("cleared group, bar raised") << "B10" << "350.52" << "10-6O (335) O (351) X" << "503";
+    // No whole inch rounds to 336 cm: the nearest quarter inch, 11-0.25, is
+    // 335.92 cm (x 1.5 = 503.87).
+    QTest::newRow("group no whole inch gives") << "B10" << "350.52" << "10-6O (336) O" << "504";
     QTest::newRow("factors of the clearance's bar") << "W72" << "381" << "11-6O (381) O" << "566";
     // clang-format on
 }

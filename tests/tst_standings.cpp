@@ -529,6 +529,10 @@ void TestStandings::divisionPlaces_data()
     QTest::newRow("opening text and group at one bar")
         << QStringList{"Ann|M36|390|12-6O", "Bob|M38|395|11-6O (381) O"}
         << QStringList{"Ann M35 1", "Bob M35 1"};
+    // 11-0 is 335.28 cm, kept in a group as (335): still one bar.
+    QTest::newRow("opening text and group at a bar of a fraction of a cm")
+        << QStringList{"Ann|B10|503|11-0O", "Bob|B11|490|10-6O (335) O"}
+        << QStringList{"Ann B10 1", "Bob B10 1"};
     QTest::newRow("count-back by attempts, then misses")
         << QStringList{"Ann|W40|400|11-6O (381) XO", "Bob|W41|390|11-6XO (381) O",
                        "Cid|W42|380|11-6O (381) O"}

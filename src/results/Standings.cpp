@@ -163,10 +163,14 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
         line.cleared = countBack.groupCentimetres;
         line.out = RecordReading::isOut(QStringView(record));
         if (countBack.placed()) {
-            // A clearance at the opening height is measured by the text typed.
-            line.bar = line.fromGroup
-                           ? line.cleared
-                           : HeightTextToCentimetres(readCountBack(record).openingText).value_or(0);
+            // A clearance at the opening height is measured by the text typed, in
+            // whole centimetres as a "(H)" group keeps its bar: 11-0 typed and (335)
+            // are the same bar.
+            line.bar =
+                line.fromGroup
+                    ? line.cleared
+                    : Text::roundHalfEven(
+                          HeightTextToCentimetres(readCountBack(record).openingText).value_or(0));
         }
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(vaulter.ageCode);
@@ -268,7 +272,9 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     row.group = groupName(line.group);
     row.divisionPlace = line.divisionPlace;
     const QString &record = vaulter.record;
-    row.record = RecordReading::shownText(record);
+    // As the meet file gives it back: the blank an undo can leave at the end would
+    // otherwise make the results of the window and of the file differ.
+    row.record = RecordReading::shownText(Text::trimBlanks(record));
     row.out = line.out;
     // A graded height belongs to a cleared bar: none before the first clearance.
     if (line.place > 0) {

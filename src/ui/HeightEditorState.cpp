@@ -8,9 +8,22 @@ HeightEditorState::HeightEditorState(MeetSheet &sheet, QObject *parent)
     // Once rows have moved under it, the editor shows the height of the vaulter who
     // is there now, never that of the one who was there before.
     connect(&sheet, &MeetSheet::itemChanged, this, &HeightEditorState::followCurrentRow);
-    connect(&sheet, &MeetSheet::rowsChanged, this, &HeightEditorState::followCurrentRow);
     connect(&sheet, &MeetSheet::currentChanged, this, &HeightEditorState::followCurrentRow);
-    connect(&sheet, &MeetSheet::sheetReset, this, &HeightEditorState::followCurrentRow);
+    // Rows that moved may bring another vaulter of the same height under it: what
+    // was typed for the one before must not be confirmed for this one.
+    connect(&sheet, &MeetSheet::rowsChanged, this, &HeightEditorState::followMovedRows);
+    connect(&sheet, &MeetSheet::sheetReset, this, &HeightEditorState::followMovedRows);
+}
+
+void HeightEditorState::followMovedRows()
+{
+    const bool visible = m_visible;
+    const QString text = m_text;
+    followCurrentRow();
+    // followCurrentRow told nothing: the same height is shown, yet the text typed
+    // and not confirmed gives way to it.
+    if (m_visible && visible && m_text == text)
+        emit changed();
 }
 
 void HeightEditorState::layOver(int column, int row)

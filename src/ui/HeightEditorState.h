@@ -33,6 +33,7 @@ signals:
 private:
     void layOver(int column, int row);
     void followCurrentRow();
+    void followMovedRows();
 
     MeetSheet &m_sheet;
     bool m_visible = false;

@@ -112,12 +112,15 @@ void LiveResultsSharing::rebuild()
     // the size of the meet: the rows are shared, block by block, until the window
     // next changes them. The standings, the page and the files are made on the encoder's thread.
     const MeetSheet &sheet = m_session.sheet();
+    // The jump order goes along: ties and the vaulters with no height are listed in
+    // it, and who is up follows it, whatever order the sheet is sorted in.
     m_encoder->submit([rows = sheet.rowBlocks(), numbers = sheet.numbers(),
-                       vaulters = sheet.vaulterCount(), factors = m_session.factors(),
-                       path = named ? source : todays, today = m_session.today(),
-                       now = QDateTime::currentDateTime()] {
+                       jumpOrder = sheet.jumpOrder(), vaulters = sheet.vaulterCount(),
+                       factors = m_session.factors(), path = named ? source : todays,
+                       today = m_session.today(), now = QDateTime::currentDateTime()] {
         MeetSheet copy;
         copy.setRows(rows, numbers);
+        copy.jumpOrder() = jumpOrder;
         copy.setVaulterCount(vaulters);
         ResultsDocument document = makeResultsDocument(copy, factors, path, now);
         document.date = today;

@@ -82,6 +82,7 @@ private slots:
     void tabSelectsTheOldText();
     void heightEditWaitsForConfirmation_data();
     void heightEditWaitsForConfirmation();
+    void heightTypedGivesWayWhenTheRowsMove();
     void editorLiesExactlyOverItsRow();
     void factorBoxRefusesAName();
     void saveAsOverAFileAsksAndKeepsIt();
@@ -319,6 +320,34 @@ void TestOfficialMistakes::heightEditWaitsForConfirmation()
     }
     if (ending != 0)
         QCOMPARE(editor->text(), feet);
+}
+
+// A height typed for one vaulter and not yet confirmed, then Ctrl+J puts the sheet
+// back in jump order: another vaulter of the same height is now under the editor.
+// Enter must not give that vaulter the height typed for the first.
+void TestOfficialMistakes::heightTypedGivesWayWhenTheRowsMove()
+{
+    QVERIFY(writeBytes(todays(), "Zed Ray>M30>12-6>381> 12-6>381>12-6\r\n"
+                                 "Amy Fox>W30>12-6>381> 12-6>381>12-6\r\n"));
+    auto window = openWindow();
+    QVERIFY(window);
+    const MeetSheet &sheet = window->session().sheet();
+    QTest::mouseClick(window->findChild<QPushButton *>("cmdName"), Qt::LeftButton);
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("Amy Fox"));
+    SheetColumnView *feet = window->columnView(MeetSheet::HeightColumn);
+    QTest::mouseClick(feet, Qt::LeftButton, {}, feet->rowRect(0).center());
+    auto *editor = window->findChild<TextBox *>("txtChangeHeight");
+    QCOMPARE(focused(), editor);
+    editor->selectAll();
+    type(QStringLiteral("13-0"));
+
+    QTest::keyClick(focused(), Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("Zed Ray"));
+    QCOMPARE(editor->text(), QStringLiteral("12-6"));
+    press(Qt::Key_Return);
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("12-6"));
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 1), QStringLiteral("12-6"));
+    QVERIFY(!readBytes(todays()).contains("13-0"));
 }
 
 void TestOfficialMistakes::editorLiesExactlyOverItsRow()
