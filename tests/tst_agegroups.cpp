@@ -69,10 +69,13 @@ void TestAgeGroups::matching_data()
     QTest::newRow("G5 lower bound") << "G5" << QList<int>{35};
     QTest::newRow("B29 upper bound") << "B29" << QList<int>{34};
     QTest::newRow("lower case") << "m37" << QList<int>{1};
-    QTest::newRow("M350 textual") << "M350" << QList<int>{1};
-    QTest::newRow("M37.5 textual") << "M37.5" << QList<int>{1};
-    QTest::newRow("B50 textual") << "B50" << QList<int>{30};
-    QTest::newRow("M45X") << "M45X" << QList<int>{3};
+    // These sort between a row's bounds as text, but no person reads them as an
+    // age in that row: B50 would grade at B5's five times the height.
+    QTest::newRow("M350 none") << "M350" << QList<int>{};
+    QTest::newRow("M37.5 none") << "M37.5" << QList<int>{};
+    QTest::newRow("B50 none") << "B50" << QList<int>{};
+    QTest::newRow("G100 none") << "G100" << QList<int>{};
+    QTest::newRow("M45X none") << "M45X" << QList<int>{};
     QTest::newRow("trailing blank") << "M37 " << QList<int>{1};
     QTest::newRow("M100 none") << "M100" << QList<int>{};
     QTest::newRow("W100 none") << "W100" << QList<int>{};
@@ -117,8 +120,6 @@ void TestAgeGroups::groupFactor_data()
                                << "2.2";
     QTest::newRow("trailing blank d is 0") << "M37 "
                                            << "1.0168";
-    QTest::newRow("trailing letter d is 0") << "M45X"
-                                            << "1.1481";
     QTest::newRow("lower case") << "m37"
                                 << "1.041";
     QTest::newRow("B29 holds B25's factor") << "B29"

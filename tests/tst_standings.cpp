@@ -252,6 +252,8 @@ void TestStandings::groupOfTheCode_data()
                                           << "";
     QTest::newRow("blank after the letter") << "M 37"
                                             << "";
+    QTest::newRow("B50 is no age of B5 to B9") << "B50"
+                                               << "";
 }
 
 void TestStandings::groupOfTheCode()

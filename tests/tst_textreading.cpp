@@ -86,8 +86,8 @@ void TestTextReading::ageCode_data()
                          << "";
     QTest::newRow("lower case") << "m42"
                                 << "";
-    QTest::newRow("B50 sorts into B5 to B9") << "B50"
-                                             << "";
+    QTest::newRow("B50, not an age of any group") << "B50"
+                                                  << "No age group matches B50: not graded";
     QTest::newRow("M100") << "M100"
                           << "No age group matches M100: not graded";
     QTest::newRow("M3") << "M3"

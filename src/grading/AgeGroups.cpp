@@ -57,14 +57,49 @@ QString ageCodeAsGraded(const QString &code)
     return code.trimmed();
 }
 
+namespace {
+
+// The age of a code that is a letter and whole years, white space after it aside
+// ("M37", "m37 "); -1 for anything else ("M37.5", "M45X", "M 37").
+int wholeYears(const QString &code)
+{
+    qsizetype end = code.size();
+    while (end > 0 && code.at(end - 1).isSpace())
+        --end;
+    if (end < 2 || !code.at(0).isLetter())
+        return -1;
+    int years = 0;
+    for (qsizetype i = 1; i < end; ++i) {
+        const QChar c = code.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || years > 999)
+            return -1;
+        years = years * 10 + (c.unicode() - '0');
+    }
+    return years;
+}
+
+int boundYears(const QString &bound)
+{
+    return bound.mid(1).toInt();
+}
+
+} // namespace
+
 QList<int> matchAgeCode(const QString &code)
 {
-    // Compared as text, not as numbers: M350 falls in M35 to M39, M100 in nothing.
+    // Compared as text, as the table always has been (M100 sorts before M30 and
+    // matches nothing), and the years must also lie in the range: text alone put
+    // B50 in B5 to B9 at five times the height, M350 in M35 and M37.5 in M35, a
+    // typo ranked first.
     const QString upper = Text::upperCase(code);
+    const int years = wholeYears(upper);
     QList<int> indices;
+    if (years < 0)
+        return indices;
     for (const AgeRange &range : AgeRangeTable()) {
         if (Text::compareText(upper, range.lower) >= 0 &&
-            Text::compareText(upper, range.upper) <= 0)
+            Text::compareText(upper, range.upper) <= 0 && years >= boundYears(range.lower) &&
+            years <= boundYears(range.upper))
             indices.append(range.index);
     }
     return indices;

@@ -23,7 +23,9 @@ const std::array<AgeRange, 38> &AgeRangeTable();
 // the last digit a person reads. "M37" and a no-break space grade as M37.
 QString ageCodeAsGraded(const QString &code);
 
-// The indices of every row whose range holds the upper-cased code, in table order.
+// The indices of every row whose range holds the upper-cased code, in table order:
+// a letter and whole years (white space after them aside) that sort between the
+// row's bounds and lie between their years. B50, M350, M37.5 and M45X match none.
 QList<int> matchAgeCode(const QString &code);
 
 // The B25 and G25 groups, the last of their series.

@@ -316,6 +316,18 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt_data()
                                    << ""
                                    << ""
                                    << "";
+    // Each sorts between a group's bounds as text; B50 would have graded at B5's
+    // five times the height and led the meet.
+    QTest::newRow("B50") << "B50"
+                         << "12-6"
+                         << ""
+                         << ""
+                         << "";
+    QTest::newRow("M37.5") << "M37.5"
+                           << "12-6"
+                           << ""
+                           << ""
+                           << "";
     QTest::newRow("full-width age") << QString::fromUtf8("M３７") << "12-6"
                                     << ""
                                     << ""
@@ -648,6 +660,9 @@ void TestTypedNumbers::ageCodeCorrectedInPlace_data()
                           << "M37"
                           << "397";
     QTest::newRow("M3O") << "M3O"
+                         << "M37"
+                         << "397";
+    QTest::newRow("B50") << "B50"
                          << "M37"
                          << "397";
     QTest::newRow("M38 and a no-break space")
