@@ -5,6 +5,7 @@
 
 #include "files/DataLocation.h"
 #include "support/FileBytes.h"
+#include "support/PdfText.h"
 #include "support/TemporaryHome.h"
 #include "ui/SheetColumnView.h"
 
@@ -14,7 +15,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
@@ -32,15 +32,6 @@ const QByteArray Competed = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n";
 QString dataFile(const QString &name)
 {
     return DataLocation::dataDirectory() + QLatin1Char('/') + name;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace

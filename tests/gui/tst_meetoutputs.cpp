@@ -12,7 +12,9 @@
 #include "files/DataLocation.h"
 #include "results/ResultsDocument.h"
 #include "resultspdf/ResultsFile.h"
+#include "support/PdfText.h"
 #include "support/TemporaryHome.h"
+#include "support/TypingOver.h"
 #include "ui/LiveResultsSharing.h"
 #include "ui/MarkColumnView.h"
 #include "ui/SheetColumnView.h"
@@ -28,7 +30,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -171,15 +172,6 @@ QStringList pageTableRows(const QByteArray &page)
     return rows;
 }
 
-QString pdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestMeetOutputs : public QObject
@@ -200,7 +192,6 @@ private slots:
 
 private:
     void openWindow();
-    void typeOver(const char *name, const QString &text);
     void addVaulter(const QString &name, const QString &age, const QString &height);
     void click(MeetSheet::Column column, const QString &name);
     void clickMark(MarkColumnView *view, const QString &name);
@@ -269,21 +260,11 @@ void TestMeetOutputs::openWindow()
     m_window->showStandings();
 }
 
-void TestMeetOutputs::typeOver(const char *name, const QString &text)
-{
-    auto *box = m_window->findChild<QLineEdit *>(QString::fromLatin1(name));
-    QVERIFY2(box, name);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
-
 void TestMeetOutputs::addVaulter(const QString &name, const QString &age, const QString &height)
 {
-    typeOver("txtName", name);
-    typeOver("txtAge", age);
-    typeOver("txtHeight", height);
+    typeOver(*m_window, "txtName", name);
+    typeOver(*m_window, "txtAge", age);
+    typeOver(*m_window, "txtHeight", height);
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")), Qt::LeftButton);
 }
 
@@ -539,22 +520,22 @@ void TestMeetOutputs::enterNineVaultersWithMistakes()
     // A wrong age code first: W27 matches no group and is refused.
     addVaulter("Cy Dee", "W27", "9-6");
     QCOMPARE(sheet().vaulterCount(), 2);
-    typeOver("txtAge", "W72");
+    typeOver(*m_window, "txtAge", "W72");
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")), Qt::LeftButton);
     addVaulter("Bo Kid", "B10", "10-6");
     addVaulter("Dot Gee", "G12", "8-6");
     // A typo in the name mended with Backspace.
-    typeOver("txtName", "Max Oldd");
+    typeOver(*m_window, "txtName", "Max Oldd");
     QTest::keyClick(m_window->findChild<QLineEdit *>(QStringLiteral("txtName")), Qt::Key_Backspace);
-    typeOver("txtAge", "M45");
-    typeOver("txtHeight", "10-0");
+    typeOver(*m_window, "txtAge", "M45");
+    typeOver(*m_window, "txtHeight", "10-0");
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")), Qt::LeftButton);
     addVaulter("Eve Ash", "W30", "12-6");
     addVaulter("Hal Roy", "M30", "12-6");
     // Feet and inches run together are refused, then typed properly.
     addVaulter("Gus Nil", "M50", "106");
     QCOMPARE(sheet().vaulterCount(), 8);
-    typeOver("txtHeight", "10-6");
+    typeOver(*m_window, "txtHeight", "10-6");
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")), Qt::LeftButton);
 
     m_order = {"Ann Lee", "Bob Hart", "Cy Dee",  "Bo Kid", "Dot Gee",

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/DataLocation.h"
 #include "sheet/MeetSheet.h"
+#include "support/PdfText.h"
 #include "support/TemporaryHome.h"
 #include "support/VaulterRows.h"
 #include "ui/ResultPrinting.h"
@@ -93,7 +94,6 @@ private slots:
     void failingTwiceIsReported();
 
 private:
-    QString pdfToText(const QString &pdf);
     PdfWords pdfWords(const QString &pdf);
     QString printThreeRows();
 
@@ -116,16 +116,6 @@ void TestPrintPdf::init()
 void TestPrintPdf::cleanup()
 {
     m_home.reset();
-}
-
-QString TestPrintPdf::pdfToText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 PdfWords TestPrintPdf::pdfWords(const QString &pdf)
@@ -173,7 +163,7 @@ void TestPrintPdf::threeRowsReachThePdf()
     QVERIFY(!pdf.isEmpty());
     QVERIFY(!QFileInfo::exists(pdf + ".part"));
 
-    const QString text = pdfToText(pdf);
+    const QString text = pdfText(pdf);
     QVERIFY(!text.isEmpty());
     QVERIFY2(text.contains(linePattern({"2010-12-05.meet"})), qPrintable(text));
     QVERIFY2(text.contains(QString(116, QLatin1Char('='))), qPrintable(text));
@@ -268,7 +258,7 @@ void TestPrintPdf::longSheetContinuesOnLaterPages()
     const PrintOutcome outcome = printResultsToPdf(sheet, m_today, pdf);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
 
-    const QStringList pages = pdfToText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
     QVERIFY(pages.first().contains(QLatin1String("2010-12-05.meet")));
     for (const QString &page : pages.mid(1)) {
@@ -300,7 +290,7 @@ void TestPrintPdf::withoutPrinterSavesTodaysPdfInTheDataDirectory()
     QCOMPARE(outcome.message,
              QStringLiteral("No printer found; results saved as ") + QDir::toNativeSeparators(pdf));
     QVERIFY(QFileInfo::exists(pdf));
-    QVERIFY(pdfToText(pdf).contains(
+    QVERIFY(pdfText(pdf).contains(
         linePattern({"0", ".", "Ann", "Lee", "M37", "12-6", "12-6XO", "13-0.3"})));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"2010-12-05.pdf"});
 }

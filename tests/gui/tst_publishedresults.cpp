@@ -8,6 +8,7 @@
 #include "results/Standings.h"
 #include "sheet/RowGrading.h"
 #include "support/TemporaryHome.h"
+#include "support/TypingOver.h"
 #include "text/TextConventions.h"
 #include "ui/SheetColumnView.h"
 #include "ui/StandingsModel.h"
@@ -58,7 +59,6 @@ private slots:
     void unreadRowFromAFileIsNotPlaced();
 
 private:
-    void typeOver(const char *name, const QString &text);
     void addVaulter(const QString &name, const QString &age, const QString &height);
     void clickRow(MeetSheet::Column column, int row);
     void editHeight(int row, const QString &text);
@@ -93,22 +93,12 @@ void TestPublishedResults::cleanup()
     m_home.reset();
 }
 
-void TestPublishedResults::typeOver(const char *name, const QString &text)
-{
-    auto *box = m_window->findChild<QLineEdit *>(QString::fromLatin1(name));
-    QVERIFY2(box, name);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-}
-
 void TestPublishedResults::addVaulter(const QString &name, const QString &age,
                                       const QString &height)
 {
-    typeOver("txtName", name);
-    typeOver("txtAge", age);
-    typeOver("txtHeight", height);
+    typeOver(*m_window, "txtName", name);
+    typeOver(*m_window, "txtAge", age);
+    typeOver(*m_window, "txtHeight", height);
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")),
                       Qt::LeftButton);
 }
@@ -185,7 +175,7 @@ void TestPublishedResults::entryIsRefused()
              QStringLiteral("Jo Mistake"));
 
     // Typed again the way the status line says, the vaulter is added and graded.
-    typeOver(field.toLatin1().constData(),
+    typeOver(*m_window, field.toLatin1().constData(),
              field == QLatin1String("txtAge") ? QStringLiteral("M37") : QStringLiteral("12-6"));
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")),
                       Qt::LeftButton);
