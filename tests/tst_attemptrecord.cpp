@@ -4,11 +4,12 @@
 #include <QObject>
 #include <QTest>
 
-// A click on a row: 'O' make, 'X' miss, '~' undo.
+// A click on a row: 'O' make, 'X' miss, '~' undo. An undo with no mark to take
+// back leaves the record as it was.
 static QString click(const QString &record, QChar command, const QString &metric)
 {
     if (command == QLatin1Char('~'))
-        return AttemptRecord::afterUndo(record);
+        return AttemptRecord::afterUndo(record).value_or(record);
     return AttemptRecord::afterMark(record, command, metric);
 }
 
@@ -70,13 +71,10 @@ void TestAttemptRecord::undoClickByClick_data()
     QTest::newRow("1: the X") << 1 << "11-6XO (366) ";
     QTest::newRow("2: the header, blank before it stays") << 2 << "11-6XO ";
     QTest::newRow("3: the O") << 3 << "11-6X";
-    QTest::newRow("4") << 4 << "11-6";
-    QTest::newRow("5") << 5 << "11-";
-    QTest::newRow("6") << 6 << "11";
-    QTest::newRow("7") << 7 << "1";
-    QTest::newRow("8") << 8 << "";
-    QTest::newRow("9: nothing left") << 9 << "";
-    QTest::newRow("12") << 12 << "";
+    QTest::newRow("4: the first X") << 4 << "11-6";
+    QTest::newRow("5: no mark left, the opening height stays") << 5 << "11-6";
+    QTest::newRow("6") << 6 << "11-6";
+    QTest::newRow("12") << 12 << "11-6";
     // clang-format on
 }
 
@@ -87,8 +85,10 @@ void TestAttemptRecord::undoClickByClick()
 
     QString record = QStringLiteral("11-6XO (366) X");
     for (int k = 0; k < undos; ++k)
-        record = AttemptRecord::afterUndo(record);
+        record = click(record, QLatin1Char('~'), QString());
     QCOMPARE(record, expected);
+    // Only an undo that took a mark back gives a record.
+    QCOMPARE(AttemptRecord::afterUndo(record).has_value(), undos < 4);
 }
 
 void TestAttemptRecord::stateTable_data()
@@ -121,9 +121,10 @@ void TestAttemptRecord::stateTable_data()
     QTest::newRow("ends in X, undo") << "12-6XX" << undo << "12-6X";
     QTest::newRow("opening text, make") << "12-6" << make << "12-6O";
     QTest::newRow("opening text, miss") << "12-6" << miss << "12-6X";
-    QTest::newRow("opening text, undo") << "12-6" << undo << "12-";
-    QTest::newRow("emoji, undo") << "12\U0001F600" << undo << "12";
-    QTest::newRow("emoji alone, undo") << "\U0001F600" << undo << "";
+    QTest::newRow("opening text, undo") << "12-6" << undo << "12-6";
+    QTest::newRow("ends in R, undo") << "12-6XR" << undo << "12-6X";
+    QTest::newRow("emoji, undo") << "12\U0001F600" << undo << "12\U0001F600";
+    QTest::newRow("emoji alone, undo") << "\U0001F600" << undo << "\U0001F600";
     // clang-format on
 }
 
@@ -188,21 +189,31 @@ void TestAttemptRecord::edgeCases_data()
     QTest::newRow("a fifth miss") << "11-6" << "350.52" << "XXXXX" << "11-6XXXXX";
     QTest::newRow("miss after an undo left a header")
         << "11-6XO (366) " << "365.76" << "X" << "11-6XO (366)X";
-    QTest::newRow("two-digit header goes with its blank")
-        << "11-6XO (95) " << "95" << "~" << "11-6XO";
-    QTest::newRow("two-digit header alone, 1 undo") << "(95) " << "95" << "~" << "(95";
-    QTest::newRow("two-digit header alone, 2 undos") << "(95) " << "95" << "~~" << "(9";
-    QTest::newRow("two-digit header alone, 3 undos") << "(95) " << "95" << "~~~" << "(";
-    QTest::newRow("two-digit header alone, 4 undos") << "(95) " << "95" << "~~~~" << "";
-    QTest::newRow("five characters ending in )") << "(366)" << "365.76" << "~" << "(366";
+    // A bare header goes whole, whatever its number of digits; never a mark with it.
+    QTest::newRow("two-digit header, its blank stays")
+        << "11-6XO (95) " << "95" << "~" << "11-6XO ";
+    QTest::newRow("two-digit header alone, 1 undo") << "(95) " << "95" << "~" << "";
+    QTest::newRow("two-digit header alone, 2 undos") << "(95) " << "95" << "~~" << "";
+    QTest::newRow("header of no height keeps the O") << "12-6O (0) " << "" << "~" << "12-6O ";
+    QTest::newRow("four-digit header") << "12-6O (1000) " << "1000" << "~" << "12-6O ";
+    QTest::newRow("five characters ending in )") << "(366)" << "365.76" << "~" << "";
     QTest::newRow("six characters ending in )") << " (366)" << "365.76" << "~" << "";
+    // An undo takes back marks only: the opening height is no mark.
+    QTest::newRow("two undos then a make, not jumped yet")
+        << "12-6" << "381" << "~~O" << "12-6O";
+    QTest::newRow("every mark taken back, and one more") << "12-6XO" << "381" << "~~~" << "12-6";
+    QTest::newRow("opening height typed with blanks") << "  11-6 " << "350.52" << "~" << "  11-6 ";
+    // Records an older version shortened read as they are: nothing is guessed back.
+    QTest::newRow("shortened by an older version, undo") << "12-" << "381" << "~" << "12-";
+    QTest::newRow("shortened by an older version, make") << "12" << "381" << "O" << "12 (381) O";
+    QTest::newRow("header broken by an older version") << "(36" << "365.76" << "~" << "(36";
     QTest::newRow("opening blanks go at the first mark")
         << "  11-6 " << "350.52" << "X" << "11-6X";
     QTest::newRow("trim leaves a tab") << "11-6\t" << "350.52" << "X" << "11-6\tX";
     QTest::newRow("blanks only, make") << "   " << "300" << "O" << " (300) O";
     QTest::newRow("blanks only, miss") << "   " << "300" << "X" << " (300) X";
-    QTest::newRow("blanks only, undo") << "   " << "300" << "~" << "";
-    QTest::newRow("short header after blanks, undo") << "    ) " << "300" << "~" << "";
+    QTest::newRow("blanks only, undo") << "   " << "300" << "~" << "   ";
+    QTest::newRow("short header after blanks, undo") << "    ) " << "300" << "~" << "    ) ";
     QTest::newRow("three-character header after blanks") << "   (1) " << "300" << "~" << "";
     QTest::newRow("undo then make on a fresh group")
         << "11-6XO (366) X" << "365.76" << "~~O" << "11-6XO (366) O";

@@ -237,7 +237,8 @@ void TestFieldCard::passClosesItsPart()
     QCOMPARE(AttemptRecord::afterMark(QStringLiteral("12-6X"), AttemptRecord::RetireMark,
                                       QStringLiteral("381")),
              QStringLiteral("12-6XR"));
-    QCOMPARE(AttemptRecord::afterUndo(QStringLiteral("12-6P")), QStringLiteral("12-6"));
+    QCOMPARE(AttemptRecord::afterUndo(QStringLiteral("12-6P")).value_or(QStringLiteral("none")),
+             QStringLiteral("12-6"));
 }
 
 void TestFieldCard::markAfterOutIsAsked_data()

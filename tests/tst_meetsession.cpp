@@ -74,6 +74,8 @@ private slots:
     void makeSavesWithItsMark();
     void makeWhoseSaveFailsStillRecordsItsMark();
     void workedExample();
+    void undoWithNoMarkChangesNothing_data();
+    void undoWithNoMarkChangesNothing();
 
     // Removing.
     void remove_data();
@@ -486,6 +488,63 @@ void TestMeetSession::workedExample()
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("365"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
              QByteArray("Ann>M37>12>365.76> 11-11.7>365>11-6XO (366) XX\r\n"));
+}
+
+void TestMeetSession::undoWithNoMarkChangesNothing_data()
+{
+    QTest::addColumn<QString>("record"); // Ann's, as today's file holds it
+    QTest::addColumn<int>("undos");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("told"); // the last undo found no mark
+
+    // clang-format off
+    QTest::newRow("not jumped yet") << "12-6" << 1 << "12-6" << true;
+    QTest::newRow("not jumped yet, twice") << "12-6" << 2 << "12-6" << true;
+    QTest::newRow("the last mark taken back") << "12-6XO" << 2 << "12-6" << false;
+    QTest::newRow("every mark taken back, and one more") << "12-6XO" << 3 << "12-6" << true;
+    QTest::newRow("no opening height") << "" << 1 << "" << true;
+    // What an older version's undo left reads as it is; nothing is guessed back.
+    QTest::newRow("shortened by an older version") << "12-" << 1 << "12-" << true;
+    QTest::newRow("shortened further") << "12" << 1 << "12" << true;
+    // clang-format on
+}
+
+void TestMeetSession::undoWithNoMarkChangesNothing()
+{
+    QFETCH(QString, record);
+    QFETCH(int, undos);
+    QFETCH(QString, after);
+    QFETCH(bool, told);
+
+    const QString todays = DataLocation::datedMeetPath(MeetDay);
+    writeFile(todays, "Ann Lee>M37>12-6>381> 13-0.3>397>" + record.toUtf8() +
+                          "\r\nBob Hart>M30>11-0>335.28> 11-0>335>11-0\r\n");
+    auto session = startSession();
+    MeetSheet &sheet = session->sheet();
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), record);
+    // Bob jumped last; Ann's undos do not change who is up.
+    session->RecordMiss(1);
+    for (int k = 1; k < undos; ++k)
+        session->UndoMark(0);
+    const QStringList rowBefore = row(sheet, 0);
+    const QByteArray fileBefore = readFile(todays);
+
+    QSignalSpy status(session.get(), &MeetSession::statusMessage);
+    session->UndoMark(0);
+
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), after);
+    QCOMPARE(sheet.currentRow(), 0);
+    QCOMPARE(sheet.jumpOrder().lastMarkedRow(), 1);
+    if (told) {
+        QCOMPARE(row(sheet, 0), rowBefore);
+        QCOMPARE(readFile(todays), fileBefore);
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(session->lastStatus(), QStringLiteral("Ann Lee has no mark to take back."));
+    } else {
+        QCOMPARE(status.count(), 0);
+        QVERIFY(readFile(todays).startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>" + after.toUtf8() +
+                                            "\r\n"));
+    }
 }
 
 void TestMeetSession::remove_data()

@@ -362,9 +362,16 @@ void MeetSession::UndoMark(int row)
     m_sheet.selectRow(MeetSheet::UndoColumn);
     const int current = m_sheet.currentRow();
     if (current >= 0) {
-        m_sheet.setItem(MeetSheet::RecordColumn, current,
-                        AttemptRecord::afterUndo(m_sheet.item(MeetSheet::RecordColumn, current)));
-        m_sheet.jumpOrder().takeBackMark(current);
+        const std::optional<QString> record =
+            AttemptRecord::afterUndo(m_sheet.item(MeetSheet::RecordColumn, current));
+        if (record) {
+            m_sheet.setItem(MeetSheet::RecordColumn, current, *record);
+            m_sheet.jumpOrder().takeBackMark(current);
+        } else {
+            // A stray "~" beside the misses must not eat the opening height.
+            report(tr("%1 has no mark to take back.")
+                       .arg(m_sheet.item(MeetSheet::NameColumn, current)));
+        }
         // An undone make takes its grade with it.
         regradeCurrentRow();
     }

@@ -8,9 +8,6 @@ namespace AttemptRecord {
 
 namespace {
 
-// A bare header of a three-digit height, such as "(366)", is five characters.
-constexpr int HeaderTakeOff = 5;
-
 bool isMark(QChar c)
 {
     return c == MakeMark || c == MissMark || c == PassMark || c == RetireMark;
@@ -109,24 +106,20 @@ QString afterMark(const QString &storedRecord, QChar mark, const QString &metric
     return record + mark;
 }
 
-QString afterUndo(const QString &storedRecord)
+std::optional<QString> afterUndo(const QString &storedRecord)
 {
-    if (storedRecord.isEmpty())
-        return storedRecord;
-
-    const QString trimmed = Text::trimBlanks(storedRecord);
-    // The length test is on the stored text, blanks included, not the trimmed one.
-    const bool takesHeader =
-        trimmed.endsWith(QLatin1Char(')')) && storedRecord.size() > HeaderTakeOff;
-    qsizetype keep = trimmed.size() - (takesHeader ? HeaderTakeOff : 1);
-    // A character outside the Basic Multilingual Plane (an emoji typed into the
-    // opening height) goes whole: half of it is no character, and no file can hold it.
-    if (keep > 0 && keep < trimmed.size() && trimmed.at(keep - 1).isHighSurrogate() &&
-        trimmed.at(keep).isLowSurrogate())
-        --keep;
-    // A record of blanks only, or a short header after leading blanks, has
-    // nothing left to keep.
-    return keep > 0 ? trimmed.left(keep) : QString();
+    const QString record = Text::trimBlanks(storedRecord);
+    if (record.isEmpty())
+        return std::nullopt;
+    if (isMark(record.back()))
+        return record.chopped(1);
+    if (record.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = record.lastIndexOf(QLatin1Char('('));
+        if (open >= 0 &&
+            headerHeight(QStringView(record).sliced(open + 1, record.size() - open - 2)))
+            return record.left(open);
+    }
+    return std::nullopt;
 }
 
 } // namespace AttemptRecord

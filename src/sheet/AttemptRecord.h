@@ -56,10 +56,10 @@ RecordPart lastClearedPart(const QString &storedRecord);
 // or the vaulter moved up after a miss); anything else takes the mark directly.
 QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText);
 
-// The record after an undo: the trimmed record loses its last character, or its
-// last five when it ends in ")" and the stored record is longer than five (a bare
-// header such as "(366)"). An empty record stays empty, and so does one with
-// nothing left to keep.
-QString afterUndo(const QString &storedRecord);
+// The record after an undo, which takes back the last mark: the mark that ends the
+// trimmed record, or the bare header " (H)" that taking back a group's last mark
+// left there (the blank before it stays). Nothing when the record ends in neither:
+// an undo never eats into the opening text.
+std::optional<QString> afterUndo(const QString &storedRecord);
 
 } // namespace AttemptRecord

@@ -3,10 +3,10 @@
 // everything the official publishes compared with the values worked out by hand
 // (the working is in the comments) and with one another: the sheet, the standings
 // window, the CSV of File > Export Results, the CSV the command line's --export
-// writes from today's meet file, the live results' /results.csv and
-// /standings.json, and the results printed through the print dialog (into a PDF,
-// read back as text). The stages run in order on one window, then on a second one
-// opened on the same data directory.
+// writes from today's meet file, the exported JSON and HTML, the live results'
+// /results.csv, /standings.json and page, and the results printed through the
+// print dialog (into a PDF, read back as text). The stages run in order on one
+// window, then on a second one opened on the same data directory.
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
@@ -182,6 +182,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void enterNineVaultersWithMistakes();
+    void strayUndosBeforeTheFirstJump();
     void firstRoundWithATieAPassAndAWrongClick();
     void retirementKeepsThePlace();
     void sortByGradedThenJumpOn();
@@ -198,6 +199,7 @@ private:
     void editHeight(const QString &name, const QString &text);
     int rowOf(const QString &name);
     void verifySheet();
+    QList<Line> nobodyCleared() const;
     void verifyMeetFile();
     void verifyPublished(const QList<Line> &expected);
     QList<Line> standingsWindowLines();
@@ -473,15 +475,19 @@ void TestMeetOutputs::verifyPublished(const QList<Line> &expected)
     const int port = m_window->liveResults().port();
     QTRY_COMPARE(RawHttp::get(port, "/results.csv").body, csv);
     QCOMPARE(describe(jsonLines(RawHttp::get(port, "/standings.json").body)), wanted);
-    // The page phones follow: its standings table, line by line.
-    const QStringList page = pageTableRows(RawHttp::get(port, "/").body);
-    QCOMPARE(page.size(), expected.size());
-    for (int r = 0; r < expected.size(); ++r) {
-        const Line &line = expected.at(r);
-        const QString &shown = page.at(r);
-        QVERIFY2(shown.startsWith(line.place + QLatin1Char(' ')) && shown.contains(line.name) &&
-                     (line.graded.isEmpty() || shown.contains(line.graded)),
-                 qPrintable(shown));
+    // The page phones follow and the exported HTML page: their standings tables,
+    // line by line.
+    for (const QByteArray &html :
+         {RawHttp::get(port, "/").body, exportFromWindow(QStringLiteral("results.html"))}) {
+        const QStringList page = pageTableRows(html);
+        QCOMPARE(page.size(), expected.size());
+        for (int r = 0; r < expected.size(); ++r) {
+            const Line &line = expected.at(r);
+            const QString &shown = page.at(r);
+            QVERIFY2(shown.startsWith(line.place + QLatin1Char(' ')) && shown.contains(line.name) &&
+                         (line.graded.isEmpty() || shown.contains(line.graded)),
+                     qPrintable(shown));
+        }
     }
     const QByteArray json = exportFromWindow(QStringLiteral("results.json"));
     QCOMPARE(describe(jsonLines(json)), wanted);
@@ -552,11 +558,31 @@ void TestMeetOutputs::enterNineVaultersWithMistakes()
         {"Hal Roy", {"Hal Roy", "M30", "12-6", "381", " 12-6", "381", "12-6"}},
         {"Gus Nil", {"Gus Nil", "M50", "10-6", "320.04", " 12-10.72", "393", "10-6"}},
     };
-    // Nobody has cleared a bar: everyone "NH", in the order of entry, no grade.
-    QList<Line> expected;
+    verifyPublished(nobodyCleared());
+}
+
+// Nobody has cleared a bar: everyone "NH", in the order of entry, no grade.
+QList<Line> TestMeetOutputs::nobodyCleared() const
+{
+    QList<Line> lines;
     for (const QString &name : m_order)
-        expected.append({"NH", "NH", name, "", "", "", "", "0", m_rows[name][6]});
-    verifyPublished(expected);
+        lines.append({"NH", "NH", name, "", "", "", "", "0", m_rows[name][6]});
+    return lines;
+}
+
+// "~" sits beside "X": two stray clicks on Bob, who has not jumped, take nothing
+// from his opening height, and the make that follows (next stage) is a plain
+// "12-6O" everywhere.
+void TestMeetOutputs::strayUndosBeforeTheFirstJump()
+{
+    const QByteArray saved = readFile(DataLocation::datedMeetPath(MeetDay));
+    for (int i = 0; i < 2; ++i) {
+        click(MeetSheet::UndoColumn, "Bob Hart");
+        QCOMPARE(m_window->statusBar()->currentMessage(),
+                 QStringLiteral("Bob Hart has no mark to take back."));
+        QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)), saved);
+    }
+    verifyPublished(nobodyCleared());
 }
 
 void TestMeetOutputs::firstRoundWithATieAPassAndAWrongClick()

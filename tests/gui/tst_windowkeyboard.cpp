@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -191,7 +192,8 @@ void TestWindowKeyboard::makeMissAndUndoFromTheKeyboard()
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0X"));
     QCOMPARE(sheet.currentRow(), 1);
 
-    // Tab to undo; Enter on Bob takes the miss back, twice more does nothing more.
+    // Tab to undo; Enter on Bob takes the miss back, Enter and Space once more find
+    // no mark and take nothing: his opening height stays.
     press(Qt::Key_Tab);
     QCOMPARE(focused(), window->columnView(MeetSheet::UndoColumn));
     press(Qt::Key_End);
@@ -199,6 +201,15 @@ void TestWindowKeyboard::makeMissAndUndoFromTheKeyboard()
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0"));
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
     QCOMPARE(focused(), window->columnView(MeetSheet::UndoColumn));
+    const QByteArray saved = readBytes(todays);
+    QVERIFY(saved.endsWith(">335>11-0\r\n"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        press(key);
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0"));
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("Bob Hart has no mark to take back."));
+        QCOMPARE(readBytes(todays), saved);
+    }
 }
 
 void TestWindowKeyboard::removalFromTheKeyboardAsks()
