@@ -30,4 +30,8 @@ inline QDate meetDay()
 // A file in the run's temporary folder (the home directory while benchmarks run).
 QString scratchPath(const QString &name);
 
+// A brief run (--brief) only shows that every case still runs to its end: the
+// cases leave out the repetitions and extra iterations that steady their figures.
+bool briefRun();
+
 } // namespace Bench

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <iostream>
 
 #include <unistd.h>
@@ -15,12 +16,31 @@
 namespace {
 
 QString scratchFolder;
+bool brief = false;
+
+// Takes --brief out of the arguments, which Google Benchmark would refuse.
+void takeBriefOption(int &argc, char **argv)
+{
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--brief") == 0)
+            brief = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
 
 } // namespace
 
 QString Bench::scratchPath(const QString &name)
 {
     return scratchFolder + QLatin1Char('/') + name;
+}
+
+bool Bench::briefRun()
+{
+    return brief;
 }
 
 // The benchmarks make their own meets in a temporary folder on the disk ($TMPDIR
@@ -40,6 +60,7 @@ int main(int argc, char **argv)
     // The standings benchmarks open the program's windows; they need no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    takeBriefOption(argc, argv);
     QApplication application(argc, argv);
 
     benchmark::Initialize(&argc, argv);

@@ -35,9 +35,11 @@ std::unique_ptr<MeetSession> startedSession(int rows)
 }
 
 // Clicks as the official makes them, each handled until its save is on disk: the
-// "O" of a row (select, grade, record, save), then its undo (select, record, save),
-// so that the records, and with them the file, keep their size. Each pair of clicks
-// goes to another row, spread over the whole sheet.
+// "O" of a vaulter at the bar (select, grade, record, save), then its undo (select,
+// record, save), so that the records, and with them the file, keep their size.
+// Each pair of clicks goes to another such vaulter, spread over the whole sheet. A
+// question would stop an official's click: one asked is answered No and fails the
+// case.
 void makes(benchmark::State &state, int rows)
 {
     std::unique_ptr<MeetSession> session = startedSession(rows);
@@ -45,18 +47,31 @@ void makes(benchmark::State &state, int rows)
         state.SkipWithError("could not start a session on the sample meet");
         return;
     }
-    int row = 0;
+    QString asked;
+    session->setConfirmHook([&asked](const QString &prompt, const QString &) {
+        asked = prompt;
+        return false;
+    });
+    const QList<int> atTheBar = SampleMeet::vaultersAtTheirBar(session->sheet());
+    if (atTheBar.isEmpty()) {
+        state.SkipWithError("nobody in the sample meet is at the bar");
+        return;
+    }
+    qsizetype next = 0;
     bool undo = false;
     for (auto _ : state) {
+        const int row = atTheBar.at(next);
         if (undo) {
             session->UndoMark(row);
-            row = (row + 7919) % rows;
+            next = (next + 7919) % atTheBar.size();
         } else {
             session->RecordMake(row);
         }
         undo = !undo;
     }
-    if (!session->lastStatus().isEmpty())
+    if (!asked.isEmpty())
+        state.SkipWithError(("a click asked: " + asked).toLocal8Bit().constData());
+    else if (!session->lastStatus().isEmpty())
         state.SkipWithError(session->lastStatus().toLocal8Bit().constData());
 }
 

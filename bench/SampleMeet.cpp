@@ -7,6 +7,7 @@
 #include "grading/HeightConversion.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/RecordReading.h"
 #include "text/TextConventions.h"
 
 #include <QDate>
@@ -128,6 +129,18 @@ bool writeFile(const QString &path, int rows, unsigned seed)
     MeetSheet sheet;
     fill(sheet, rows, seed);
     return SaveMeet(sheet, path, QDate(2010, 12, 5)).ok;
+}
+
+QList<int> vaultersAtTheirBar(const MeetSheet &sheet)
+{
+    QList<int> rows;
+    for (int row = 0; row < sheet.vaulterCount(); ++row) {
+        const QString record = Text::trimBlanks(sheet.item(MeetSheet::RecordColumn, row));
+        if (!RecordReading::isOut(record) && !record.endsWith(AttemptRecord::MakeMark) &&
+            !record.endsWith(AttemptRecord::PassMark))
+            rows.append(row);
+    }
+    return rows;
 }
 
 } // namespace SampleMeet

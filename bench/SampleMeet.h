@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class MeetSheet;
@@ -16,5 +17,10 @@ void fill(MeetSheet &sheet, int rows, unsigned seed = 2010);
 
 // Writes a meet of `rows` vaulters to path with the program's own SaveMeet.
 bool writeFile(const QString &path, int rows, unsigned seed = 2010);
+
+// The rows of vaulters who are in and still at the bar of their last part (no make
+// or pass closed it): a make for them is recorded at once, with no question, as
+// for the vaulter who is up. A make and its undo leave them so.
+QList<int> vaultersAtTheirBar(const MeetSheet &sheet);
 
 } // namespace SampleMeet

@@ -124,9 +124,11 @@ void registerSortBenchmarks()
             for (auto *b : {program, floor}) {
                 b->UseRealTime();
                 // 5.4e8 comparisons take a good part of a second: a few runs will do.
-                if (rows == Bench::LargestMeet)
-                    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-                else
+                if (rows == Bench::LargestMeet) {
+                    b->Unit(benchmark::kMillisecond)->Iterations(1);
+                    if (!Bench::briefRun())
+                        b->Repetitions(5);
+                } else
                     b->Unit(benchmark::kMicrosecond);
             }
         }

@@ -38,9 +38,12 @@ void settle(StandingsModel &model)
     QCoreApplication::processEvents();
 }
 
-// A click on the "O" of a row with the program's window and the standings window
-// open: the make itself (grade, save, record), the standings computed afresh and
-// both windows repainted. Each click goes to another row, spread over the sheet.
+// A click on the "O" of a vaulter at the bar with the program's window and the
+// standings window open: the make itself (grade, save, record), the standings
+// computed afresh and both windows repainted. Each click goes to another such
+// vaulter, spread over the sheet; its undo, untimed, keeps the records as they
+// were. A question would wait for an answer nobody gives here: one asked is
+// answered No and fails the case.
 void makesWithStandings(benchmark::State &state, int rows)
 {
     QDir().mkpath(DataLocation::dataDirectory());
@@ -53,18 +56,35 @@ void makesWithStandings(benchmark::State &state, int rows)
         state.SkipWithError("the window did not load the sample meet");
         return;
     }
+    QString asked;
+    window.setConfirmHook([&asked](const QString &prompt, const QString &) {
+        asked = prompt;
+        return false;
+    });
+    const QList<int> atTheBar = SampleMeet::vaultersAtTheirBar(window.session().sheet());
+    if (atTheBar.isEmpty()) {
+        state.SkipWithError("nobody in the sample meet is at the bar");
+        return;
+    }
     window.show();
     StandingsWindow *standings = window.showStandings();
     StandingsModel &model = *standings->model();
     settle(model);
 
-    int row = 0;
+    qsizetype next = 0;
     for (auto _ : state) {
+        const int row = atTheBar.at(next);
         window.session().RecordMake(row);
         settle(model);
-        row = (row + 7919) % rows;
+        state.PauseTiming();
+        window.session().UndoMark(row);
+        settle(model);
+        state.ResumeTiming();
+        next = (next + 7919) % atTheBar.size();
     }
-    if (!window.session().lastStatus().isEmpty())
+    if (!asked.isEmpty())
+        state.SkipWithError(("a make asked: " + asked).toLocal8Bit().constData());
+    else if (!window.session().lastStatus().isEmpty())
         state.SkipWithError(window.session().lastStatus().toLocal8Bit().constData());
     if (model.standings().size() != rows)
         state.SkipWithError("the standings lost rows");
@@ -125,14 +145,24 @@ void BM_Export(benchmark::State &state, ResultsExport::Format format, int rows)
     }
 }
 
+// The bytes the program's case wrote; made afresh where it has not run yet (a PDF
+// of the largest meet takes seconds to draw).
+QByteArray exportedBytes(ResultsExport::Format format, int rows)
+{
+    QFile written(exportPath(format, rows));
+    if (written.open(QIODevice::ReadOnly) && written.size() > 0)
+        return written.readAll();
+    const ResultsDocument document = sampleResults(rows);
+    return format == ResultsExport::Format::Pdf
+               ? ResultsPdf::render(document, QPageSize(QPageSize::A4))
+               : ResultsExport::encode(document, format);
+}
+
 // The floor: the same bytes written with plain system calls, flushed and renamed,
 // the folder synced as the atomic write does.
 void BM_ExportFloor(benchmark::State &state, ResultsExport::Format format, int rows)
 {
-    const ResultsDocument document = sampleResults(rows);
-    const QByteArray bytes = format == ResultsExport::Format::Pdf
-                                 ? ResultsPdf::render(document, QPageSize(QPageSize::A4))
-                                 : ResultsExport::encode(document, format);
+    const QByteArray bytes = exportedBytes(format, rows);
     const std::string data(bytes.constData(), size_t(bytes.size()));
     const std::string path =
         QFile::encodeName(exportPath(format, rows) + QStringLiteral(".floor")).toStdString();
@@ -172,7 +202,7 @@ void registerStandingsBenchmarks()
             benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
             // A PDF of 32,767 rows takes seconds: a few runs tell enough.
             if (format == Format::Pdf)
-                benchmark->Iterations(2);
+                benchmark->Iterations(Bench::briefRun() ? 1 : 2);
         }
     }
 }

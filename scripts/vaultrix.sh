@@ -26,7 +26,7 @@ case "$mode" in
 run)     packages=("${build_packages[@]}") ;;
 bench)   packages=("${build_packages[@]}" libbenchmark-dev nginx-light wrk) ;;
 package) packages=("${build_packages[@]}" "${packaging_packages[@]}") ;;
-test)    packages=("${build_packages[@]}" "${packaging_packages[@]}"
+test)    packages=("${build_packages[@]}" "${packaging_packages[@]}" libbenchmark-dev
                    poppler-utils locales clang libclang-rt-dev
                    desktop-file-utils appstream shared-mime-info lintian
                    chromium nodejs)
@@ -67,7 +67,8 @@ step() {
 #
 # The benchmarks have a build of their own, with debug information for profilers
 # and without the hardening, whose binding of every symbol at start-up would be
-# measured as the program's own start-up time.
+# measured as the program's own start-up time. The tests build them here too, in
+# the same tree (only bench/ compiles on top), to run each case once.
 if [ "$mode" = bench ]; then
     build=$bench_build
     configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVAULTRIX_BUILD_TESTS=OFF
@@ -81,7 +82,7 @@ else
                -DCMAKE_CXX_FLAGS="$cxxflags $(dpkg-buildflags --get CPPFLAGS)"
                -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
                -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
-    if [ "$mode" = test ]; then configure+=(-DVAULTRIX_BUILD_TESTS=ON); fi
+    if [ "$mode" = test ]; then configure+=(-DVAULTRIX_BUILD_TESTS=ON -DVAULTRIX_BUILD_BENCH=ON); fi
 fi
 cmake -S "$root" -B "$build" "${configure[@]}"
 case "$mode" in
@@ -115,6 +116,10 @@ test)
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") |
         tee "$build/test.log"
     "$root/scripts/survival.sh" "$build"
+    # Every benchmark case once, briefly, under a time limit: none may hang, fail
+    # or skip. Only the bench mode measures.
+    step "benchmarks, each case once"
+    "$root/scripts/bench-check.sh" "$build" || failed_steps+=(benchmarks)
     # The same code under attack, in one clang build: every test under the
     # sanitizers, then fuzzing from fixed seeds for a fixed number of runs, so
     # that every run gives the same verdict. The load and browser tests judge no
