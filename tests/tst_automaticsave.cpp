@@ -32,7 +32,7 @@ enum class Input {
     Miss,
     Make,
     Undo,
-    UndoOnEmptyRecord,
+    UndoWithNoMark,
     RemoveYes,
     RemoveNo,
     HeightEdit,
@@ -155,7 +155,7 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce_data()
     QTest::newRow("miss") << Input::Miss << true;
     QTest::newRow("make, with its O") << Input::Make << true;
     QTest::newRow("undo") << Input::Undo << true;
-    QTest::newRow("undo on an empty record") << Input::UndoOnEmptyRecord << false;
+    QTest::newRow("undo with no mark to take back") << Input::UndoWithNoMark << false;
     QTest::newRow("removal confirmed") << Input::RemoveYes << true;
     QTest::newRow("removal refused") << Input::RemoveNo << false;
     QTest::newRow("height edited in place") << Input::HeightEdit << true;
@@ -175,11 +175,12 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce()
     auto session = startSession();
     MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 3);
-    if (input == Input::UndoOnEmptyRecord) {
-        // An empty record, saved by the undo that emptied it (Add takes no empty height).
+    if (input == Input::UndoWithNoMark) {
+        // A record with no mark, saved by the miss taken back.
         addVaulter(*session, "Dee", "W35", "1");
+        session->clickColumn(MeetSheet::MissColumn, 3);
         session->clickColumn(MeetSheet::UndoColumn, 3);
-        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 3), QString());
+        QCOMPARE(sheet.item(MeetSheet::RecordColumn, 3), QStringLiteral("1"));
     }
     const QByteArray before = readBytes(path);
     const QByteArray sheetBefore = MeetFile::encodeSheet(sheet);
@@ -201,7 +202,7 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce()
         session->clickColumn(MeetSheet::UndoColumn, 0);
         QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("9-6"));
         break;
-    case Input::UndoOnEmptyRecord:
+    case Input::UndoWithNoMark:
         session->clickColumn(MeetSheet::UndoColumn, 3);
         break;
     case Input::RemoveYes:
@@ -237,7 +238,10 @@ void TestAutomaticSave::everyInputIsOnDiskAtOnce()
     QCOMPARE(MeetFile::encodeSheet(sheet) != sheetBefore, changes);
     if (!changes)
         QCOMPARE(readBytes(path), before);
-    QVERIFY2(session->lastStatus().isEmpty(), qPrintable(session->lastStatus()));
+    // Nothing to tell but a "~" that found no mark.
+    QCOMPARE(session->lastStatus(), input == Input::UndoWithNoMark
+                                        ? QStringLiteral("Dee has no mark to take back.")
+                                        : QString());
     // A meet that only goes on keeps no copies.
     QCOMPARE(meetFiles(), QStringList{"2010-12-05.meet"});
 }

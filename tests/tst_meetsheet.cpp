@@ -178,7 +178,8 @@ void TestMeetSheet::clickTable_data()
         QTest::newRow(MeetSheet::columnName(column).toLatin1()) << int(column) << true << "12-6";
     QTest::newRow("lstMake") << int(MeetSheet::MakeColumn) << true << "12-6O";
     QTest::newRow("lstMiss") << int(MeetSheet::MissColumn) << true << "12-6X";
-    QTest::newRow("lstUndo") << int(MeetSheet::UndoColumn) << true << "12-";
+    // No mark to take back: the opening height stays.
+    QTest::newRow("lstUndo") << int(MeetSheet::UndoColumn) << true << "12-6";
 }
 
 void TestMeetSheet::clickTable()

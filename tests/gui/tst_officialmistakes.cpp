@@ -134,7 +134,7 @@ void TestOfficialMistakes::keysAfterAClickOnAMarkerChangeNoHeight_data()
     QTest::addColumn<QString>("record");
     QTest::newRow("O") << int(MeetSheet::MakeColumn) << "11-0O";
     QTest::newRow("X") << int(MeetSheet::MissColumn) << "11-0X";
-    QTest::newRow("~") << int(MeetSheet::UndoColumn) << "11-";
+    QTest::newRow("~") << int(MeetSheet::UndoColumn) << "11-0";
 }
 
 // Typing "o" after a click on O once made a height "13-0o".
