@@ -28,9 +28,10 @@ scratch=$(mktemp -d)
 chmod 755 "$scratch"
 server_pid=""
 nginx_pid=""
+# A server ended by its signal waits with status 143; that is no failure of the run.
 cleanup() {
-    [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+    [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
