@@ -36,6 +36,18 @@ std::string padded(const std::string &text, size_t width, bool right = false)
     return right ? fill + text : text + fill;
 }
 
+// A run that reported an error: Google Benchmark 1.7 (Debian 12) calls it
+// error_occurred, 1.8 (Ubuntu 24.04) folds it into skipped.
+template <typename Run> auto failed(const Run &run, int) -> decltype(run.error_occurred, bool())
+{
+    return run.error_occurred;
+}
+
+template <typename Run> bool failed(const Run &run, long)
+{
+    return static_cast<bool>(run.skipped);
+}
+
 } // namespace
 
 RatioReporter::RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
@@ -44,7 +56,7 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-        if (run.error_occurred)
+        if (failed(run, 0))
             continue;
         const bool median = run.run_type == Run::RT_Aggregate;
         if (median && run.aggregate_name != "median")
