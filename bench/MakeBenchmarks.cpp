@@ -28,6 +28,8 @@ std::unique_ptr<MeetSession> startedSession(int rows)
     if (!SampleMeet::writeFile(DataLocation::datedMeetPath(Bench::meetDay()), rows))
         return nullptr;
     auto session = std::make_unique<MeetSession>([] { return Bench::meetDay(); });
+    // A make at a bar the row already cleared is asked about: Yes, as before.
+    session->setConfirmHook([](const QString &, const QString &) { return true; });
     session->startUp();
     if (session->sheet().vaulterCount() != rows)
         return nullptr;

@@ -53,6 +53,8 @@ void makesWithStandings(benchmark::State &state, int rows)
         state.SkipWithError("the window did not load the sample meet");
         return;
     }
+    // A make at a bar the row already cleared is asked about: Yes, as before.
+    window.setConfirmHook([](const QString &, const QString &) { return true; });
     window.show();
     StandingsWindow *standings = window.showStandings();
     StandingsModel &model = *standings->model();

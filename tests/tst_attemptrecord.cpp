@@ -67,15 +67,14 @@ void TestAttemptRecord::undoClickByClick_data()
     QTest::addColumn<QString>("expected");
 
     // clang-format off
-    QTest::newRow("1: the X") << 1 << "11-6XO (366) ";
-    QTest::newRow("2: the header, blank before it stays") << 2 << "11-6XO ";
-    QTest::newRow("3: the O") << 3 << "11-6X";
-    QTest::newRow("4") << 4 << "11-6";
-    QTest::newRow("5") << 5 << "11-";
-    QTest::newRow("6") << 6 << "11";
-    QTest::newRow("7") << 7 << "1";
-    QTest::newRow("8") << 8 << "";
-    QTest::newRow("9: nothing left") << 9 << "";
+    QTest::newRow("1: the X, and the header of its group") << 1 << "11-6XO";
+    QTest::newRow("2: the O") << 2 << "11-6X";
+    QTest::newRow("3") << 3 << "11-6";
+    QTest::newRow("4") << 4 << "11-";
+    QTest::newRow("5") << 5 << "11";
+    QTest::newRow("6") << 6 << "1";
+    QTest::newRow("7") << 7 << "";
+    QTest::newRow("8: nothing left") << 8 << "";
     QTest::newRow("12") << 12 << "";
     // clang-format on
 }
@@ -122,6 +121,11 @@ void TestAttemptRecord::stateTable_data()
     QTest::newRow("opening text, make") << "12-6" << make << "12-6O";
     QTest::newRow("opening text, miss") << "12-6" << miss << "12-6X";
     QTest::newRow("opening text, undo") << "12-6" << undo << "12-";
+    QTest::newRow("last mark of a group, undo") << "12-6O (381) X" << undo << "12-6O";
+    QTest::newRow("last mark of a four-digit group, undo") << "9-0O (2926) O" << undo << "9-0O";
+    QTest::newRow("last mark of the only group, undo") << " (381) O" << undo << "";
+    QTest::newRow("a group's second mark, undo") << "12-6O (381) XO" << undo << "12-6O (381) X";
+    QTest::newRow("a bracket of the opening text stays") << "12)X" << undo << "12)";
     QTest::newRow("emoji, undo") << "12\U0001F600" << undo << "12";
     QTest::newRow("emoji alone, undo") << "\U0001F600" << undo << "";
     // clang-format on
@@ -205,7 +209,7 @@ void TestAttemptRecord::edgeCases_data()
     QTest::newRow("short header after blanks, undo") << "    ) " << "300" << "~" << "";
     QTest::newRow("three-character header after blanks") << "   (1) " << "300" << "~" << "";
     QTest::newRow("undo then make on a fresh group")
-        << "11-6XO (366) X" << "365.76" << "~~O" << "11-6XO (366) O";
+        << "11-6XO (366) X" << "365.76" << "~O" << "11-6XO (366) O";
     // clang-format on
 }
 

@@ -53,6 +53,19 @@ RecordPart partEndingAt(QStringView text)
     return part;
 }
 
+// text without a "(H)" header that ends it with no mark after it, and without the
+// blanks before that header.
+QString withoutBareHeader(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (!trimmed.endsWith(QLatin1Char(')')))
+        return text;
+    const qsizetype open = trimmed.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !headerHeight(trimmed.sliced(open + 1, trimmed.size() - open - 2)))
+        return text;
+    return Text::trimBlanks(trimmed.first(open).toString());
+}
+
 double wholeCentimetres(double centimetres)
 {
     return Text::roundHalfEven(centimetres);
@@ -126,7 +139,11 @@ QString afterUndo(const QString &storedRecord)
         --keep;
     // A record of blanks only, or a short header after leading blanks, has
     // nothing left to keep.
-    return keep > 0 ? trimmed.left(keep) : QString();
+    const QString left = keep > 0 ? trimmed.left(keep) : QString();
+    // The last mark of a group takes the group's header with it: an empty group
+    // would go on to every published card. A header already bare (an older undo
+    // left it) goes by the rule above, as it always did.
+    return takesHeader ? left : withoutBareHeader(left);
 }
 
 } // namespace AttemptRecord

@@ -58,7 +58,8 @@ QString afterMark(const QString &storedRecord, QChar mark, const QString &metric
 
 // The record after an undo: the trimmed record loses its last character, or its
 // last five when it ends in ")" and the stored record is longer than five (a bare
-// header such as "(366)"). An empty record stays empty, and so does one with
+// header such as "(366)"). A mark that was the last of its height group takes the
+// group's header with it. An empty record stays empty, and so does one with
 // nothing left to keep.
 QString afterUndo(const QString &storedRecord);
 
