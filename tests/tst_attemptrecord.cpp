@@ -68,12 +68,11 @@ void TestAttemptRecord::undoClickByClick_data()
     QTest::addColumn<QString>("expected");
 
     // clang-format off
-    QTest::newRow("1: the X") << 1 << "11-6XO (366) ";
-    QTest::newRow("2: the header, blank before it stays") << 2 << "11-6XO ";
-    QTest::newRow("3: the O") << 3 << "11-6X";
-    QTest::newRow("4: the first X") << 4 << "11-6";
-    QTest::newRow("5: no mark left, the opening height stays") << 5 << "11-6";
-    QTest::newRow("6") << 6 << "11-6";
+    QTest::newRow("1: the X, and the header of its group") << 1 << "11-6XO";
+    QTest::newRow("2: the O") << 2 << "11-6X";
+    QTest::newRow("3: the first X") << 3 << "11-6";
+    QTest::newRow("4: no mark left, the opening height stays") << 4 << "11-6";
+    QTest::newRow("5") << 5 << "11-6";
     QTest::newRow("12") << 12 << "11-6";
     // clang-format on
 }
@@ -123,6 +122,12 @@ void TestAttemptRecord::stateTable_data()
     QTest::newRow("opening text, miss") << "12-6" << miss << "12-6X";
     QTest::newRow("opening text, undo") << "12-6" << undo << "12-6";
     QTest::newRow("ends in R, undo") << "12-6XR" << undo << "12-6X";
+    QTest::newRow("last mark of a group, undo") << "12-6O (381) X" << undo << "12-6O";
+    QTest::newRow("last mark of a four-digit group, undo") << "9-0O (2926) O" << undo << "9-0O";
+    QTest::newRow("last mark of the only group, undo") << " (381) O" << undo << "";
+    QTest::newRow("a group's second mark, undo") << "12-6O (381) XO" << undo << "12-6O (381) X";
+    QTest::newRow("a bare header left by an older version, undo") << "12-6O (381) " << undo << "12-6O";
+    QTest::newRow("a bracket of the opening text stays") << "12)X" << undo << "12)";
     QTest::newRow("emoji, undo") << "12\U0001F600" << undo << "12\U0001F600";
     QTest::newRow("emoji alone, undo") << "\U0001F600" << undo << "\U0001F600";
     // clang-format on
@@ -216,7 +221,7 @@ void TestAttemptRecord::edgeCases_data()
     QTest::newRow("short header after blanks, undo") << "    ) " << "300" << "~" << "    ) ";
     QTest::newRow("three-character header after blanks") << "   (1) " << "300" << "~" << "";
     QTest::newRow("undo then make on a fresh group")
-        << "11-6XO (366) X" << "365.76" << "~~O" << "11-6XO (366) O";
+        << "11-6XO (366) X" << "365.76" << "~O" << "11-6XO (366) O";
     // clang-format on
 }
 

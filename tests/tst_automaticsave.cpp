@@ -140,8 +140,9 @@ void TestAutomaticSave::init()
 std::unique_ptr<MeetSession> TestAutomaticSave::startSession()
 {
     auto session = std::make_unique<MeetSession>([this] { return m_day; });
+    // Ann is never removed; a second make at a bar she cleared is recorded.
     session->setConfirmHook([](const QString &prompt, const QString &) {
-        return !prompt.contains(QLatin1String("Ann"));
+        return !prompt.contains(QLatin1String("delete Ann"));
     });
     session->startUp();
     return session;
@@ -485,14 +486,29 @@ void TestAutomaticSave::leftoversOfKilledSaves_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("ageSeconds");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("a meet save's, old") << "2010-12-05.meet.AbCdEf" << 120 << true;
-    QTest::newRow("a meet save's, still being written") << "2010-12-05.meet.AbCdEf" << 5 << false;
-    QTest::newRow("an earlier day's") << "2010-11-30.meet.QwErTy" << 120 << true;
-    QTest::newRow("a kept copy's") << "2010-12-05 (3).meet.XyZabc" << 120 << true;
-    QTest::newRow("a factor file save's") << "gradeFactors.txt.MnOpQr" << 3600 << true;
-    QTest::newRow("a printout's") << "2010-12-05.pdf.part" << 120 << true;
+    QTest::newRow("a meet save's, old") << "2010-12-05.meet.vaultrix-unsaved-AbCdEf" << 120 << true;
+    QTest::newRow("a meet save's, still being written")
+        << "2010-12-05.meet.vaultrix-unsaved-AbCdEf" << 5 << false;
+    QTest::newRow("an earlier day's") << "2010-11-30.meet.vaultrix-unsaved-QwErTy" << 120 << true;
+    QTest::newRow("a kept copy's") << "2010-12-05 (3).meet.vaultrix-unsaved-XyZabc" << 120 << true;
+    QTest::newRow("a factor file save's")
+        << "gradeFactors.txt.vaultrix-unsaved-MnOpQr" << 3600 << true;
+    QTest::newRow("a printout's") << "2010-12-05.pdf.vaultrix-unsaved-prints" << 120 << true;
     QTest::newRow("a file of the official's own") << "notes.txt.backup" << 120 << false;
-    QTest::newRow("a name chosen in Save As") << "club final.meet.AbCdEf" << 120 << false;
+    QTest::newRow("a name chosen in Save As")
+        << "club final.meet.vaultrix-unsaved-AbCdEf" << 120 << false;
+    // Names a person gives a copy of their own: six letters or digits after the
+    // meet's or the factor file's name, which the program once took for its own,
+    // and what its own temporary files were once called.
+    const char *const ownCopies[] = {"backup", "old123", "copy01", "BACKUP", "AbCdEf", "part"};
+    for (const char *suffix : ownCopies) {
+        for (const char *file : {"2026-06-13.meet", "gradeFactors.txt", "2026-06-13.pdf"}) {
+            const QString name =
+                QString::fromLatin1(file) + QLatin1Char('.') + QLatin1String(suffix);
+            QTest::newRow(qPrintable(QStringLiteral("a copy of one's own, ") + name))
+                << name << 7200 << false;
+        }
+    }
     QTest::newRow("a meet file") << "2010-12-04.meet" << 120 << false;
 }
 

@@ -446,6 +446,11 @@ void TestLiveResults::upNextAndOutOnThePage()
     QVERIFY(!page.contains(QLatin1String("Ann Able <span class=\"out\">")));
     QVERIFY(page.contains(QLatin1String(">11-0O (345) r<")));
     QVERIFY(page.contains(QLatin1String(">10-0XX- (335) X<")));
+    // Under the age code, a division place only for a vaulter who has one: "W50 #NH"
+    // would read as a place.
+    QVERIFY(page.contains(QLatin1String("<span class=\"divplace\">")));
+    QVERIFY2(!page.contains(QLatin1String("&nbsp;#NH")), qPrintable(page));
+    QVERIFY(!page.contains(QLatin1String("&nbsp;#-")));
 }
 
 // A request that stops before its headers end is closed once the connection has

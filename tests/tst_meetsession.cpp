@@ -426,7 +426,14 @@ void TestMeetSession::makeSavesWithItsMark()
     QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6XO"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
              QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"));
+    // A second make at the bar she cleared is asked about first, and recorded on Yes.
+    QStringList asked;
+    session->setConfirmHook([&asked](const QString &prompt, const QString &) {
+        asked << prompt;
+        return true;
+    });
     session->RecordMake(0);
+    QCOMPARE(asked, QStringList{"Ann Lee already cleared 12-6. Record another make at 12-6?"});
     QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6XO (381) O"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
              QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO (381) O\r\n"));

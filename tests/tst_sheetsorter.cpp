@@ -138,7 +138,7 @@ private slots:
     void unknownKeyChangesNothing_data();
     void unknownKeyChangesNothing();
     void emptyAndSingleRowSheets();
-    void currentRowsStayInPlace();
+    void currentRowsFollowTheirVaulters();
     void matchesThePlainExchangeSort_data();
     void matchesThePlainExchangeSort();
 };
@@ -256,7 +256,8 @@ void TestSheetSorter::emptyAndSingleRowSheets()
     }
 }
 
-void TestSheetSorter::currentRowsStayInPlace()
+// A current row marks a vaulter: after the sort it is where that vaulter went.
+void TestSheetSorter::currentRowsFollowTheirVaulters()
 {
     MeetSheet sheet;
     for (const Row &row :
@@ -269,11 +270,11 @@ void TestSheetSorter::currentRowsStayInPlace()
 
     sortByWord(sheet, QStringLiteral("height"));
 
-    QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("D"));
-    QCOMPARE(sheet.currentItem(MeetSheet::MakeColumn), 0);
-    QCOMPARE(sheet.currentItem(MeetSheet::NameColumn), 1);
-    QCOMPARE(sheet.currentItem(MeetSheet::RecordColumn), 1);
-    QCOMPARE(sheet.currentItem(MeetSheet::AgeColumn), 3);
+    QCOMPARE(sheet.items(MeetSheet::NameColumn), (QStringList{"D", "C", "B", "A"}));
+    QCOMPARE(sheet.currentItem(MeetSheet::MakeColumn), 3);
+    QCOMPARE(sheet.currentItem(MeetSheet::NameColumn), 2);
+    QCOMPARE(sheet.currentItem(MeetSheet::RecordColumn), 2);
+    QCOMPARE(sheet.currentItem(MeetSheet::AgeColumn), 0);
     QCOMPARE(sheet.currentItem(MeetSheet::HeightColumn), -1);
 }
 

@@ -69,6 +69,27 @@ void TestTextReading::height_data()
     QTest::newRow("5.") << "5." << stays;
     QTest::newRow("12-6.5") << "12-6.5" << stays;
     QTest::newRow("abc") << "abc" << stays;
+    // No bar has stood above 21 feet: two digits are feet and inches run together.
+    QTest::newRow("96") << "96"
+                        << "Height 96 is 96 feet: type 9-6 for 9 feet 6 inches";
+    QTest::newRow("86") << "86"
+                        << "Height 86 is 86 feet: type 8-6 for 8 feet 6 inches";
+    QTest::newRow("22") << "22"
+                        << "Height 22 is 22 feet: type 2-2 for 2 feet 2 inches";
+    QTest::newRow("21, the highest bar") << "21"
+                                         << "";
+    QTest::newRow("21-0") << "21-0"
+                          << "";
+    QTest::newRow("21-1") << "21-1"
+                          << "Height 21-1 is above 21 feet, higher than any bar";
+    QTest::newRow("25-6") << "25-6"
+                          << "Height 25-6 is above 21 feet, higher than any bar";
+    QTest::newRow("0") << "0"
+                       << "Height 0 is no bar: type feet and inches, such as 10-6";
+    QTest::newRow("0-0") << "0-0"
+                         << "Height 0-0 is no bar: type feet and inches, such as 10-6";
+    QTest::newRow("0-1, the lowest") << "0-1"
+                                     << "";
 }
 
 void TestTextReading::height()

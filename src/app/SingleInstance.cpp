@@ -1,26 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
-SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
+namespace {
+
+// One name per data directory, whatever its path looks like: the same folder
+// always gives the same name, two folders never share one.
+QString keyOf(const QString &dataDirectory)
+{
+    QString path = QDir::cleanPath(QDir(dataDirectory).absolutePath());
+#ifdef Q_OS_WIN
+    path = path.toLower(); // one folder, however its letters are typed
+#endif
+    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral("vaultrix-") + QString::fromLatin1(hash.toHex().left(16));
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &dataDirectory, const QString &lockDirectory,
+                               QObject *parent)
     : QObject(parent), m_dataDirectory(QDir(dataDirectory).absolutePath()),
-      m_lock(m_dataDirectory + QStringLiteral("/.vaultrix.lock"))
+      m_lockDirectory(lockDirectory), m_lock(lockPath(dataDirectory, lockDirectory))
 {
     // Never given up by age: a meet runs for hours. A copy that was killed leaves a
     // lock whose process is gone, and that one is taken over.
     m_lock.setStaleLockTime(0);
 }
 
+QString SingleInstance::lockPath(const QString &dataDirectory, const QString &lockDirectory)
+{
+    return lockDirectory + QLatin1Char('/') + keyOf(dataDirectory) + QStringLiteral(".lock");
+}
+
+QString SingleInstance::requestPath(const QString &dataDirectory, const QString &lockDirectory)
+{
+    return lockDirectory + QLatin1Char('/') + keyOf(dataDirectory) + QStringLiteral(".raise");
+}
+
 QString SingleInstance::requestPath() const
 {
-    return m_dataDirectory + QStringLiteral("/.vaultrix.raise");
+    return requestPath(m_dataDirectory, m_lockDirectory);
 }
 
 bool SingleInstance::claim()
 {
     QDir().mkpath(m_dataDirectory);
+    QDir().mkpath(m_lockDirectory);
     if (!m_lock.tryLock(0)) {
         // No lock file can be made (a read-only folder): nothing to share it with
         // either, so the window runs and tells its save failures itself.

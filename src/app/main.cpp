@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     ApplicationStyle::install();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationInfo::DesktopId));
-    SingleInstance instance(DataLocation::dataDirectory());
+    SingleInstance instance(DataLocation::dataDirectory(), DataLocation::runtimeDirectory());
     if (!instance.claim()) {
         const bool raised = instance.raiseRunningCopy();
         const QString folder = QDir::toNativeSeparators(instance.dataDirectory());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DataLocation.h"
 
+#include "platform/Platform.h"
 #include "text/TextConventions.h"
 
 #include <QDir>
@@ -35,6 +36,14 @@ QString settingsDirectory()
     if (!home.isEmpty())
         return home + QStringLiteral("/.config");
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString runtimeDirectory()
+{
+    const QString home = testHome();
+    if (!home.isEmpty())
+        return home + QStringLiteral("/.runtime");
+    return Platform::runtimeDirectory();
 }
 
 QString datedMeetFileName(const QDate &date)

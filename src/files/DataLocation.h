@@ -20,6 +20,11 @@ QString dataDirectory();
 // or ".config" in the test's home folder.
 QString settingsDirectory();
 
+// The user's folder for what matters only while the program runs (the lock of the
+// one copy on a data directory), never the data directory itself: ".runtime" in
+// the test's home folder under the test suite.
+QString runtimeDirectory();
+
 // Today's meet file name without its folder: 2010-12-05.meet for 5 December 2010.
 QString datedMeetFileName(const QDate &date);
 

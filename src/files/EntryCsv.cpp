@@ -173,6 +173,8 @@ void readRecord(const Record &record, const Columns &columns, QChar separator, E
         reason = QStringLiteral("The age code %1 matches no age group.").arg(age);
     else if (height.isEmpty())
         reason = QStringLiteral("No height.");
+    else if (const TextReading bar = readBarHeight(height); !bar.plain)
+        reason = bar.note + QLatin1Char('.');
     else if (!readHeightText(height).plain)
         reason =
             QStringLiteral("The height %1 does not read as feet and inches (12-6).").arg(height);

@@ -11,7 +11,7 @@ namespace SaveLeftovers {
 
 // Whether a file name is one that a save of this program makes for a while: the
 // temporary name of a dated meet file, a kept copy, the factor file or the results
-// printout (the target's name and six random letters), or a printout in progress.
+// printout (the target's name, the program's own mark, six random letters).
 bool isLeftoverName(const QString &fileName);
 
 // Removes the leftovers in folder last modified before modifiedBefore; a save that

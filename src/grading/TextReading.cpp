@@ -50,6 +50,9 @@ QStringList heightPieces(const QString &t)
     return {};
 }
 
+// No pole-vault bar has stood above 21 feet (6.40 m).
+constexpr int HighestBarFeet = 21;
+
 } // namespace
 
 bool isWholeNumber(const QString &text)
@@ -103,7 +106,26 @@ TextReading readHeightText(const QString &text)
             return TextReading::withNote(tr("Not a height in feet and inches: reads as %1 cm")
                                              .arg(Text::numberToText(*centimetres)));
     }
-    return TextReading::plainly();
+    return readBarHeight(text);
+}
+
+TextReading readBarHeight(const QString &text)
+{
+    const auto centimetres = HeightTextToCentimetres(text);
+    if (!centimetres)
+        return TextReading::plainly();
+    if (*centimetres <= 0)
+        return TextReading::withNote(
+            tr("Height %1 is no bar: type feet and inches, such as 10-6").arg(text));
+    // A hair above 21 feet in whole feet, so that 21-0 itself is a bar.
+    if (*centimetres <= HighestBarFeet * 30.48 + 1e-6)
+        return TextReading::plainly();
+    // Two digits are most often feet and inches typed without their separator.
+    if (text.size() == 2 && isDigit(text.at(0)) && isDigit(text.at(1)))
+        return TextReading::withNote(tr("Height %1 is %1 feet: type %2-%3 for %2 feet %3 inches")
+                                         .arg(text, text.left(1), text.right(1)));
+    return TextReading::withNote(
+        tr("Height %1 is above %2 feet, higher than any bar").arg(text).arg(HighestBarFeet));
 }
 
 TextReading readAgeCode(const QString &code)

@@ -21,6 +21,12 @@ struct TextReading
 // each of its pieces is a number. Empty reads plainly: nothing has been typed.
 TextReading readHeightText(const QString &text);
 
+// A height that no pole-vault bar can be: 0 or less, or above 21 feet (6.40 m),
+// higher than any bar has stood. Plain for every other text, a height or not. The
+// note says what was likely meant: "Height 96 is 96 feet: type 9-6 for 9 feet 6
+// inches".
+TextReading readBarHeight(const QString &text);
+
 // An age code, compared as it is given: plain when some age group matches it.
 TextReading readAgeCode(const QString &code);
 

@@ -304,9 +304,10 @@ void appendName(Utf8Text &out, const StandingRow &row)
 void appendAgeAndDivision(Utf8Text &out, const StandingRow &row)
 {
     appendEscaped(out, row.age);
-    const QString division = row.divisionPlaceText();
-    if (division.isEmpty())
+    // Only a place: "#NH" and "#-" under the code would read as places.
+    if (row.divisionPlace <= 0 || !row.readsPlainly() || row.group.isEmpty())
         return;
+    const QString division = row.divisionPlaceText();
     out += QLatin1String("<span class=\"divplace\">");
     appendEscaped(out, row.group);
     out += QLatin1String("&nbsp;#");

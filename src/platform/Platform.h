@@ -16,6 +16,12 @@ namespace Platform {
 // The form built in: "posix", "windows" or "qt".
 QString form();
 
+// What a temporary file adds to the name of the file it is written for, before six
+// random letters and digits: "2026-06-13.meet.vaultrix-unsaved-a8Fk2Q". No person
+// names a file of their own so, and start-up removes only what it can tell is a
+// leftover of a killed save.
+inline constexpr char TemporaryNameMark[] = ".vaultrix-unsaved-";
+
 // Replaces the file at path with parts, written in order, in one step: a temporary
 // file beside it is written and flushed to disk, every step checked, and then put
 // in the file's place. The old file stays whole whenever anything fails, and the
@@ -71,6 +77,11 @@ void useParentConsole();
 // console or a script), or empty when the system's own serves without one: on
 // Windows it always does, and it alone finds the system's fonts.
 QByteArray platformWithoutScreen();
+
+// The user's own folder for files that matter only while the program runs (the
+// lock of the one copy that runs on a data directory): the runtime folder where
+// the system has one, else the user's local application data. The caller makes it.
+QString runtimeDirectory();
 
 // For tests: the next times flushes of a file being replaced fail as on a full disk.
 void refuseFlushes(int times);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <climits>
@@ -145,7 +146,7 @@ QString followLinks(const QString &path)
 }
 
 // Writes the file through a temporary file of the same folder named
-// "<name>.XXXXXX" (the pattern of the leftovers start-up removes): written, synced,
+// "<name>.vaultrix-unsaved-XXXXXX" (the leftovers start-up removes): written, synced,
 // closed and renamed, every step checked, so that a sync the disk refused is a
 // failed save. The rename is on disk once the folder is synced.
 QString writeThroughTemporaryFile(const QString &path, const QList<QByteArray> &parts)
@@ -165,7 +166,7 @@ QString writeThroughTemporaryFile(const QString &path, const QList<QByteArray> &
     const QString target = isLink ? followLinks(path) : path;
     const QByteArray targetName = isLink ? QFile::encodeName(target) : native;
 
-    QByteArray temporary = targetName + ".XXXXXX";
+    QByteArray temporary = targetName + Platform::TemporaryNameMark + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return Platform::saveFailure(path, qt_error_string(errno));
@@ -280,6 +281,12 @@ QStringList arguments(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         list.append(QString::fromLocal8Bit(argv[i]));
     return list;
+}
+
+QString runtimeDirectory()
+{
+    // XDG_RUNTIME_DIR, which only the user may enter; Qt makes one in /tmp if unset.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 QByteArray platformWithoutScreen()

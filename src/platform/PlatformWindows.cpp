@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cstdio>
@@ -62,13 +63,13 @@ private:
     HANDLE m_handle;
 };
 
-// A new file "<path>.XXXXXX" beside path, the pattern of the leftovers start-up
+// A new file "<path>.vaultrix-unsaved-XXXXXX" beside path, the leftovers start-up
 // removes; nobody else may open it while it is written.
 HANDLE createTemporary(const QString &path, QString *temporary, DWORD *error)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = path + QLatin1Char('.');
+        QString name = path + QLatin1String(Platform::TemporaryNameMark);
         for (int i = 0; i < 6; ++i)
             name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
         const HANDLE handle = ::CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr,
@@ -264,6 +265,13 @@ QStringList arguments(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         result.append(QString::fromLocal8Bit(argv[i]));
     return result;
+}
+
+QString runtimeDirectory()
+{
+    // The user's local application data (the runtime location is the home folder).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Vaultrix");
 }
 
 QByteArray platformWithoutScreen()

@@ -29,8 +29,8 @@ QString headerLine()
 
 bool printRow(const MeetSheet &sheet, int row, PrinterOps &printer)
 {
-    // Passes and retirements as the field card shows them; the same length.
-    const QString record = RecordReading::shownText(sheet.item(MeetSheet::RecordColumn, row));
+    // Passes and retirements as the field card shows them, empty groups left out.
+    const QString record = RecordReading::publishedText(sheet.item(MeetSheet::RecordColumn, row));
     return printer.printNumber(row) && printer.printText(QStringLiteral(". "), PrintEnding::None) &&
            printer.printText(sheet.item(MeetSheet::NameColumn, row), PrintEnding::NextZone) &&
            printer.printText(sheet.item(MeetSheet::AgeColumn, row), PrintEnding::NextZone) &&

@@ -272,9 +272,10 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     row.group = groupName(line.group);
     row.divisionPlace = line.divisionPlace;
     const QString &record = vaulter.record;
-    // As the meet file gives it back: the blank an undo can leave at the end would
-    // otherwise make the results of the window and of the file differ.
-    row.record = RecordReading::shownText(Text::trimBlanks(record));
+    // As the meet file gives it back (an undo can leave a blank at the end, which
+    // would make the results of the window and of the file differ), empty groups
+    // left out.
+    row.record = RecordReading::publishedText(record);
     row.out = line.out;
     // A graded height belongs to a cleared bar: none before the first clearance.
     if (line.place > 0) {

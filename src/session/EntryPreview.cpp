@@ -97,6 +97,8 @@ EntryPreview::Refusal EntryPreview::refusal() const
     }
     if (m_height.isEmpty())
         return {Field::Height, tr("Type the starting height: %1.").arg(forms)};
+    if (const TextReading bar = readBarHeight(m_height); !bar.plain)
+        return {Field::Height, bar.note + QLatin1Char('.')};
     if (!readHeightText(m_height).plain) {
         return {Field::Height,
                 tr("Height %1 is not feet and inches: type %2.").arg(m_height, forms)};

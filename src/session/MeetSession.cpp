@@ -270,6 +270,10 @@ bool MeetSession::editHeight(const QString &text)
     // height: it is refused, and the row keeps the one it has.
     const int row = m_sheet.currentRow();
     const VaulterRow &current = m_sheet.row(row);
+    if (const TextReading bar = readBarHeight(text); !bar.plain) {
+        report(tr("%1. %2 keeps %3.").arg(bar.note, current.name, current.heightText));
+        return false;
+    }
     if (!readHeightText(text).plain) {
         report(tr("Height %1 not taken: type feet and inches, such as 10-6. %2 keeps %3.")
                    .arg(text, current.name, current.heightText));
@@ -331,7 +335,7 @@ void MeetSession::RecordMake(int row)
         return;
     m_sheet.setCurrentItem(MeetSheet::MakeColumn, row);
     m_sheet.selectRow(MeetSheet::MakeColumn);
-    if (!markAllowedWhenOut(tr("make"))) {
+    if (!markAllowedWhenOut(tr("make")) || !makeAllowedWhenCleared()) {
         regradeCurrentRow();
         saveTodaysMeetAutomatically();
         return;
@@ -432,6 +436,21 @@ bool MeetSession::markAllowedWhenOut(const QString &markName)
         RecordReading::outSentence(m_sheet.item(MeetSheet::NameColumn, current), status) +
         tr(" Record a %1 anyway?").arg(markName);
     return m_confirm && m_confirm(prompt, tr("Vaulter out"));
+}
+
+bool MeetSession::makeAllowedWhenCleared()
+{
+    // A second make at the bar just cleared is nearly always a click meant for
+    // another vaulter, or a bar that was never raised.
+    const int current = m_sheet.currentRow();
+    const VaulterRow &row = m_sheet.row(current);
+    const std::optional<double> cleared = AttemptRecord::lastClearedPart(row.record).centimetres();
+    if (!cleared ||
+        Text::roundHalfEven(*cleared) != Text::roundHalfEven(Text::textToNumber(row.centimetres)))
+        return true;
+    const QString prompt = tr("%1 already cleared %2. Record another make at %2?")
+                               .arg(row.name, Text::trimBlanks(row.heightText));
+    return m_confirm && m_confirm(prompt, tr("Bar already cleared"));
 }
 
 void MeetSession::RecordPass(int row)

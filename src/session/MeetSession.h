@@ -173,6 +173,9 @@ private:
     bool selectForMark(MeetSheet::Column column, int row);
     // True when the current row is still in, or the official says to mark anyway.
     bool markAllowedWhenOut(const QString &markName);
+    // True when the current row has not cleared the bar of its height yet, or the
+    // official says to record a second make there.
+    bool makeAllowedWhenCleared();
     void appendEntryRow();
     void setSheetFile(const QString &path);
     QString refusedFactorMessage(int index) const;

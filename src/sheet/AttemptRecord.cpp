@@ -50,6 +50,19 @@ RecordPart partEndingAt(QStringView text)
     return part;
 }
 
+// text without a "(H)" header that ends it with no mark after it, and without the
+// blanks before that header.
+QString withoutBareHeader(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (!trimmed.endsWith(QLatin1Char(')')))
+        return text;
+    const qsizetype open = trimmed.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !headerHeight(trimmed.sliced(open + 1, trimmed.size() - open - 2)))
+        return text;
+    return Text::trimBlanks(trimmed.first(open).toString());
+}
+
 double wholeCentimetres(double centimetres)
 {
     return Text::roundHalfEven(centimetres);
@@ -111,14 +124,14 @@ std::optional<QString> afterUndo(const QString &storedRecord)
     const QString record = Text::trimBlanks(storedRecord);
     if (record.isEmpty())
         return std::nullopt;
+    // The last mark of a group takes the group's header with it: an empty group
+    // would go on to every published card.
     if (isMark(record.back()))
-        return record.chopped(1);
-    if (record.endsWith(QLatin1Char(')'))) {
-        const qsizetype open = record.lastIndexOf(QLatin1Char('('));
-        if (open >= 0 &&
-            headerHeight(QStringView(record).sliced(open + 1, record.size() - open - 2)))
-            return record.left(open);
-    }
+        return withoutBareHeader(record.chopped(1));
+    // A bare header that an older version's undo left behind goes on its own.
+    const QString withoutHeader = withoutBareHeader(record);
+    if (withoutHeader != record)
+        return withoutHeader;
     return std::nullopt;
 }
 

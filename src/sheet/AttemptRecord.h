@@ -57,9 +57,9 @@ RecordPart lastClearedPart(const QString &storedRecord);
 QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText);
 
 // The record after an undo, which takes back the last mark: the mark that ends the
-// trimmed record, or the bare header " (H)" that taking back a group's last mark
-// left there (the blank before it stays). Nothing when the record ends in neither:
-// an undo never eats into the opening text.
+// trimmed record, with its group's header when it was the group's last mark, or a
+// bare header " (H)" that an older version left there. Nothing when the record ends
+// in neither: an undo never eats into the opening text.
 std::optional<QString> afterUndo(const QString &storedRecord);
 
 } // namespace AttemptRecord

@@ -4,6 +4,8 @@
 #include "grading/HeightConversion.h"
 #include "text/TextConventions.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr MeetSheet::Column DataColumnsInSelectOrder[] = {
@@ -210,6 +212,12 @@ void MeetSheet::reorderRows(const std::vector<int> &rowAt)
         reordered.append(row(k));
     m_blocks = blocksOf(std::move(reordered));
     m_jumpOrder.reorder(rowAt);
+    // The highlight stays on its vaulter: on the same line it would mark another.
+    for (int &current : m_current) {
+        const auto to = std::find(rowAt.begin(), rowAt.end(), current);
+        if (current >= 0 && to != rowAt.end())
+            current = int(to - rowAt.begin());
+    }
 }
 
 void MeetSheet::renumberRows()

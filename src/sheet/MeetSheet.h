@@ -88,7 +88,7 @@ public:
     void setRows(QList<VaulterRow> rows, QStringList numbers);
     void setRows(RowBlocks blocks, QStringList numbers);
     // The rows put in a new order: row k becomes the row that was at rowAt[k]. The
-    // numbers, the markers and every current item stay in place.
+    // numbers and the markers stay in place; every current item moves with its row.
     void reorderRows(const std::vector<int> &rowAt);
     // The numbers 1, 2, ... written afresh as plain numbers.
     void renumberRows();

@@ -5,6 +5,8 @@
 #include "sheet/AttemptRecord.h"
 #include "text/TextConventions.h"
 
+#include <QRegularExpression>
+
 namespace RecordReading {
 
 namespace {
@@ -62,6 +64,19 @@ QString shownText(const QString &record)
     shown.replace(AttemptRecord::PassMark, QLatin1Char('-'));
     shown.replace(AttemptRecord::RetireMark, QLatin1Char('r'));
     return shown;
+}
+
+QString publishedText(const QString &record)
+{
+    QString published = Text::trimBlanks(record);
+    if (published.contains(QLatin1Char('('))) {
+        // A header followed by the next header or by the end holds no mark.
+        static const QRegularExpression emptyGroup(
+            QStringLiteral(" *\\(-?[0-9][0-9.]*\\) *(?=\\(|$)"));
+        published.replace(emptyGroup, QStringLiteral(" "));
+        published = Text::trimBlanks(published);
+    }
+    return shownText(published);
 }
 
 QString outSentence(const QString &name, Status status)

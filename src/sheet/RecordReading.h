@@ -26,6 +26,11 @@ inline bool isOut(QStringView record)
 // The record as the field card shows it: a pass as "-", a retirement as "r".
 QString shownText(const QString &record);
 
+// The record as the results publish it: shown as the field card shows it, the
+// blanks at its ends and any height group without a mark left out (an undo once
+// left the header of a mistyped bar behind).
+QString publishedText(const QString &record);
+
 // Why a vaulter is out, for the question asked before a further mark: "Mia Rossi is
 // out after three misses." or "Mia Rossi has retired."; empty when still in.
 QString outSentence(const QString &name, Status status);

@@ -5,11 +5,11 @@ HeightEditorState::HeightEditorState(MeetSheet &sheet, QObject *parent)
     : QObject(parent), m_sheet(sheet)
 {
     connect(&sheet, &MeetSheet::rowSelected, this, &HeightEditorState::layOver);
-    // Once rows have moved under it, the editor shows the height of the vaulter who
-    // is there now, never that of the one who was there before.
+    // The editor stays over the current row and shows its vaulter's height, never
+    // that of a vaulter who was on that line before.
     connect(&sheet, &MeetSheet::itemChanged, this, &HeightEditorState::followCurrentRow);
     connect(&sheet, &MeetSheet::currentChanged, this, &HeightEditorState::followCurrentRow);
-    // Rows that moved may bring another vaulter of the same height under it: what
+    // Rows that moved (a removal above it) may bring another vaulter under it: what
     // was typed for the one before must not be confirmed for this one.
     connect(&sheet, &MeetSheet::rowsChanged, this, &HeightEditorState::followMovedRows);
     connect(&sheet, &MeetSheet::sheetReset, this, &HeightEditorState::followMovedRows);
@@ -50,7 +50,15 @@ void HeightEditorState::followCurrentRow()
         }
         return;
     }
-    if (!m_visible || m_sheet.row(row).heightText == m_text)
+    if (!m_visible)
+        return;
+    // A sort takes the current row, and the editor with it, to the vaulter's new line.
+    const bool moved = row != m_row;
+    if (moved) {
+        m_row = row;
+        m_top = row * MeetSheet::RowHeight + MeetSheet::SheetTop - 10;
+    }
+    if (!moved && m_sheet.row(row).heightText == m_text)
         return;
     m_text = m_sheet.row(row).heightText;
     emit changed();

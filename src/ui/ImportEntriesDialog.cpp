@@ -65,7 +65,8 @@ ImportEntriesDialog::ImportEntriesDialog(const EntryImport &import, const QStrin
             m_table->setItem(row, Name, item(entry->name));
             m_table->setItem(row, Age, item(entry->age));
             m_table->setItem(row, Height, item(entry->height));
-            m_table->setItem(row, Outcome, item(tr("Added")));
+            // Nothing is added until the official chooses Add.
+            m_table->setItem(row, Outcome, item(tr("Will be added")));
         } else if (const RefusedEntry *refusal = line.second) {
             m_table->setItem(row, Name, item(refusal->text));
             m_table->setSpan(row, Name, 1, 3);

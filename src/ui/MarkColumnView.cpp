@@ -13,14 +13,12 @@ MarkColumnView::MarkColumnView(MeetSheet &sheet, const QString &mark, const QCol
     : SheetRowsView(sheet, RowsOf, background, parent), m_mark(mark)
 {
     connect(&sheet, &MeetSheet::rowsChanged, this, [this](int c) {
-        if (c == RowsOf) {
-            setCurrent(m_current < rowCount() ? m_current : -1);
+        if (c == RowsOf)
             update();
-        }
     });
-    connect(&sheet, &MeetSheet::sheetReset, this, [this] {
-        if (m_current >= rowCount())
-            m_current = -1;
+    connect(&sheet, &MeetSheet::currentChanged, this, [this](int c) {
+        if (c == MeetSheet::HeightColumn)
+            update();
     });
 }
 
@@ -29,23 +27,13 @@ int MarkColumnView::focusFrameRow() const
     return rowCount() > 0 ? cursorRow() : -1;
 }
 
-void MarkColumnView::setCurrent(int row)
-{
-    if (row == m_current)
-        return;
-    m_current = row;
-    update();
-}
-
 void MarkColumnView::rowPressed(int row)
 {
-    setCurrent(row);
     emit markRequested(row);
 }
 
 void MarkColumnView::rowSteppedTo(int row)
 {
-    setCurrent(row);
     emit rowStepped(row);
 }
 

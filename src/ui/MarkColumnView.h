@@ -7,8 +7,9 @@
 
 // A narrow column of the window beside "O", "X" and "~" that shows one mark on
 // every row ("-" for a pass, "r" for a retirement) as a click target. The sheet
-// holds no column for it: it has a row wherever the marker columns have one, and a
-// current row of its own. Works like a marker column by mouse and by keys.
+// holds no column for it: it has a row wherever the marker columns have one, and it
+// highlights the vaulter highlighted in the data columns, the one its keys act on.
+// Works like a marker column by mouse and by keys.
 class MarkColumnView : public SheetRowsView
 {
     Q_OBJECT
@@ -18,12 +19,12 @@ public:
                    QWidget *parent = nullptr);
 
     QString mark() const { return m_mark; }
-    int currentRow() const override { return m_current; }
+    int currentRow() const override { return sheet().currentRow(); }
 
 signals:
     // A click on a row, or Space or Enter on the current one.
     void markRequested(int row);
-    // The keys moved the current row.
+    // The keys move the highlighted vaulter to row.
     void rowStepped(int row);
 
 protected:
@@ -34,8 +35,5 @@ protected:
     void rowChosen(int row) override;
 
 private:
-    void setCurrent(int row);
-
     QString m_mark;
-    int m_current = -1;
 };

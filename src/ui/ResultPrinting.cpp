@@ -4,6 +4,7 @@
 #include "QtPrinterOps.h"
 #include "files/AtomicFile.h"
 #include "files/DataLocation.h"
+#include "platform/Platform.h"
 #include "results/ResultPrintout.h"
 
 #include <QDir>
@@ -51,7 +52,8 @@ PrintOutcome printResultsToPdf(const MeetSheet &sheet, const QDate &today, const
 {
     // The printer writes a file of its own beside the target; it takes the target's
     // place only when the printout is complete.
-    const QString partial = path + QStringLiteral(".part");
+    const QString partial =
+        path + QLatin1String(Platform::TemporaryNameMark) + QStringLiteral("prints");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(partial);

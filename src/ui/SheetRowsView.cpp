@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SheetRowsView.h"
 
+#include "ui/TextContrast.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -14,9 +15,12 @@ SheetRowsView::SheetRowsView(MeetSheet &sheet, MeetSheet::Column rowsOf, const Q
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, background.isValid() ? background : pal.color(QPalette::Base));
-    setPalette(pal);
+    // A column without a colour of its own follows the desktop's palette.
+    if (background.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, background);
+        setPalette(pal);
+    }
 
     connect(&m_sheet, &MeetSheet::heightChanged, this, [this](int c) {
         if (c == m_rowsOf)
@@ -75,7 +79,8 @@ void SheetRowsView::paintEvent(QPaintEvent *event)
     if (hasFocus() && framed >= 0) {
         painter.setClipping(false);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette().color(QPalette::Text), 2));
+        const QColor base = palette().color(QPalette::Base);
+        painter.setPen(QPen(TextContrast::readableOn(base, palette().color(QPalette::Text)), 2));
         painter.drawRect(rowRect(framed).adjusted(1, 1, -1, -1));
     }
 }
@@ -96,8 +101,11 @@ void SheetRowsView::paintRows(QPainter &painter, const QRect &area)
     // full sheet takes to paint.
     painter.setClipRect(QRect(TextLeft, area.top(), qMax(0, width() - TextLeft), area.height()));
     const QFontMetrics metrics = fontMetrics();
-    const QColor text = palette().color(QPalette::Text);
-    const QColor highlighted = palette().color(QPalette::HighlightedText);
+    // The text reads on the cell's own colour whatever the palette says.
+    const QColor text =
+        TextContrast::readableOn(palette().color(QPalette::Base), palette().color(QPalette::Text));
+    const QColor highlighted = TextContrast::readableOn(palette().color(QPalette::Highlight),
+                                                        palette().color(QPalette::HighlightedText));
     painter.setPen(text);
     for (int row = first; row <= last; ++row) {
         const int top = rowTop(row);
@@ -154,8 +162,9 @@ void SheetRowsView::keyPressEvent(QKeyEvent *event)
     const int current = currentRow();
     const int key = event->key();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (current >= 0 && current < count)
-            rowChosen(current);
+        // The framed row: with none highlighted yet, the first.
+        if (count > 0)
+            rowChosen(qMin(cursorRow(), count - 1));
         event->accept();
         return;
     }
@@ -167,7 +176,8 @@ void SheetRowsView::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (count == 0)
         return;
-    const int row = qBound(0, *target, count - 1);
+    // With nothing highlighted yet, the first key highlights the framed row.
+    const int row = current < 0 ? qMin(cursorRow(), count - 1) : qBound(0, *target, count - 1);
     if (row != current)
         rowSteppedTo(row);
 }
@@ -175,6 +185,13 @@ void SheetRowsView::keyPressEvent(QKeyEvent *event)
 void SheetRowsView::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    // Reached with the keys while no row is highlighted, the framed first row is
+    // highlighted too: the keys then act on the vaulter the official sees marked.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                        reason == Qt::ShortcutFocusReason;
+    if (byKeys && currentRow() < 0 && rowCount() > 0)
+        rowSteppedTo(0);
     update(rowRect(cursorRow()));
 }
 

@@ -16,6 +16,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// The system's keys for a command and the usual one, each once.
+QList<QKeySequence> keysOf(QKeySequence::StandardKey key, QKeyCombination usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (!keys.contains(QKeySequence(usual)))
+        keys.append(QKeySequence(usual));
+    return keys;
+}
+
+} // namespace
+
 StandingsWindow::StandingsWindow(MeetSession &session, QWidget *parent)
     : QWidget(parent), m_session(session)
 {
@@ -44,6 +57,11 @@ void StandingsWindow::buildTable()
     m_model->setLive(false); // until shown
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("standingsTable"));
+    m_table->setAccessibleName(tr("Standings"));
+    m_table->setAccessibleDescription(
+        tr("One line per vaulter, in the order of the places; the arrow keys move through it."));
+    // Tab leaves the table for the buttons; the arrow keys move within it.
+    m_table->setTabKeyNavigation(false);
     m_table->setModel(m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -130,6 +148,20 @@ void StandingsWindow::buildShortcuts()
             &StandingsWindow::shrinkText);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this,
             [this] { setTextSize(DefaultTextSize); });
+
+    // Escape and Ctrl+W close the window; Ctrl+Q quits as in the main window. Each
+    // key once: two shortcuts on one key would both give way.
+    for (const QKeySequence &keys : keysOf(QKeySequence::Close, Qt::CTRL | Qt::Key_W) +
+                                        QList<QKeySequence>{QKeySequence(Qt::Key_Escape)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    for (const QKeySequence &keys : keysOf(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q))
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &StandingsWindow::quitRequested);
+    // Ctrl+Tab, which a table keeps for itself elsewhere, goes on to the next control.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [this] { focusNextChild(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this),
+            &QShortcut::activated, this, [this] { focusPreviousChild(); });
 }
 
 void StandingsWindow::setTextSize(int points)

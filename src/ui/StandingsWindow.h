@@ -12,7 +12,8 @@ class StandingsModel;
 
 // The standings in a window of their own, so that they can go on a second screen
 // for the announcer. The table follows every change of the sheet; Ctrl+Plus and
-// Ctrl+Minus make its text larger and smaller.
+// Ctrl+Minus make its text larger and smaller. Tab leaves the table, Escape and
+// Ctrl+W close the window, Ctrl+Q quits.
 class StandingsWindow : public QWidget
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
 signals:
     // The Export button: the main window runs Export Results... for it.
     void exportRequested();
+    // Ctrl+Q: the main window quits, asking what it asks.
+    void quitRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

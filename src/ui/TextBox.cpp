@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextBox.h"
 
+#include "ui/TextContrast.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -36,6 +38,9 @@ void TextBox::setWarning(const QString &warning)
         } else {
             QPalette warned = m_plainPalette;
             warned.setColor(QPalette::Base, warningBackground());
+            warned.setColor(QPalette::Text,
+                            TextContrast::readableOn(warningBackground(),
+                                                     m_plainPalette.color(QPalette::Text)));
             setPalette(warned);
         }
     }

@@ -23,6 +23,7 @@
 #include "ui/LiveResultsAddressesDialog.h"
 #include "ui/LiveResultsSharing.h"
 #include "ui/MarkColumnView.h"
+#include "ui/QuestionBar.h"
 #include "ui/ResultPrinting.h"
 #include "ui/SeparatorFreeValidator.h"
 #include "ui/SheetColumnView.h"
@@ -840,6 +841,7 @@ StandingsWindow *VaultrixWindow::showStandings()
         m_standings = new StandingsWindow(m_session, this);
         connect(m_standings, &StandingsWindow::exportRequested, this,
                 &VaultrixWindow::exportResults);
+        connect(m_standings, &StandingsWindow::quitRequested, this, &VaultrixWindow::close);
     }
     m_standings->show();
     m_standings->raise();
@@ -992,6 +994,9 @@ void VaultrixWindow::buildPassAndRetireColumns()
         runCommand([this, row] { m_session.RecordRetirement(row); });
         m_retireColumn->setFocus(Qt::OtherFocusReason);
     });
+    for (MarkColumnView *view : {m_passColumn, m_retireColumn})
+        connect(view, &MarkColumnView::rowStepped, this,
+                [this, view](int row) { stepToRow(view, row); });
     m_passColumn->setToolTip(tr("-: a pass. The vaulter passes the bar; a pass is neither an "
                                 "attempt nor a miss.") +
                              QLatin1Char('\n') + columnKeysHelp());
@@ -1032,7 +1037,7 @@ void VaultrixWindow::buildCellEditor()
 }
 
 // In the "O", "X" and "~" columns the keys "-" and "r" record a pass and a
-// retirement for the column's current row, as the field card writes them.
+// retirement for the highlighted vaulter, as the field card writes them.
 bool VaultrixWindow::markKeyPressed(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -1044,7 +1049,8 @@ bool VaultrixWindow::markKeyPressed(QObject *watched, QEvent *event)
     const QString text = static_cast<QKeyEvent *>(event)->text();
     const bool pass = text == QLatin1String("-");
     const bool retire = text.compare(QLatin1String("r"), Qt::CaseInsensitive) == 0;
-    const int row = m_session.sheet().currentItem(view->column());
+    // The row the frame is on, as for Space: never one that marked before.
+    const int row = m_session.sheet().rowCount() > 0 ? view->cursorRow() : -1;
     if ((!pass && !retire) || row < 0)
         return false;
     m_keepColumnFocus = true;
@@ -1145,14 +1151,30 @@ void VaultrixWindow::addVaulter()
 // selects it; in a marker column nothing runs until Space or Enter.
 void VaultrixWindow::stepColumn(MeetSheet::Column column, int row)
 {
-    SheetColumnView *view = m_columns[column];
     // A marker column moves the highlighted vaulter, the one its Space acts on,
     // without running its command.
+    if (MeetSheet::isMarkerColumn(column)) {
+        stepToRow(m_columns[column], row);
+        return;
+    }
     m_keepColumnFocus = true;
-    runCommand([this, column, row] {
-        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::NameColumn : column, row);
-    });
+    runCommand([this, column, row] { m_session.clickColumn(column, row); });
     m_keepColumnFocus = false;
+    scrollToRow(m_columns[column], row);
+}
+
+// The keys of a column that has no data of its own (O, X, ~, Del, "-", "r") highlight
+// the vaulter as a click on the name does.
+void VaultrixWindow::stepToRow(SheetRowsView *view, int row)
+{
+    m_keepColumnFocus = true;
+    runCommand([this, row] { m_session.clickColumn(MeetSheet::NameColumn, row); });
+    m_keepColumnFocus = false;
+    scrollToRow(view, row);
+}
+
+void VaultrixWindow::scrollToRow(SheetRowsView *view, int row)
+{
     const QRect cell = view->rowRect(row);
     m_sheetArea->ensureVisible(view->x() + cell.center().x(), view->y() + cell.center().y(), 0,
                                cell.height());
@@ -1385,7 +1407,7 @@ void VaultrixWindow::printResultsTable()
                        : tr("Printing failed: the printer could not be used."));
 }
 
-QMessageBox *VaultrixWindow::offerPreparedEntries()
+QuestionBar *VaultrixWindow::offerPreparedEntries()
 {
     if (m_offeredPreparedEntries)
         return nullptr;
@@ -1399,23 +1421,24 @@ QMessageBox *VaultrixWindow::offerPreparedEntries()
         PreparedEntries::find(DataLocation::dataDirectory(), m_session.today());
     if (!prepared.found())
         return nullptr;
-    auto *box = new QMessageBox(QMessageBox::Question, tr("Entries prepared ahead"),
-                                prepared.question(), QMessageBox::Yes | QMessageBox::No, this);
-    box->setObjectName(QStringLiteral("preparedEntriesOffer"));
-    box->setInformativeText(tr("The meet is then saved as today's file, %1, from the first "
-                               "change on.")
-                                .arg(QFileInfo(todays).fileName()));
-    box->setDefaultButton(QMessageBox::Yes);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // In a bar, not a box: the first keystrokes of a name go into the name field
+    // and can answer nothing.
+    auto *bar = new QuestionBar(prepared.question(),
+                                tr("The meet is then saved as today's file, %1, from the first "
+                                   "change on.")
+                                    .arg(QFileInfo(todays).fileName()),
+                                tr("&Continue"), tr("Start &Empty"), this);
+    bar->setObjectName(QStringLiteral("preparedEntriesOffer"));
+    bar->setWindowTitle(tr("Entries prepared ahead"));
     const QString path = prepared.path;
-    connect(box, &QMessageBox::finished, this, [this, box, path, todays] {
+    connect(bar, &QuestionBar::answered, this, [this, path, todays](bool yes) {
         // Only while the sheet is still the empty one of start-up.
-        if (box->result() == QMessageBox::Yes && m_session.sheet().vaulterCount() == 0 &&
-            sameFile(m_session.sheetFile(), todays))
+        if (yes && m_session.sheet().vaulterCount() == 0 && sameFile(m_session.sheetFile(), todays))
             runCommand([this, path] { m_session.openMeet(path); });
     });
-    box->open();
-    return box;
+    addToolBar(Qt::TopToolBarArea, bar);
+    bar->show();
+    return bar;
 }
 
 void VaultrixWindow::fillRecentMenu()

@@ -28,9 +28,11 @@ class QPrinter;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QuestionBar;
 class QScrollArea;
 class QWidget;
 class SheetColumnView;
+class SheetRowsView;
 class StandingsWindow;
 class TextBox;
 
@@ -122,9 +124,9 @@ public:
     // File > Print Sheet: today's sheet printout on the default printer.
     void printSheet();
     // At the first showing: when there is no meet file for today, offers entries
-    // prepared ahead in the last days. The question does not wait; it is returned
-    // (null when nothing is offered).
-    QMessageBox *offerPreparedEntries();
+    // prepared ahead in the last days, in a bar across the window that typing
+    // cannot answer. The bar is returned (null when nothing is offered).
+    QuestionBar *offerPreparedEntries();
     // File > Open Recent.
     QMenu *recentMenu() const { return m_recentMenu; }
 
@@ -187,6 +189,8 @@ private:
 
     void addVaulter();
     void stepColumn(MeetSheet::Column column, int row);
+    void stepToRow(SheetRowsView *view, int row);
+    void scrollToRow(SheetRowsView *view, int row);
     void activateColumn(MeetSheet::Column column, int row);
 
     // New Meet, Open Meet and Save As, from the buttons and the File menu.

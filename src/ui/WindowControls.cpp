@@ -3,6 +3,7 @@
 
 #include "ui/FittingLabel.h"
 #include "ui/TextBox.h"
+#include "ui/TextContrast.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
         label->setAutoFillBackground(true);
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, background);
+        pal.setColor(QPalette::WindowText,
+                     TextContrast::readableOn(background, pal.color(QPalette::WindowText)));
         label->setPalette(pal);
     }
     return label;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "app/SingleInstance.h"
 
 #include "files/DataLocation.h"
 #include "sheet/MeetSheet.h"
@@ -465,11 +466,22 @@ void TestCommandLine::exportFailures()
 void TestCommandLine::secondCopyOnTheSameDataEnds()
 {
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
-    const QString lock = DataLocation::dataDirectory() + "/.vaultrix.lock";
+    const QString lock =
+        SingleInstance::lockPath(DataLocation::dataDirectory(), DataLocation::runtimeDirectory());
     QProcess first;
     startWindowed(first);
     QVERIFY(first.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 20000);
+    // The data directory holds the official's files alone: the lock and the request
+    // file are in the user's runtime folder.
+    QCOMPARE(QDir(DataLocation::dataDirectory())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(QFile::exists(SingleInstance::requestPath(DataLocation::dataDirectory(),
+                                                      DataLocation::runtimeDirectory())));
+    // Another data directory has a lock of its own.
+    QVERIFY(lock !=
+            SingleInstance::lockPath(m_home->filePath("other"), DataLocation::runtimeDirectory()));
 
     QProcess second;
     startWindowed(second);

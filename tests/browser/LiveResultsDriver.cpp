@@ -52,6 +52,8 @@ int main(int argc, char *argv[])
     TemporaryHome home;
     QApplication app(argc, argv);
     VaultrixWindow window([] { return QDate(2010, 12, 5); });
+    // Plays an official who answers Yes (a second make at a bar already cleared).
+    window.setConfirmHook([](const QString &, const QString &) { return true; });
     MeetSession &session = window.session();
     for (const Entry &entry : Entries) {
         session.entry().setNameText(QString::fromUtf8(entry.name));

@@ -38,7 +38,7 @@ private slots:
     void laysOverTheSelectedRow_data();
     void laysOverTheSelectedRow();
     void followsSelectionWhenAlreadyEmpty();
-    void showsTheVaulterNowInItsRowAfterASort();
+    void followsItsVaulterThroughASort();
     void hiddenWhileNoRowIsCurrent_data();
     void hiddenWhileNoRowIsCurrent();
     void followsTheSessionsCommands();
@@ -97,7 +97,7 @@ void TestHeightEditor::followsSelectionWhenAlreadyEmpty()
     QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 1), QStringLiteral("335.28"));
 }
 
-void TestHeightEditor::showsTheVaulterNowInItsRowAfterASort()
+void TestHeightEditor::followsItsVaulterThroughASort()
 {
     MeetSheet sheet;
     addVaulter(sheet, {"Ann", "W37", "9-6", "289.56", "", "", "9-6"});
@@ -108,17 +108,18 @@ void TestHeightEditor::showsTheVaulterNowInItsRowAfterASort()
 
     sortSheet(sheet, SortKey::Height);
 
-    QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("Bob"));
-    QCOMPARE(sheet.currentRow(), 0);
-    QCOMPARE(editor.top(), 830);
-    QCOMPARE(editor.text(), QStringLiteral("12-6"));
-    // The next height confirmed is Bob's; Ann's stays as it was.
-    sheet.applyHeight(sheet.currentRow(), QStringLiteral("12-"));
-    QCOMPARE(editor.text(), QStringLiteral("12-"));
-    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("12-"));
+    // Ann went to the second line, and the editor with her.
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 1), QStringLiteral("Ann"));
+    QCOMPARE(sheet.currentRow(), 1);
+    QCOMPARE(editor.row(), 1);
+    QCOMPARE(editor.top(), 1030);
+    QCOMPARE(editor.text(), QStringLiteral("9-6"));
+    // The next height confirmed is Ann's; Bob's stays as it was.
+    sheet.applyHeight(sheet.currentRow(), QStringLiteral("9-"));
+    QCOMPARE(editor.text(), QStringLiteral("9-"));
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 1), QStringLiteral("9-"));
+    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 0), QStringLiteral("12-6"));
     QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("381"));
-    QCOMPARE(sheet.item(MeetSheet::HeightColumn, 1), QStringLiteral("9-6"));
-    QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 1), QStringLiteral("289.56"));
 }
 
 void TestHeightEditor::hiddenWhileNoRowIsCurrent_data()

@@ -23,14 +23,17 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-// Good, refused and odd lines: a BOM, semicolons, a quoted name with a semicolon.
+// Good, refused and odd lines: a BOM, semicolons, a quoted name with a semicolon,
+// heights no bar can be (8-6 typed without its hyphen reads as 86 feet).
 const QByteArray Entries = "\xEF\xBB\xBF"
                            "Last name;First name;Age code;Height\r\n"
                            "Lee;Ann;M37;12-6\r\n"
                            "\"Rossi; jr\";Mia;W42;9-6\r\n"
                            "Berg;Tom;X9;10-0\r\n"
                            "Kid;Bo;B12;eleven\r\n"
-                           "Gee;Dot;G15;8-6\r\n";
+                           "Gee;Dot;G15;8-6\r\n"
+                           "Ash;Al;M40;96\r\n"
+                           "Fay;Flo;W50;0\r\n";
 
 } // namespace
 
@@ -112,14 +115,17 @@ void TestImportEntries::previewThenAdd()
     QTest::keyClicks(name, QStringLiteral("Half typ"));
     window->menuBar()->findChild<QAction *>(QStringLiteral("actionImportEntries"))->trigger();
 
-    QCOMPARE(
-        m_previewRows,
-        (QStringList{"2|Ann Lee|M37|12-6|Added", "3|Mia Rossi; jr|W42|9-6|Added",
-                     "4|Berg;Tom;X9;10-0|||Refused: The age code X9 matches no age group.",
-                     "5|Kid;Bo;B12;eleven|||Refused: The height eleven does not read as feet and "
-                     "inches (12-6).",
-                     "6|Dot Gee|G15|8-6|Added"}));
-    QVERIFY2(m_summary.contains(QStringLiteral("3 vaulters to add, 2 lines refused")),
+    QCOMPARE(m_previewRows,
+             (QStringList{
+                 "2|Ann Lee|M37|12-6|Will be added", "3|Mia Rossi; jr|W42|9-6|Will be added",
+                 "4|Berg;Tom;X9;10-0|||Refused: The age code X9 matches no age group.",
+                 "5|Kid;Bo;B12;eleven|||Refused: The height eleven does not read as feet and "
+                 "inches (12-6).",
+                 "6|Dot Gee|G15|8-6|Will be added",
+                 "7|Ash;Al;M40;96|||Refused: Height 96 is 96 feet: type 9-6 for 9 feet 6 inches.",
+                 "8|Fay;Flo;W50;0|||Refused: Height 0 is no bar: type feet and inches, such as "
+                 "10-6."}));
+    QVERIFY2(m_summary.contains(QStringLiteral("3 vaulters to add, 4 lines refused")),
              qPrintable(m_summary));
 
     // Added as Add adds them: graded from the factors, the opening record, in order.
@@ -148,7 +154,7 @@ void TestImportEntries::cancelAddsNothing()
     m_leaveBy = QStringLiteral("cancel");
     auto window = openWindow();
     window->menuBar()->findChild<QAction *>(QStringLiteral("actionImportEntries"))->trigger();
-    QCOMPARE(m_previewRows.size(), 5);
+    QCOMPARE(m_previewRows.size(), 7);
     QCOMPARE(window->session().sheet().vaulterCount(), 0);
     QVERIFY(!QFileInfo::exists(DataLocation::datedMeetPath(MeetDay)));
     QCOMPARE(window->statusBar()->currentMessage(),

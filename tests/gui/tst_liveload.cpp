@@ -74,6 +74,9 @@ Percentiles percentiles(std::vector<double> values)
 std::unique_ptr<VaultrixWindow> meetWindow(QDate day)
 {
     auto window = std::make_unique<VaultrixWindow>([day] { return day; });
+    // The clicks come back to the same vaulters at the same bar: a second make there
+    // is asked about, and recorded.
+    window->setConfirmHook([](const QString &, const QString &) { return true; });
     const char *const ages[] = {"M35", "M42", "M57", "M64", "M71", "W33", "W48", "W55",
                                 "W62", "B12", "B17", "G14", "G19", "M80", "W77"};
     MeetSession &session = window->session();

@@ -7,10 +7,13 @@
 #include "support/FileBytes.h"
 #include "support/PdfText.h"
 #include "support/TemporaryHome.h"
+#include "ui/QuestionBar.h"
 #include "ui/SheetColumnView.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,6 +49,7 @@ private slots:
     void preparedEntriesOffered();
     void preparedEntriesTakenThenTheFirstClickSavesToday();
     void preparedEntriesDeclined();
+    void typingNeverAnswersTheOffer();
     void openRecentListsTheLastFive();
     void printThroughTheDialog_data();
     void printThroughTheDialog();
@@ -55,7 +59,7 @@ private slots:
 
 private:
     std::unique_ptr<VaultrixWindow> openWindow(bool show = true);
-    QMessageBox *offer(VaultrixWindow &window);
+    QuestionBar *offer(VaultrixWindow &window);
 
     std::unique_ptr<TemporaryHome> m_home;
     QString m_opened;
@@ -105,13 +109,11 @@ std::unique_ptr<VaultrixWindow> TestMeetDay::openWindow(bool show)
     return window;
 }
 
-QMessageBox *TestMeetDay::offer(VaultrixWindow &window)
+QuestionBar *TestMeetDay::offer(VaultrixWindow &window)
 {
-    QMessageBox *box = nullptr;
     // Asked once the window shows, without waiting on the question.
     QTest::qWait(50);
-    box = window.findChild<QMessageBox *>(QStringLiteral("preparedEntriesOffer"));
-    return box;
+    return window.findChild<QuestionBar *>(QStringLiteral("preparedEntriesOffer"));
 }
 
 void TestMeetDay::preparedEntriesOffered_data()
@@ -159,23 +161,24 @@ void TestMeetDay::preparedEntriesOffered()
                                     QFileDevice::FileModificationTime));
     }
     auto window = openWindow();
-    QMessageBox *box = offer(*window);
+    QuestionBar *bar = offer(*window);
     if (question.isEmpty()) {
-        QVERIFY(!box);
+        QVERIFY(!bar);
         return;
     }
-    QVERIFY(box);
-    QCOMPARE(box->text(), question);
-    box->reject();
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->question(), question);
+    QTest::mouseClick(bar->noButton(), Qt::LeftButton);
 }
 
 void TestMeetDay::preparedEntriesTakenThenTheFirstClickSavesToday()
 {
     QVERIFY(writeBytes(dataFile(QStringLiteral("2010-12-04.meet")), Prepared));
     auto window = openWindow();
-    QMessageBox *box = offer(*window);
-    QVERIFY(box);
-    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    QuestionBar *bar = offer(*window);
+    QVERIFY(bar);
+    QTest::mouseClick(bar->yesButton(), Qt::LeftButton);
     QCOMPARE(window->session().sheet().vaulterCount(), 3);
     QVERIFY(!QFileInfo::exists(DataLocation::datedMeetPath(MeetDay)));
 
@@ -195,15 +198,43 @@ void TestMeetDay::preparedEntriesDeclined()
 {
     QVERIFY(writeBytes(dataFile(QStringLiteral("2010-12-04.meet")), Prepared));
     auto window = openWindow();
-    QMessageBox *box = offer(*window);
-    QVERIFY(box);
-    QTest::keyClick(box, Qt::Key_Escape);
+    QuestionBar *bar = offer(*window);
+    QVERIFY(bar);
+    // Tab reaches the buttons; Space on Start Empty declines.
+    bar->noButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar->noButton(), Qt::Key_Space);
     QTest::qWait(20);
     QCOMPARE(window->session().sheet().vaulterCount(), 0);
+    QVERIFY(!offer(*window));
     // Asked once only.
     window->hide();
     window->show();
     QVERIFY(!offer(*window) || !offer(*window)->isVisible());
+}
+
+// An official who starts typing the first name at once answers nothing: every
+// keystroke goes into the name field, "N" and "Y" included.
+void TestMeetDay::typingNeverAnswersTheOffer()
+{
+    QVERIFY(writeBytes(dataFile(QStringLiteral("2010-12-04.meet")), Prepared));
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QuestionBar *bar = offer(*window);
+    QVERIFY(bar);
+    auto *name = window->findChild<QLineEdit *>(QStringLiteral("txtName"));
+    QCOMPARE(QApplication::focusWidget(), name);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nu Yves"));
+    QCOMPARE(name->text(), QStringLiteral("Nu Yves"));
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->yesButton()->isVisible());
+    QCOMPARE(window->session().sheet().vaulterCount(), 0);
+    QVERIFY(m_calls.isEmpty());
+
+    // Alt with the underlined letter answers; what was typed stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(window->session().sheet().vaulterCount(), 3); // a button's click is shown first
+    QVERIFY(!offer(*window));
+    QCOMPARE(name->text(), QStringLiteral("Nu Yves"));
 }
 
 void TestMeetDay::openRecentListsTheLastFive()

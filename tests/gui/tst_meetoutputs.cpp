@@ -705,10 +705,11 @@ void TestMeetOutputs::clearedBarKeepsItsGradeWhenTheBarGoesUp()
     m_rows["Bo Kid"][6] = "10-6O (335) O (351) X";
     verifySheet();
     click(MeetSheet::UndoColumn, "Bo Kid");
-    m_rows["Bo Kid"][6] = "10-6O (335) O (351) ";
+    // The undone miss takes its group's header with it.
+    m_rows["Bo Kid"][6] = "10-6O (335) O";
 
     verifyPublished({
-        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O (351)"},
+        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
         {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (396) O"},
@@ -732,7 +733,7 @@ void TestMeetOutputs::removeAVaulter()
     m_jumpOrder.removeOne("Max Old");
     m_rows.remove("Max Old");
     verifyPublished({
-        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O (351)"},
+        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
         {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (396) O"},
@@ -763,7 +764,7 @@ void TestMeetOutputs::editAFactorMidMeet()
     m_rows["Hal Roy"][4] = " 12-7.57";
     m_rows["Hal Roy"][5] = "385";
     verifyPublished({
-        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O (351)"},
+        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
         {"3", "1", "Bob Hart", "13-0", "13-1.48", "400", "1", "0", "12-6O (396) O"},
         {"4", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
@@ -777,7 +778,7 @@ void TestMeetOutputs::editAFactorMidMeet()
 void TestMeetOutputs::saveCloseAndOpenAgain()
 {
     const QList<Line> standing = {
-        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O (351)"},
+        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
         {"3", "1", "Bob Hart", "13-0", "13-1.48", "400", "1", "0", "12-6O (396) O"},
         {"4", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
@@ -795,11 +796,10 @@ void TestMeetOutputs::saveCloseAndOpenAgain()
     m_window.reset();
 
     // Opened again on the same day: today's file, in jump order (the order of
-    // entry), each record read back with its end blanks trimmed.
+    // entry).
     openWindow();
     m_order = {"Ann Lee", "Bob Hart", "Cy Dee",  "Bo Kid",
                "Dot Gee", "Eve Ash",  "Hal Roy", "Gus Nil"};
-    m_rows["Bo Kid"][6] = "10-6O (335) O (351)";
     verifyPublished(standing);
     QCOMPARE(m_window->session().factors().at(0), 1.01);
 

@@ -189,7 +189,8 @@ void TestOfficialMistakes::spaceActsOnTheHighlightedVaulter()
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0O (335) X"));
     press(Qt::Key_Tab);
     press(Qt::Key_Space);
-    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0O (335) "));
+    // The undone miss takes its group's header with it.
+    QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("11-0O"));
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
 
     // Up in a marker column moves the highlight to Ann and marks nothing.

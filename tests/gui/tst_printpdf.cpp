@@ -161,7 +161,9 @@ void TestPrintPdf::threeRowsReachThePdf()
 {
     const QString pdf = printThreeRows();
     QVERIFY(!pdf.isEmpty());
-    QVERIFY(!QFileInfo::exists(pdf + ".part"));
+    // The printer's own file is gone once the PDF took its place.
+    QCOMPARE(QDir(QFileInfo(pdf).path()).entryList({"*vaultrix-unsaved*"}, QDir::Files),
+             QStringList());
 
     const QString text = pdfText(pdf);
     QVERIFY(!text.isEmpty());

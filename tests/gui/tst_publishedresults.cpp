@@ -236,14 +236,15 @@ void TestPublishedResults::undoneMakeTakesItsGradeAndPlace()
     QCOMPARE(standings(), (QStringList{"1 Bo Ray", "2 Al Lee"}));
 
     clickRow(MeetSheet::UndoColumn, 1);
-    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (411) "));
+    // The group of the undone make goes with it: nothing of it is published.
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O"));
     QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 1), QStringLiteral("381"));
     QCOMPARE(sheet().item(MeetSheet::GradedHeightColumn, 1), QStringLiteral(" 12-6"));
     QCOMPARE(standings(), (QStringList{"1 Al Lee", "2 Bo Ray"}));
 
     // A miss at the new bar is written on that bar, not on the one cleared before.
     clickRow(MeetSheet::MissColumn, 1);
-    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (411)X"));
+    QCOMPARE(sheet().item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (411) X"));
     // What the standings window publishes is the same.
     StandingsWindow *window = m_window->showStandings();
     QTRY_VERIFY(!window->model()->isStale());

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded run of thousands of random clicks and keystrokes on the real window:
-// marker and data cells, the height editor, the sort buttons, the factor boxes,
-// Add with random texts, and now and then New Meet, Open Meet and Save As. After
+// marker and data cells, the marker columns' keys, the height editor, the sort
+// buttons, the factor boxes, Add with random texts, and now and then New Meet, Open
+// Meet and Save As. A marker key must record for the highlighted vaulter and nobody
+// else. After
 // every step all twelve columns must hold VaulterCount items and today's meet file
 // must load; once the sheet has changed since it was last emptied or opened, today's
 // file must hold it exactly as it stands after every step. Every row's graded height
@@ -23,6 +25,7 @@
 #include "support/SheetRows.h"
 #include "support/TemporaryHome.h"
 #include "text/TextConventions.h"
+#include "ui/MarkColumnView.h"
 #include "ui/SheetColumnView.h"
 
 #include <QClipboard>
@@ -108,6 +111,7 @@ private:
     bool fileMatches(const QString &path, const Rows &expected, QString *why) const;
 
     void stepMarker();
+    void stepMarkerKeys();
     void stepDataCell();
     void stepEditor();
     void stepSort();
@@ -259,6 +263,45 @@ void TestSoak::stepMarker()
     const int row = int(m_random.bounded(count + 1));
     m_action += QStringLiteral(" row %1 of %2").arg(row).arg(count);
     clickCell(column, row);
+}
+
+// Tab into O, X, ~, "-" or "r", a few moving keys, then one marker key: only the
+// highlighted vaulter's record may change.
+void TestSoak::stepMarkerKeys()
+{
+    const MeetSheet &sheet = m_window->session().sheet();
+    SheetRowsView *const views[] = {m_window->columnView(MeetSheet::MakeColumn),
+                                    m_window->columnView(MeetSheet::MissColumn),
+                                    m_window->columnView(MeetSheet::UndoColumn),
+                                    m_window->passColumn(), m_window->retireColumn()};
+    const int which = int(m_random.bounded(5));
+    SheetRowsView *view = views[which];
+    m_action = QStringLiteral("keys in %1").arg(view->objectName());
+    const bool hadFocus = view->hasFocus();
+    view->setFocus(Qt::TabFocusReason);
+    // Reached by Tab, the framed row is the highlighted one.
+    QVERIFY2(
+        hadFocus || sheet.vaulterCount() == 0 || sheet.currentRow() == view->cursorRow(),
+        qPrintable(QStringLiteral("the frame is not on the highlighted row after ") + where()));
+    static const Qt::Key Moves[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End};
+    for (int i = int(m_random.bounded(4)); i > 0; --i)
+        QTest::keyClick(view, Moves[m_random.bounded(4)]);
+    // "-" and "r" work in O, X and ~; Space and Enter everywhere.
+    static const Qt::Key Markers[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Minus, Qt::Key_R};
+    const Qt::Key key = Markers[m_random.bounded(which < 3 ? 4 : 2)];
+    const int highlighted = sheet.vaulterCount() > 0 ? view->cursorRow() : -1;
+    m_action += QStringLiteral(" key %1 on row %2").arg(int(key)).arg(highlighted);
+    const QStringList before = sheet.items(MeetSheet::RecordColumn);
+    QTest::keyClick(view, key);
+    const QStringList after = sheet.items(MeetSheet::RecordColumn);
+    QVERIFY2(after.size() == before.size(), qPrintable(where()));
+    for (int row = 0; row < before.size(); ++row) {
+        QVERIFY2(row == highlighted || after.at(row) == before.at(row),
+                 qPrintable(QStringLiteral("a mark went to row %1, not the highlighted one, "
+                                           "after ")
+                                .arg(row) +
+                            where()));
+    }
 }
 
 void TestSoak::stepDataCell()
@@ -489,8 +532,10 @@ void TestSoak::randomClicksAndKeystrokes()
     clock.start();
     for (m_step = 1; m_step <= total; ++m_step) {
         const int dice = int(m_random.bounded(100));
-        if (dice < 40)
+        if (dice < 32)
             stepMarker();
+        else if (dice < 40)
+            stepMarkerKeys();
         else if (dice < 55)
             stepDataCell();
         else if (dice < 70)

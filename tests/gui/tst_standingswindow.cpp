@@ -9,6 +9,7 @@
 #include "ui/StandingsModel.h"
 #include "ui/VaultrixWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -100,6 +101,8 @@ private slots:
     void textSizeKeys();
     void isAWindowOfItsOwn();
     void exportButtonRunsExportResults();
+    void keyboardReachesEverything_data();
+    void keyboardReachesEverything();
     void divisionPlacesFollowTheClicks();
 
 private:
@@ -388,6 +391,50 @@ void TestStandingsWindow::isAWindowOfItsOwn()
 
     window->close();
     QVERIFY(!standings->isVisible());
+}
+
+void TestStandingsWindow::keyboardReachesEverything_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("outcome"); // "left the table", "closed", "quit"
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << "left the table";
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                               << "left the table";
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "left the table";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << "closed";
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier) << "closed";
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "quit";
+}
+
+// The table keeps the arrow keys; Tab, Escape, Ctrl+W and Ctrl+Q do what they do in
+// every other window.
+void TestStandingsWindow::keyboardReachesEverything()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, outcome);
+    auto window = openWindow();
+    StandingsWindow *standings = window->showStandings();
+    QVERIFY(QTest::qWaitForWindowActive(standings));
+    QTableView *table = standings->table();
+    QCOMPARE(table->accessibleName(), QStringLiteral("Standings"));
+    table->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), table);
+
+    QTest::keyClick(table, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (outcome == QLatin1String("left the table")) {
+        QVERIFY(standings->isVisible());
+        QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+        // And Tab comes back round to it.
+        for (int i = 0; i < 4 && QApplication::focusWidget() != table; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table);
+    } else {
+        QTRY_VERIFY(!standings->isVisible());
+        QCOMPARE(window->isVisible(), outcome == QLatin1String("closed"));
+    }
 }
 
 void TestStandingsWindow::exportButtonRunsExportResults()

@@ -382,8 +382,12 @@ void TestWholeMeet::openTheSavedMeetAndJumpOn()
              QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
     QCOMPARE(readFile(DataLocation::dataDirectory() + QStringLiteral("/2010-12-05 (1).meet")),
              dated);
-    // The make on Ann then opens a new group for her: the record ended in "O".
+    // A make on Ann at the bar she cleared is asked about; on Yes it opens a new
+    // group for her: the record ended in "O".
+    m_confirmAnswers << true;
     click(MeetSheet::MakeColumn, 1);
+    QCOMPARE(m_prompts.constLast(),
+             QStringLiteral("Ann Lee already cleared 12-6. Record another make at 12-6?"));
     const Rows after = {loaded[0], withRecord(Ann, "12-6XO (381) O"), loaded[2],
                         withRecord(Dot, "8-6O (259) X")};
     verifySheet(after, {" 1", " 2", " 3", " 4"});

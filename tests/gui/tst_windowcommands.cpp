@@ -515,7 +515,8 @@ void TestWindowCommands::recordingAttempts()
                         "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
     // Each undo is on disk at once; the file keeps the record as its column holds it.
-    const QStringList undos = {"12-6XO (396) X", "12-6XO (396) ", "12-6XO ", "12-6X"};
+    // The last mark of a group takes its header with it.
+    const QStringList undos = {"12-6XO (396) X", "12-6XO", "12-6X"};
     for (const QString &expected : undos) {
         clickRow(*window, MeetSheet::UndoColumn, 0);
         QCOMPARE(ann(MeetSheet::RecordColumn), expected);
@@ -524,12 +525,17 @@ void TestWindowCommands::recordingAttempts()
     }
 
     // Bob's opening text ends in "6": the first make goes straight after it, the
-    // second opens a group at his height.
+    // second, at the bar he cleared, is asked about and on Yes opens a group at his
+    // height.
     clickRow(*window, MeetSheet::MakeColumn, 1);
     QCOMPARE(sheet.currentRow(), 1);
     QCOMPARE(editor(*window)->text(), QStringLiteral("12-6"));
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O"));
+    m_confirmAnswer = true;
     clickRow(*window, MeetSheet::MakeColumn, 1);
+    QCOMPARE(m_confirmPrompts,
+             QStringList{"Bob Hart already cleared 12-6. Record another make at 12-6?"});
+    m_confirmPrompts.clear();
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (381) O"));
     QCOMPARE(readFile(todaysPath()),
              QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6X\r\n"
@@ -636,8 +642,8 @@ void TestWindowCommands::sortButtons()
     QCOMPARE(column(*window, MeetSheet::NumberColumn), (QStringList{" 1", " 2", " 3", " 4"}));
     QCOMPARE(column(*window, MeetSheet::MakeColumn), QStringList(4, "O"));
     QCOMPARE(column(*window, MeetSheet::DeleteColumn), QStringList(4, "Del"));
-    // The current row stays at its place and shows whoever moved there.
-    QCOMPARE(sheet.currentRow(), 2);
+    // The current row follows Zed, whom the click chose, wherever the sort put him.
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, sheet.currentRow()), QStringLiteral("Zed"));
 
     // The sort saves the sheet; its lines stay in jump order, the order of adding.
     const QStringList jumpOrder = {"bob", "Ann", "Zed", "adam"};

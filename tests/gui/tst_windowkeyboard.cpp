@@ -136,16 +136,18 @@ void TestWindowKeyboard::arrowsMoveADataColumnsRow()
     const MeetSheet &sheet = window->session().sheet();
     SheetColumnView *names = window->columnView(MeetSheet::NameColumn);
     auto *editor = window->findChild<QLineEdit *>("txtChangeHeight");
+    // Reached with Tab, the framed first row is the highlighted one.
     names->setFocus(Qt::TabFocusReason);
+    QCOMPARE(sheet.currentRow(), 0);
 
     struct Step
     {
         Qt::Key key;
         int row;
     };
-    const Step steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Down, 1},    {Qt::Key_Down, 1},
-                          {Qt::Key_Up, 0},   {Qt::Key_Up, 0},      {Qt::Key_End, 1},
-                          {Qt::Key_Home, 0}, {Qt::Key_PageDown, 1}};
+    const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0},
+                          {Qt::Key_Up, 0},   {Qt::Key_End, 1},  {Qt::Key_Home, 0},
+                          {Qt::Key_PageDown, 1}};
     for (const Step &step : steps) {
         press(step.key);
         QCOMPARE(sheet.currentRow(), step.row);
@@ -171,8 +173,7 @@ void TestWindowKeyboard::makeMissAndUndoFromTheKeyboard()
     SheetColumnView *make = window->columnView(MeetSheet::MakeColumn);
     make->setFocus(Qt::TabFocusReason);
 
-    // Moving in a marker column moves the highlighted vaulter and runs nothing.
-    press(Qt::Key_Down);
+    // Reached with Tab, the framed first row is highlighted, and nothing runs.
     QCOMPARE(sheet.currentRow(), 0);
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6"));
 
@@ -219,8 +220,8 @@ void TestWindowKeyboard::removalFromTheKeyboardAsks()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     SheetColumnView *remove = window->columnView(MeetSheet::DeleteColumn);
     remove->setFocus(Qt::TabFocusReason);
-    // Space with no row current runs nothing.
-    press(Qt::Key_Space);
+    // The framed first row is highlighted; nothing is asked until Space.
+    QCOMPARE(window->session().sheet().currentRow(), 0);
     QVERIFY(m_prompts.isEmpty());
     press(Qt::Key_End);
     press(Qt::Key_Space);
@@ -234,6 +235,11 @@ void TestWindowKeyboard::focusFrameShowsTheColumn()
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TwoVaulters));
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Ann highlighted, as Tab into a column highlights her too: only the frame comes
+    // and goes.
+    SheetColumnView *names = window->columnView(MeetSheet::NameColumn);
+    QTest::mouseClick(names, Qt::LeftButton, {}, names->rowRect(0).center());
+    window->findChild<QLineEdit *>("txtName")->setFocus(Qt::TabFocusReason);
     for (MeetSheet::Column column : {MeetSheet::MakeColumn, MeetSheet::NameColumn}) {
         SheetColumnView *view = window->columnView(column);
         const QImage without = view->grab().toImage();

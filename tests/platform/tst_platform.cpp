@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 namespace {
@@ -73,6 +74,7 @@ private slots:
     void keptCopy_data();
     void keptCopy();
     void unicodeNames();
+    void runtimeFolder();
     void listeningSocket_data();
     void listeningSocket();
     void portTakenOnce();
@@ -289,6 +291,16 @@ void TestPlatform::unicodeNames()
     QCOMPARE(echo.exitCode(), 0);
     const QString echoed = QString::fromUtf8(echo.readAllStandardOutput());
     QCOMPARE(echoed.split(QLatin1Char('\n')).value(0).trimmed(), path);
+}
+
+// The user's own folder for the single-copy lock: a folder the user can write in.
+void TestPlatform::runtimeFolder()
+{
+    const QString folder = Platform::runtimeDirectory();
+    QVERIFY2(QDir::isAbsolutePath(folder), qPrintable(folder));
+    QVERIFY(QDir().mkpath(folder));
+    QTemporaryFile probe(folder + QStringLiteral("/probe-XXXXXX"));
+    QVERIFY2(probe.open(), qPrintable(folder));
 }
 
 void TestPlatform::listeningSocket_data()
