@@ -6,6 +6,7 @@
 #include "text/TextConventions.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -104,6 +105,19 @@ TextReading readHeightText(const QString &text)
                                              .arg(Text::numberToText(*centimetres)));
     }
     return TextReading::plainly();
+}
+
+TextReading readHeightText(const QString &text, HeightUnit unit)
+{
+    if (unit == HeightUnit::FeetInches)
+        return readHeightText(text);
+    if (text.isEmpty() || metresTextToCentimetres(text))
+        return TextReading::plainly();
+    static const QRegularExpression finer(QStringLiteral("^[0-9][.,][0-9]{3,}\\z"));
+    if (finer.match(text).hasMatch())
+        return TextReading::withNote(
+            tr("Bars are set in whole centimetres: type 3.20, 3,20 or 3.2"));
+    return TextReading::withNote(tr("Not a height in metres: type 3.20, 3,20 or 3.2"));
 }
 
 TextReading readAgeCode(const QString &code)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/HeightUnit.h"
+
 #include <QString>
 
 // How the program reads a text it takes exactly as typed: a text that is no number
@@ -20,6 +22,9 @@ struct TextReading
 // A height in feet and inches: plain when it has one of the recognised forms and
 // each of its pieces is a number. Empty reads plainly: nothing has been typed.
 TextReading readHeightText(const QString &text);
+// A height in the meet's unit; in metres plain when it has one of the forms
+// metresTextToCentimetres reads.
+TextReading readHeightText(const QString &text, HeightUnit unit);
 
 // An age code, compared as it is given: plain when some age group matches it.
 TextReading readAgeCode(const QString &code);
