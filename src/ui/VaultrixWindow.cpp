@@ -879,9 +879,10 @@ void VaultrixWindow::buildBarPanel()
     m_barSync->setInterval(0);
     connect(m_barSync, &QTimer::timeout, this, &VaultrixWindow::syncBar);
     const MeetSheet *sheet = &m_session.sheet();
-    for (auto signal : {&MeetSheet::barChanged, &MeetSheet::sheetReset})
-        connect(sheet, signal, m_barSync, qOverload<>(&QTimer::start));
+    connect(sheet, &MeetSheet::sheetReset, m_barSync, qOverload<>(&QTimer::start));
     connect(sheet, &MeetSheet::itemChanged, m_barSync, qOverload<>(&QTimer::start));
+    // The bar itself changes once per command: shown at once.
+    connect(sheet, &MeetSheet::barChanged, this, &VaultrixWindow::syncBar);
     syncBar();
 }
 
@@ -1021,8 +1022,10 @@ void VaultrixWindow::connectSession()
         fitCanvas();
     });
     connect(&m_heightEditor, &HeightEditorState::focusRequested, this, [this] {
-        if (!m_keepColumnFocus)
-            m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
+        if (m_keepColumnFocus)
+            return;
+        m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
+        m_txtChangeHeight->selectAll();
     });
     connect(&m_session.entry(), &EntryPreview::changed, this, &VaultrixWindow::syncEntry);
     connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::updateTitle);
@@ -1321,9 +1324,12 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::FocusIn) {
-        // Typing replaces the height: the old text is selected, also after the
-        // click that gave the editor the keys has placed the cursor.
-        QTimer::singleShot(0, m_txtChangeHeight, &QLineEdit::selectAll);
+        // Typing replaces the height: the old text is selected; after a click into
+        // the editor, once the click has placed the cursor.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, m_txtChangeHeight, &QLineEdit::selectAll);
+        else
+            m_txtChangeHeight->selectAll();
     } else if (event->type() == QEvent::FocusOut) {
         // Another window or a menu in front is no leaving: the text waits.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

@@ -361,7 +361,7 @@ void TestBarWindow::wholeCardAroundTheBar()
                 *std::find_if(vaulters.cbegin(), vaulters.cend(),
                               [&](const Vaulter &v) { return v.name == up.front().name; });
             const QString marks = vaulter.marks.value(bar - vaulter.opening);
-            const int next = made.value(vaulter.name)++;
+            const int next = made[vaulter.name]++;
             QVERIFY2(next < marks.size(),
                      qPrintable(vaulter.name + QStringLiteral(" called again")));
             click(marks.at(next) == QLatin1Char('O') ? MeetSheet::MakeColumn
