@@ -3,11 +3,8 @@
 
 #include "SampleMeet.h"
 
-#include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "session/MeetSession.h"
-
-#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -24,14 +21,10 @@ constexpr int Raises = 300;
 // raise moves everyone still in.
 std::unique_ptr<MeetSession> sessionAtTheBar(int rows)
 {
-    QDir().mkpath(DataLocation::dataDirectory());
-    if (!SampleMeet::writeFile(DataLocation::datedMeetPath(Bench::meetDay()), rows))
+    std::unique_ptr<MeetSession> session = SampleMeet::startedSession(rows, Bench::meetDay());
+    if (!session)
         return nullptr;
-    auto session = std::make_unique<MeetSession>([] { return Bench::meetDay(); });
-    session->startUp();
     MeetSheet &sheet = session->sheet();
-    if (sheet.vaulterCount() != rows)
-        return nullptr;
     {
         const MeetSheet::Batch batch(sheet);
         for (int row = 0; row < rows; ++row)

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDate>
 #include <QString>
 
+#include <memory>
+
+class MeetSession;
 class MeetSheet;
 
 // Realistic meets for the benchmarks: vaulters of all ages and both sexes with
@@ -16,5 +20,9 @@ void fill(MeetSheet &sheet, int rows, unsigned seed = 2010);
 
 // Writes a meet of `rows` vaulters to path with the program's own SaveMeet.
 bool writeFile(const QString &path, int rows, unsigned seed = 2010);
+
+// A session started up as the program starts: today's meet file of `rows` rows in
+// the data directory, loaded by the start-up sequence; null when that fails.
+std::unique_ptr<MeetSession> startedSession(int rows, const QDate &today);
 
 } // namespace SampleMeet

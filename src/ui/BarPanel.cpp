@@ -37,6 +37,8 @@ BarPanel::BarPanel(QWidget *parent) : QWidget(parent)
     m_raiseButton->setToolTip(
         tr("Every vaulter still in at the bar moves up to the next bar of the plan."));
 
+    // On a small screen the strip gives way and the window keeps to the screen.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     auto *unitLabel = new QLabel(tr("Heights in"), this);

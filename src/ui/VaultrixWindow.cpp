@@ -854,8 +854,10 @@ void VaultrixWindow::buildMeetMenu()
     }
     meet->addSeparator();
     addMenuEntry(meet, "actionBarPlan", tr("&Bar Plan..."), {}, &VaultrixWindow::editBarPlan);
+    // F8 from the standings window too, which the official may be looking at.
     addMenuEntry(meet, "actionRaiseBar", tr("&Raise Bar"), {QKeySequence(Qt::Key_F8)},
-                 &VaultrixWindow::raiseBar);
+                 &VaultrixWindow::raiseBar)
+        ->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 // The bar stands above the sheet, on a strip of its own: the client area keeps
@@ -879,10 +881,11 @@ void VaultrixWindow::buildBarPanel()
     m_barSync->setInterval(0);
     connect(m_barSync, &QTimer::timeout, this, &VaultrixWindow::syncBar);
     const MeetSheet *sheet = &m_session.sheet();
-    connect(sheet, &MeetSheet::sheetReset, m_barSync, qOverload<>(&QTimer::start));
     connect(sheet, &MeetSheet::itemChanged, m_barSync, qOverload<>(&QTimer::start));
-    // The bar itself changes once per command: shown at once.
+    connect(sheet, &MeetSheet::rowsChanged, m_barSync, qOverload<>(&QTimer::start));
+    // The bar, and the whole sheet, change once per command: shown at once.
     connect(sheet, &MeetSheet::barChanged, this, &VaultrixWindow::syncBar);
+    connect(sheet, &MeetSheet::sheetReset, this, &VaultrixWindow::syncBar);
     syncBar();
 }
 
@@ -1430,7 +1433,9 @@ void VaultrixWindow::newMeet()
 {
     if (!mayReplaceSheet(tr("Start a new meet?"), true))
         return;
-    runCommand([this] { m_session.newMeet(); });
+    // A new meet sets its bar in the unit of the meet before it.
+    runCommand([this] { m_session.newMeet(m_session.sheet().heightUnit()); });
+    syncBar();
 }
 
 void VaultrixWindow::openMeet()
@@ -1440,6 +1445,7 @@ void VaultrixWindow::openMeet()
     if (name.isEmpty() || !mayReplaceSheet(tr("Open %1?").arg(QFileInfo(name).fileName()), false))
         return;
     runCommand([this, name] { m_session.openMeet(name); });
+    syncBar();
 }
 
 void VaultrixWindow::saveMeetAs()
