@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -636,8 +637,13 @@ bool MeetSession::raiseBar()
             return false;
     }
     const double bar = Text::roundHalfEven(plan.centimetres(up));
-    const QString nextText = plan.barText(*next);
     const HeightUnit unit = m_sheet.heightUnit();
+    // Every vaulter moved gets the same height, read once.
+    VaulterRow nextBar;
+    nextBar.applyHeight(plan.barText(*next), unit);
+    // A vaulter with no clearance yet is graded at the new bar, by age code; one
+    // with a clearance keeps the grade of the bar cleared.
+    QHash<QString, GradedTexts> unplacedGrades;
     int moved = 0;
     {
         MeetSheet::Batch batch(m_sheet);
@@ -647,13 +653,20 @@ bool MeetSession::raiseBar()
                 RecordReading::isOut(vaulter.record))
                 continue;
             VaulterRow raised = vaulter;
-            raised.applyHeight(nextText, unit);
+            raised.heightText = nextBar.heightText;
+            raised.centimetres = nextBar.centimetres;
+            if (!vaulter.record.contains(AttemptRecord::MakeMark)) {
+                auto grade = unplacedGrades.constFind(vaulter.ageCode);
+                if (grade == unplacedGrades.cend())
+                    grade = unplacedGrades.insert(
+                        vaulter.ageCode, gradedTexts(m_factors, vaulter.ageCode,
+                                                     nextBar.centimetres, QString(), unit));
+                raised.gradedCentimetres = grade->centimetres;
+                raised.gradedHeightText = grade->heightText;
+            }
             m_sheet.replaceRow(row, raised);
             ++moved;
         }
-        // A vaulter with no clearance yet shows the grade of the new bar; the
-        // sheet repeats a few codes and bars, each graded once.
-        regradeSheet(m_sheet, m_factors);
         m_sheet.setBarUp(*next);
     }
     report(tr("The bar is up to %1: %2 moved up.").arg(plan.barCaption(*next), vaulters(moved)));
