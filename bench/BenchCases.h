@@ -14,6 +14,7 @@ void registerMakeBenchmarks();
 void registerConversionBenchmarks();
 void registerResultsBenchmarks();
 void registerStandingsBenchmarks();
+void registerBarBenchmarks();
 
 namespace Bench {
 

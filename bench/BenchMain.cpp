@@ -72,6 +72,7 @@ int main(int argc, char **argv)
     registerConversionBenchmarks();
     registerResultsBenchmarks();
     registerStandingsBenchmarks();
+    registerBarBenchmarks();
 
     RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                  : benchmark::ConsoleReporter::OO_Tabular);

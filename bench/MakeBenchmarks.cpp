@@ -20,18 +20,9 @@
 
 namespace {
 
-// A session started up as the program starts: today's meet file of `rows` rows in
-// the data directory, loaded by the start-up sequence.
 std::unique_ptr<MeetSession> startedSession(int rows)
 {
-    QDir().mkpath(DataLocation::dataDirectory());
-    if (!SampleMeet::writeFile(DataLocation::datedMeetPath(Bench::meetDay()), rows))
-        return nullptr;
-    auto session = std::make_unique<MeetSession>([] { return Bench::meetDay(); });
-    session->startUp();
-    if (session->sheet().vaulterCount() != rows)
-        return nullptr;
-    return session;
+    return SampleMeet::startedSession(rows, Bench::meetDay());
 }
 
 // Clicks as the official makes them, each handled until its save is on disk: the

@@ -126,6 +126,10 @@ bool RatioReporter::printSummary(std::ostream &out) const
     for (const std::string &rows : {small, large})
         row("click and its save, " + rows + " rows", "make/" + rows, "make/" + rows + "/floor",
             rows == large ? 1.5 : 1.2);
+    // Raise Bar moves everyone at the bar and saves: not much more than a save.
+    for (const std::string &rows : {small, large})
+        row("raise bar, " + rows + " rows", "raise-bar/" + rows, "raise-bar/" + rows + "/floor",
+            1.5);
     for (const std::string &rows : {small, large}) {
         row("standings " + rows + " rows", "standings/" + rows, "standings/" + rows + "/floor", 0);
         row("export CSV " + rows + " rows", "export-csv/" + rows, "export-csv/" + rows + "/floor",

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SampleMeet.h"
 
+#include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "grading/AgeGroups.h"
 #include "grading/GradeFactors.h"
 #include "grading/HeightConversion.h"
+#include "session/MeetSession.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/MeetSheet.h"
 #include "sheet/RecordReading.h"
 #include "text/TextConventions.h"
 
 #include <QDate>
+#include <QDir>
 
 #include <random>
 
@@ -115,8 +118,13 @@ void fill(MeetSheet &sheet, int rows, unsigned seed)
         const QString metric = Text::numberToText(centimetres);
         // Graded as the program grades the row, at the bar of its last clearance, so
         // that loading the sample finds no grade to mend.
-        VaulterRow vaulter{name,      code,     feet, metric, QString(),
-                           QString(), attemptRecord(random, feet, centimetres)};
+        VaulterRow vaulter{name,
+                           code,
+                           feet,
+                           metric,
+                           QString(),
+                           QString(),
+                           attemptRecord(random, feet, centimetres)};
         vaulter.regrade(factors);
         sheet.appendRow(vaulter);
     }
@@ -141,6 +149,18 @@ QList<int> vaultersAtTheirBar(const MeetSheet &sheet)
             rows.append(row);
     }
     return rows;
+}
+
+std::unique_ptr<MeetSession> startedSession(int rows, const QDate &today)
+{
+    QDir().mkpath(DataLocation::dataDirectory());
+    if (!writeFile(DataLocation::datedMeetPath(today), rows))
+        return nullptr;
+    auto session = std::make_unique<MeetSession>([today] { return today; });
+    session->startUp();
+    if (session->sheet().vaulterCount() != rows)
+        return nullptr;
+    return session;
 }
 
 } // namespace SampleMeet

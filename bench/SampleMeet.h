@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class MeetSession;
 class MeetSheet;
 
 // Realistic meets for the benchmarks: vaulters of all ages and both sexes with
@@ -22,5 +26,9 @@ bool writeFile(const QString &path, int rows, unsigned seed = 2010);
 // or pass closed it): a make for them is recorded at once, with no question, as
 // for the vaulter who is up. A make and its undo leave them so.
 QList<int> vaultersAtTheirBar(const MeetSheet &sheet);
+
+// A session started up as the program starts: today's meet file of `rows` rows in
+// the data directory, loaded by the start-up sequence; null when that fails.
+std::unique_ptr<MeetSession> startedSession(int rows, const QDate &today);
 
 } // namespace SampleMeet

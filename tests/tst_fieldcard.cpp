@@ -297,7 +297,7 @@ void TestFieldCard::standingsSayOutAndKeepThePlace()
     QCOMPARE(rows.at(0).name, QStringLiteral("Ann"));
     QCOMPARE(rows.at(0).place, 1);
     QVERIFY(rows.at(0).out);
-    QCOMPARE(rows.at(0).record, QStringLiteral("12-6O (381) r"));
+    QCOMPARE(rows.at(0).record, QStringLiteral("12-6O (12-6) r"));
     QCOMPARE(rows.at(1).place, 2);
     QVERIFY(rows.at(1).out);
 }
@@ -314,10 +314,10 @@ void TestFieldCard::resultsFilesSayOut()
     const QByteArray html = ResultsHtml::encode(document);
     QVERIFY(html.contains("Bob <span class=\"out\">out</span>"));
     QVERIFY(!html.contains("Ann <span class=\"out\">"));
-    QVERIFY(html.contains(">12-6O (381) -<"));
+    QVERIFY(html.contains(">12-6O (12-6) -<"));
     QVERIFY(html.contains(">12r<"));
     const QByteArray json = ResultsJson::encode(document);
-    QVERIFY(json.contains("\"record\": \"12-6O (381) -\", \"out\": false"));
+    QVERIFY(json.contains("\"record\": \"12-6O (12-6) -\", \"out\": false"));
     QVERIFY(json.contains("\"record\": \"12r\", \"out\": true"));
 }
 
@@ -333,29 +333,34 @@ void TestFieldCard::whoIsUpAfterEachMark()
     session().RecordMiss(0);
     QCOMPARE(upLines(), (QStringList{"Up: Bob, 12-6, 1st attempt", "On deck: Cy, 12-6, 1st attempt",
                                      "In the hole: Dee, 11, 1st attempt"}));
+    // Bob clears 12-6: he is not called at it again.
     session().RecordMake(1);
     session().RecordMiss(2);
     session().RecordMiss(3);
-    QCOMPARE(upLines(),
-             (QStringList{"Up: Ann, 12-6, 2nd attempt", "On deck: Bob, 12-6, 1st attempt",
-                          "In the hole: Cy, 12-6, 2nd attempt"}));
+    QCOMPARE(upLines(), (QStringList{"Up: Ann, 12-6, 2nd attempt", "On deck: Cy, 12-6, 2nd attempt",
+                                     "In the hole: Dee, 11, 2nd attempt"}));
     // Ann misses twice more and is out: nobody calls her again.
     session().RecordMiss(0);
     session().RecordMiss(0);
-    QCOMPARE(upLines(), (QStringList{"Up: Bob, 12-6, 1st attempt", "On deck: Cy, 12-6, 2nd attempt",
-                                     "In the hole: Dee, 11, 2nd attempt"}));
+    QCOMPARE(upLines(),
+             (QStringList{"Up: Cy, 12-6, 2nd attempt", "On deck: Dee, 11, 2nd attempt"}));
     // Sorting the sheet to look at it changes nobody's turn.
     session().sortSheet(SortKey::Name);
     session().sortSheet(SortKey::AgeCode);
-    QCOMPARE(upLines(), (QStringList{"Up: Bob, 12-6, 1st attempt", "On deck: Cy, 12-6, 2nd attempt",
-                                     "In the hole: Dee, 11, 2nd attempt"}));
-    // Dee retires, Cy goes out: two left.
+    QCOMPARE(upLines(),
+             (QStringList{"Up: Cy, 12-6, 2nd attempt", "On deck: Dee, 11, 2nd attempt"}));
+    // Dee retires, Cy goes out: nobody is left until Bob's bar goes up.
     const int dee = int(sheet().items(MeetSheet::NameColumn).indexOf(QStringLiteral("Dee")));
     const int cy = int(sheet().items(MeetSheet::NameColumn).indexOf(QStringLiteral("Cy")));
     session().RecordRetirement(dee);
     session().RecordMiss(cy);
     session().RecordMiss(cy);
-    QCOMPARE(upLines(), (QStringList{"Up: Bob, 12-6, 1st attempt"}));
+    QCOMPARE(upLines(), QStringList());
+    const int bob = int(sheet().items(MeetSheet::NameColumn).indexOf(QStringLiteral("Bob")));
+    sheet().setCurrentItem(MeetSheet::NameColumn, bob);
+    sheet().selectRow(MeetSheet::NameColumn);
+    QVERIFY(session().editHeight(QStringLiteral("13-0")));
+    QCOMPARE(upLines(), (QStringList{"Up: Bob, 13-0, 1st attempt"}));
 }
 
 void TestFieldCard::undoGivesTheTurnBack()
@@ -497,12 +502,15 @@ void TestFieldCard::nameAndAgeEditsRegradeAndSave()
     // record stays.
     QVERIFY(sheet().item(MeetSheet::GradedCentimetresColumn, 0) != before);
     add(QStringLiteral("Same"), QStringLiteral("W47"), QStringLiteral("12-6"));
-    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 0), sheet().item(MeetSheet::GradedCentimetresColumn, 1));
-    QCOMPARE(sheet().item(MeetSheet::GradedHeightColumn, 0), sheet().item(MeetSheet::GradedHeightColumn, 1));
+    QCOMPARE(sheet().item(MeetSheet::GradedCentimetresColumn, 0),
+             sheet().item(MeetSheet::GradedCentimetresColumn, 1));
+    QCOMPARE(sheet().item(MeetSheet::GradedHeightColumn, 0),
+             sheet().item(MeetSheet::GradedHeightColumn, 1));
     QCOMPARE(record(0), QStringLiteral("12-6XO"));
     const QByteArray saved = readFile(DataLocation::datedMeetPath(MeetDay));
     QVERIFY(saved.startsWith("Mia Rossi>W47>12-6>381>"));
-    QVERIFY(saved.contains(sheet().item(MeetSheet::GradedCentimetresColumn, 0).toUtf8() + ">12-6XO"));
+    QVERIFY(
+        saved.contains(sheet().item(MeetSheet::GradedCentimetresColumn, 0).toUtf8() + ">12-6XO"));
 
     QVERIFY(!session().editName(0, QStringLiteral("Mia>Rossi")));
     QCOMPARE(sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Mia Rossi"));

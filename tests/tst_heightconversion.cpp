@@ -16,6 +16,10 @@ private slots:
     void noValue();
     void toHeightText_data();
     void toHeightText();
+    void metres_data();
+    void metres();
+    void metresText_data();
+    void metresText();
 };
 
 void TestHeightConversion::toCentimetres_data()
@@ -60,20 +64,33 @@ void TestHeightConversion::toCentimetres_data()
     QTest::newRow("nothing a number") << "ab-cd"
                                       << "0";
     // The forms officials write besides the short ones.
-    QTest::newRow("one-digit feet, two-digit inches") << "7-10" << "238.76";
-    QTest::newRow("one-digit feet, blank, two-digit inches") << "7 10" << "238.76";
-    QTest::newRow("9-10") << "9-10" << "299.72";
-    QTest::newRow("6-11") << "6-11" << "210.82";
-    QTest::newRow("5-10, once read as 5-1") << "5-10" << "177.8";
-    QTest::newRow("leading zero inches") << "7-05" << "226.06";
-    QTest::newRow("feet and inch marks") << "10'6\"" << "320.04";
-    QTest::newRow("marks with a blank") << "10' 6\"" << "320.04";
-    QTest::newRow("no inch mark") << "10'6" << "320.04";
-    QTest::newRow("feet mark alone") << "10'" << "304.8";
-    QTest::newRow("two-digit inches with marks") << "9'11\"" << "302.26";
-    QTest::newRow("two apostrophes for inches") << "10'6''" << "320.04";
+    QTest::newRow("one-digit feet, two-digit inches") << "7-10"
+                                                      << "238.76";
+    QTest::newRow("one-digit feet, blank, two-digit inches") << "7 10"
+                                                             << "238.76";
+    QTest::newRow("9-10") << "9-10"
+                          << "299.72";
+    QTest::newRow("6-11") << "6-11"
+                          << "210.82";
+    QTest::newRow("5-10, once read as 5-1") << "5-10"
+                                            << "177.8";
+    QTest::newRow("leading zero inches") << "7-05"
+                                         << "226.06";
+    QTest::newRow("feet and inch marks") << "10'6\""
+                                         << "320.04";
+    QTest::newRow("marks with a blank") << "10' 6\""
+                                        << "320.04";
+    QTest::newRow("no inch mark") << "10'6"
+                                  << "320.04";
+    QTest::newRow("feet mark alone") << "10'"
+                                     << "304.8";
+    QTest::newRow("two-digit inches with marks") << "9'11\""
+                                                 << "302.26";
+    QTest::newRow("two apostrophes for inches") << "10'6''"
+                                                << "320.04";
     QTest::newRow("typographic marks") << QString::fromUtf8("10\u20196\u201D") << "320.04";
-    QTest::newRow("quarter inch") << "12'6.25\"" << "381.635";
+    QTest::newRow("quarter inch") << "12'6.25\""
+                                  << "381.635";
 }
 
 void TestHeightConversion::toCentimetres()
@@ -157,6 +174,66 @@ void TestHeightConversion::toHeightText()
     QFETCH(QString, centimetres);
     QFETCH(QString, height);
     QCOMPARE(CentimetresToHeightText(centimetres), height);
+}
+
+void TestHeightConversion::metres_data()
+{
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<int>("centimetres"); // -1: no value
+
+    QTest::newRow("point") << "3.20" << 320;
+    QTest::newRow("comma") << "3,20" << 320;
+    QTest::newRow("one decimal is tenths") << "3.2" << 320;
+    QTest::newRow("one decimal, comma") << "3,2" << 320;
+    QTest::newRow("whole metres") << "3" << 300;
+    QTest::newRow("under a metre") << "0.85" << 85;
+    QTest::newRow("centimetres past the tenth") << "3.05" << 305;
+    QTest::newRow("a millimetre") << "3.205" << -1;
+    QTest::newRow("feet and inches") << "10-6" << -1;
+    QTest::newRow("centimetres alone") << "320" << -1;
+    QTest::newRow("two points") << "3.2.0" << -1;
+    QTest::newRow("point, nothing after") << "3." << -1;
+    QTest::newRow("nothing before the point") << ".20" << -1;
+    QTest::newRow("blank around") << " 3.20" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestHeightConversion::metres()
+{
+    QFETCH(QString, height);
+    QFETCH(int, centimetres);
+
+    const std::optional<double> value = heightTextToCentimetres(height, HeightUnit::Metres);
+    if (centimetres < 0) {
+        QVERIFY(!value.has_value());
+        return;
+    }
+    QVERIFY(value.has_value());
+    // Exact, so that a bar typed and a bar raised to compare equal.
+    QCOMPARE(*value, double(centimetres));
+    // A feet and inches meet reads none of them as metres.
+    QVERIFY(!heightTextToCentimetres(height, HeightUnit::FeetInches).has_value() ||
+            height == QLatin1String("3"));
+}
+
+void TestHeightConversion::metresText_data()
+{
+    QTest::addColumn<double>("centimetres");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a bar") << 320.0 << "3.20";
+    QTest::newRow("centimetres under ten") << 305.0 << "3.05";
+    QTest::newRow("graded, rounded") << 332.6 << "3.33";
+    QTest::newRow("half to even") << 332.5 << "3.32";
+    QTest::newRow("under a metre") << 85.0 << "0.85";
+    QTest::newRow("zero") << 0.0 << "0.00";
+}
+
+void TestHeightConversion::metresText()
+{
+    QFETCH(double, centimetres);
+    QFETCH(QString, text);
+    QCOMPARE(::metresText(centimetres), text);
 }
 
 QTEST_APPLESS_MAIN(TestHeightConversion)

@@ -19,8 +19,8 @@
 #include <QTimeZone>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 #endif
 
 using Format = ResultsExport::Format;
@@ -444,8 +444,8 @@ void TestLiveResults::upNextAndOutOnThePage()
     QVERIFY(page.contains(QLatin1String("Bea Baker <span class=\"out\">out</span>")));
     QVERIFY(page.contains(QLatin1String("Cy Cole <span class=\"out\">out</span>")));
     QVERIFY(!page.contains(QLatin1String("Ann Able <span class=\"out\">")));
-    QVERIFY(page.contains(QLatin1String(">11-0O (345) r<")));
-    QVERIFY(page.contains(QLatin1String(">10-0XX- (335) X<")));
+    QVERIFY(page.contains(QLatin1String(">11-0O (11-4) r<")));
+    QVERIFY(page.contains(QLatin1String(">10-0XX- (11-0) X<")));
     // Under the age code, a division place only for a vaulter who has one: "W50 #NH"
     // would read as a place.
     QVERIFY(page.contains(QLatin1String("<span class=\"divplace\">")));

@@ -142,6 +142,10 @@ private slots:
     void savedBytesFollowEveryChange_data();
     void savedBytesFollowEveryChange();
     void savedBytesFollowRandomChanges();
+    void meetSettings_data();
+    void meetSettings();
+    void settingsLineKeptWhereAnOlderVersionLeftIt();
+    void feetAndInchesWithoutPlanIsRowsAlone();
 
 private:
     QTemporaryDir m_dir;
@@ -218,7 +222,8 @@ void TestMeetFile::roundTrip_data()
     // The file's own byte order mark goes; one that belongs to the name stays.
     QTest::newRow("name that begins with a byte order mark")
         << Rows{row(QChar(0xFEFF) + QStringLiteral("Ann"))}
-        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "Ann>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "Ann>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row(QChar(0xFEFF) + QStringLiteral("Ann"))};
     // A character outside the BMP where a cut at 60 once fell comes back whole.
     const QString emojiRecord = QString(59, QLatin1Char('X')) + QStringLiteral("\U0001F600O");
@@ -277,8 +282,7 @@ void TestMeetFile::load_data()
     // The scan that finds no separator drops the last character: all of it, both
     // halves of one outside the BMP.
     QTest::newRow("short line ending in a character outside the BMP")
-        << QByteArray("Q>M37\xF0\x9F\x98\x80\r\n")
-        << Rows{{"Q", "M37", "", "", "", "", ""}};
+        << QByteArray("Q>M37\xF0\x9F\x98\x80\r\n") << Rows{{"Q", "M37", "", "", "", "", ""}};
     QTest::newRow("UTF-8 with a byte order mark")
         << QByteArray("\xEF\xBB\xBFJos\xC3\xA9>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row("José")};
@@ -567,7 +571,13 @@ void TestMeetFile::savedBytesFollowRandomChanges()
     MeetSheet sheet;
     fillNumbered(sheet, 300);
     QRandomGenerator random(20261213);
-    const QStringList texts = {"", "O", "12-6", "M37", "J\u00FCrgen", "\u00C3\u00A9", "\u20AC5",
+    const QStringList texts = {"",
+                               "O",
+                               "12-6",
+                               "M37",
+                               "J\u00FCrgen",
+                               "\u00C3\u00A9",
+                               "\u20AC5",
                                "a much longer text than any cell usually holds"};
     for (int step = 0; step < 3000; ++step) {
         const MeetSheet::Column column = SheetRows::Fields[random.bounded(7)];
@@ -596,6 +606,101 @@ void TestMeetFile::savedBytesFollowRandomChanges()
         QVERIFY2(MeetFile::encodeSheet(sheet) == freshBytes(sheet),
                  qPrintable(QStringLiteral("step %1").arg(step)));
     }
+}
+
+Q_DECLARE_METATYPE(HeightUnit)
+
+void TestMeetFile::meetSettings_data()
+{
+    QTest::addColumn<HeightUnit>("unit");
+    QTest::addColumn<QString>("plan"); // as the file keeps it; empty: none
+    QTest::addColumn<QString>("bar");  // the bar that is up; empty: none
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("metric, no plan") << HeightUnit::Metres << ""
+                                     << "" << QByteArray("Meet settings>#meet>>>>>unit=m\r\n");
+    QTest::newRow("metric with a plan and a bar")
+        << HeightUnit::Metres << "2.00 +10 3.00 +5"
+        << "3.20"
+        << QByteArray("Meet settings>#meet>>>>>unit=m; plan=2.00 +10 3.00 +5; bar=3.20\r\n");
+    QTest::newRow("feet and inches with a plan")
+        << HeightUnit::FeetInches << "6-0 +6 10-0 +3"
+        << "10-3"
+        << QByteArray("Meet settings>#meet>>>>>unit=ft; plan=6-0 +6 10-0 +3; bar=10-3\r\n");
+}
+
+void TestMeetFile::meetSettings()
+{
+    QFETCH(HeightUnit, unit);
+    QFETCH(QString, plan);
+    QFETCH(QString, bar);
+    QFETCH(QByteArray, line);
+
+    const QStringList metric = {"Eva Lind", "W45", "3.20", "320", "3.61", "361", "3.20XO"};
+    MeetSheet sheet;
+    fillSheet(sheet, {metric, Bob});
+    sheet.setHeightUnit(unit);
+    const std::optional<BarPlan> barPlan = BarPlan::fromText(plan, unit);
+    QVERIFY(barPlan.has_value());
+    sheet.setBarPlan(*barPlan);
+    sheet.setBarUp(barPlan->stepsOf(bar).value_or(0));
+
+    const QString path = m_dir.filePath(QStringLiteral("settings.meet"));
+    QVERIFY(SaveMeet(sheet, path, QDate(2010, 12, 5)).ok);
+    // The rows exactly as ever, the settings after them.
+    const QByteArray rows = "Eva Lind>W45>3.20>320>3.61>361>3.20XO\r\n"
+                            "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
+    QCOMPARE(readBytes(path), rows + line);
+
+    MeetSheet again;
+    QVERIFY(LoadMeet(again, path).ok);
+    verifyLoaded(again, {metric, Bob});
+    QCOMPARE(again.heightUnit(), unit);
+    QCOMPARE(again.barPlan(), *barPlan);
+    QCOMPARE(again.barUp(), sheet.barUp());
+    // Saved again unchanged, byte for byte.
+    QCOMPARE(MeetFile::encodeSheet(again), rows + line);
+}
+
+void TestMeetFile::settingsLineKeptWhereAnOlderVersionLeftIt()
+{
+    // An older version keeps the line as a vaulter and adds the next ones after it.
+    const QString path = m_dir.filePath(QStringLiteral("older.meet"));
+    QVERIFY(writeBytes(path, "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+                             "Meet settings>#meet>>>>>unit=m; plan=2.00 +10; bar=2.10\r\n"
+                             "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
+    MeetSheet sheet;
+    QVERIFY(LoadMeet(sheet, path).ok);
+    verifyLoaded(sheet, {Ann, Bob});
+    QCOMPARE(sheet.heightUnit(), HeightUnit::Metres);
+    QCOMPARE(sheet.barPlan().toText(), QStringLiteral("2.00 +10"));
+    QCOMPARE(sheet.barPlan().barText(sheet.barUp()), QStringLiteral("2.10"));
+
+    // A line it cannot read gives a meet in feet and inches with no plan, as before.
+    QVERIFY(writeBytes(path, "Meet settings>#meet>>>>>unit=furlongs; plan=x; bar=y\r\n"));
+    QVERIFY(LoadMeet(sheet, path).ok);
+    QCOMPARE(sheet.vaulterCount(), 0);
+    QCOMPARE(sheet.heightUnit(), HeightUnit::FeetInches);
+    QVERIFY(sheet.barPlan().isEmpty());
+    QCOMPARE(sheet.barUp(), 0);
+}
+
+void TestMeetFile::feetAndInchesWithoutPlanIsRowsAlone()
+{
+    // A metric meet turned back before its first mark writes what any meet did.
+    MeetSheet sheet;
+    fillSheet(sheet, {Ann, Bob});
+    sheet.setHeightUnit(HeightUnit::Metres);
+    sheet.setHeightUnit(HeightUnit::FeetInches);
+    QCOMPARE(MeetFile::encodeSheet(sheet), ExampleBytes);
+    // A file without the line reads as a meet in feet and inches without a plan,
+    // whatever the sheet was before.
+    const QString path = m_dir.filePath(QStringLiteral("plain.meet"));
+    QVERIFY(writeBytes(path, ExampleBytes));
+    sheet.setHeightUnit(HeightUnit::Metres);
+    QVERIFY(LoadMeet(sheet, path).ok);
+    QCOMPARE(sheet.heightUnit(), HeightUnit::FeetInches);
+    QVERIFY(sheet.barPlan().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMeetFile)

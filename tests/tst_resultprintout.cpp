@@ -165,13 +165,16 @@ void TestResultPrintout::rowLine_data()
                                     << " 0 . Ann Lee" + blanks(2) + "M37" + blanks(11) + "12-6" +
                                            blanks(10) + "12-6XO" + blanks(54) + " 13-0.3";
 
-    const QString record20 = "12-6XO (396) XXO (40";
-    QTest::newRow("record of 20 gets 40 blanks")
+    // The group's bar as officials set it, 396 cm as 13-0; the header cut short
+    // stays as it is.
+    QTest::newRow("record of 21 shown gets 39 blanks")
         << "Bob Hart"
         << "M30"
-        << "12-6" << record20 << " 12-6"
-        << " 0 . Bob Hart" + blanks(1) + "M30" + blanks(11) + "12-6" + blanks(10) + record20 +
-               blanks(40) + " 12-6";
+        << "12-6"
+        << "12-6XO (396) XXO (40"
+        << " 12-6"
+        << " 0 . Bob Hart" + blanks(1) + "M30" + blanks(11) + "12-6" + blanks(10) +
+               "12-6XO (13-0) XXO (40" + blanks(39) + " 12-6";
 
     const QString record60 = QString(60, QLatin1Char('X'));
     QTest::newRow("record of 60 gets none")

@@ -219,7 +219,8 @@ void TestStandings::rowFields()
     QCOMPARE(ann.graded, (ResultHeight{QStringLiteral("13-0.3"), 397.0}));
     QCOMPARE(ann.attemptsAtCleared, 3);
     QCOMPARE(ann.misses, 3);
-    QCOMPARE(ann.record, QStringLiteral("12-6XO (381) XXO (396) X"));
+    // Each group shown as its bar: 381 is 12-6, 396 is 13-0.
+    QCOMPARE(ann.record, QStringLiteral("12-6XO (12-6) XXO (13-0) X"));
     QVERIFY(!ann.toLead);
 
     const StandingRow &bob = standings.at(1);

@@ -14,6 +14,8 @@ class TestTextReading : public QObject
 private slots:
     void height_data();
     void height();
+    void metricHeight_data();
+    void metricHeight();
     void ageCode_data();
     void ageCode();
     void number_data();
@@ -46,8 +48,8 @@ void TestTextReading::checkReading(const TextReading &reading)
 void TestTextReading::height_data()
 {
     addReadingColumns();
-    const QString stays = QStringLiteral(
-        "Not a height in feet and inches: type 10-6, 10 6 or 10'6\"");
+    const QString stays =
+        QStringLiteral("Not a height in feet and inches: type 10-6, 10 6 or 10'6\"");
     const QString reads = QStringLiteral("Not a height in feet and inches: reads as %1 cm");
     QTest::newRow("nothing typed") << ""
                                    << "";
@@ -96,6 +98,30 @@ void TestTextReading::height()
 {
     QFETCH(QString, text);
     checkReading(readHeightText(text));
+}
+
+void TestTextReading::metricHeight_data()
+{
+    addReadingColumns();
+    const QString notMetres = QStringLiteral("Not a height in metres: type 3.20, 3,20 or 3.2");
+    QTest::newRow("nothing typed") << ""
+                                   << "";
+    QTest::newRow("3.20") << "3.20"
+                          << "";
+    QTest::newRow("3,20") << "3,20"
+                          << "";
+    QTest::newRow("3.2") << "3.2"
+                         << "";
+    QTest::newRow("3.205") << "3.205"
+                           << "Bars are set in whole centimetres: type 3.20, 3,20 or 3.2";
+    QTest::newRow("feet and inches in a metric meet") << "10-6" << notMetres;
+    QTest::newRow("centimetres") << "320" << notMetres;
+}
+
+void TestTextReading::metricHeight()
+{
+    QFETCH(QString, text);
+    checkReading(readHeightText(text, HeightUnit::Metres));
 }
 
 void TestTextReading::ageCode_data()
@@ -241,8 +267,7 @@ void TestTextReading::seriesOrder_data()
     // Mending W35 leaves the two W75 and W80 marked.
     QTest::newRow("W35 mended") << 16 << 1.05 << QStringList{"W75", "W80"} << 16 << "";
     // Equal neighbours keep the order.
-    QTest::newRow("G10 equal to G5") << 36 << 5.0 << QStringList{"W35", "W75", "W80"} << 36
-                                     << "";
+    QTest::newRow("G10 equal to G5") << 36 << 5.0 << QStringList{"W35", "W75", "W80"} << 36 << "";
     // W80 above W85: either may be the slip, so both are marked.
     QTest::newRow("W80 above W85")
         << 25 << 3.5 << QStringList{"W35", "W75", "W80", "W85"} << 25

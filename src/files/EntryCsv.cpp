@@ -149,7 +149,8 @@ QString describeLine(const Record &record, QChar separator)
                                                              : QString(separator));
 }
 
-void readRecord(const Record &record, const Columns &columns, QChar separator, EntryImport &out)
+void readRecord(const Record &record, const Columns &columns, QChar separator, HeightUnit unit,
+                EntryImport &out)
 {
     auto field = [&record](int index) {
         return index >= 0 ? record.fields.value(index).trimmed() : QString();
@@ -173,11 +174,13 @@ void readRecord(const Record &record, const Columns &columns, QChar separator, E
         reason = QStringLiteral("The age code %1 matches no age group.").arg(age);
     else if (height.isEmpty())
         reason = QStringLiteral("No height.");
-    else if (const TextReading bar = readBarHeight(height); !bar.plain)
+    else if (const TextReading bar = readBarHeight(height, unit); !bar.plain)
         reason = bar.note + QLatin1Char('.');
-    else if (!readHeightText(height).plain)
-        reason =
-            QStringLiteral("The height %1 does not read as feet and inches (12-6).").arg(height);
+    else if (!readHeightText(height, unit).plain)
+        reason = unit == HeightUnit::Metres
+                     ? QStringLiteral("The height %1 does not read as metres (3.20).").arg(height)
+                     : QStringLiteral("The height %1 does not read as feet and inches (12-6).")
+                           .arg(height);
 
     if (!reason.isEmpty()) {
         out.refused.append({record.line, describeLine(record, separator), reason});
@@ -190,7 +193,7 @@ void readRecord(const Record &record, const Columns &columns, QChar separator, E
 
 namespace EntryCsv {
 
-EntryImport read(const QByteArray &bytes)
+EntryImport read(const QByteArray &bytes, HeightUnit unit)
 {
     EntryImport result;
     QString text = Text::decodeFileText(bytes);
@@ -239,12 +242,12 @@ EntryImport read(const QByteArray &bytes)
 
     for (qsizetype i = 1; i < records.size(); ++i) {
         if (!isBlank(records.at(i)))
-            readRecord(records.at(i), columns, result.separator, result);
+            readRecord(records.at(i), columns, result.separator, unit, result);
     }
     return result;
 }
 
-EntryImport readFile(const QString &path)
+EntryImport readFile(const QString &path, HeightUnit unit)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -266,7 +269,7 @@ EntryImport readFile(const QString &path)
                            .arg(QDir::toNativeSeparators(path), file.errorString());
         return result;
     }
-    return read(bytes);
+    return read(bytes, unit);
 }
 
 } // namespace EntryCsv

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/HeightUnit.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -44,12 +46,12 @@ struct EntryImport
 // the age code column ("Age code", "Age", "Category") and the height column
 // ("Height", "Opening height", "Starting height"), in any order, in capitals or
 // not; other columns are ignored. A line is refused, with its reason, when its
-// age code matches no age group, its height does not read as feet and inches, or
+// age code matches no age group, its height does not read in the meet's unit, or
 // its name is empty or holds ">" or a line break, which a meet file cannot keep.
 // Blank lines are skipped.
 namespace EntryCsv {
 
-EntryImport read(const QByteArray &bytes);
-EntryImport readFile(const QString &path);
+EntryImport read(const QByteArray &bytes, HeightUnit unit = HeightUnit::FeetInches);
+EntryImport readFile(const QString &path, HeightUnit unit = HeightUnit::FeetInches);
 
 } // namespace EntryCsv

@@ -106,7 +106,34 @@ QString nativePath(const QString &path)
 
 namespace MeetFile {
 
+// The rows alone, without the settings line.
+QList<QByteArray> encodeRowsInParts(const MeetSheet &sheet);
+
+QByteArray settingsLine(const MeetSheet &sheet)
+{
+    const BarPlan &plan = sheet.barPlan();
+    if (sheet.heightUnit() == HeightUnit::FeetInches && plan.isEmpty())
+        return {};
+    QString settings = QStringLiteral("unit=") + heightUnitKey(sheet.heightUnit());
+    if (!plan.isEmpty())
+        settings += QStringLiteral("; plan=") + plan.toText();
+    if (sheet.barUp() > 0)
+        settings += QStringLiteral("; bar=") + plan.barText(sheet.barUp());
+    return (SettingsName + QLatin1Char('>') + SettingsAgeCode + QStringLiteral(">>>>>") + settings +
+            QStringLiteral("\r\n"))
+        .toLatin1();
+}
+
 QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet)
+{
+    QList<QByteArray> parts = encodeRowsInParts(sheet);
+    const QByteArray settings = settingsLine(sheet);
+    if (!settings.isEmpty())
+        parts.append(settings);
+    return parts;
+}
+
+QList<QByteArray> encodeRowsInParts(const MeetSheet &sheet)
 {
     const int rows = sheet.vaulterCount();
     // The lines go in jump order, so that the file keeps it whatever order the
@@ -234,6 +261,41 @@ FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &to
 
 namespace MeetFile {
 
+namespace {
+
+// The settings a settings line's last field holds: "unit=m; plan=...; bar=...".
+// Anything it does not know is left as the defaults.
+void readSettings(QStringView field, MeetRows &read)
+{
+    QString plan;
+    QString bar;
+    for (QStringView item : field.split(QLatin1Char(';'))) {
+        item = item.trimmed();
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QStringView key = item.first(equals);
+        const QStringView value = item.sliced(equals + 1);
+        if (key == u"unit")
+            read.unit = heightUnitFromKey(value).value_or(HeightUnit::FeetInches);
+        else if (key == u"plan")
+            plan = value.toString();
+        else if (key == u"bar")
+            bar = value.toString();
+    }
+    read.plan = BarPlan::fromText(plan, read.unit).value_or(BarPlan(read.unit, 0, {}));
+    read.barUp = read.plan.stepsOf(bar).value_or(0);
+}
+
+} // namespace
+
+void applySettings(MeetSheet &sheet, const MeetRows &read)
+{
+    sheet.setHeightUnit(read.unit);
+    sheet.setBarPlan(read.plan);
+    sheet.setBarUp(read.barUp);
+}
+
 MeetRows readRows(const QByteArray &bytes)
 {
     const QString text = Text::decodeFileText(bytes);
@@ -249,10 +311,6 @@ MeetRows readRows(const QByteArray &bytes)
     CellTextPool::Lease pool;
     std::array<QString, 7> cells;
     for (qsizetype start = 0; start < end;) {
-        if (read.rows.size() == MeetSheet::MaxRows) {
-            read.tooMany = true;
-            break;
-        }
         qsizetype stop = all.indexOf(QLatin1Char('\n'), start);
         const qsizetype next = stop < 0 ? end : stop + 1;
         if (stop < 0)
@@ -260,7 +318,17 @@ MeetRows readRows(const QByteArray &bytes)
         // A CR before the LF, or a CR that ends the file, belongs to the line end.
         if (stop > start && all.at(stop - 1) == QLatin1Char('\r'))
             --stop;
-        pool.cells(splitFields(all.sliced(start, stop - start)), cells);
+        const std::array<QStringView, 7> fields = splitFields(all.sliced(start, stop - start));
+        if (fields[1] == SettingsAgeCode) {
+            readSettings(fields[6], read);
+            start = next;
+            continue;
+        }
+        if (read.rows.size() == MeetSheet::MaxRows) {
+            read.tooMany = true;
+            break;
+        }
+        pool.cells(fields, cells);
         read.rows.append(VaulterRow{std::move(cells[0]), std::move(cells[1]), std::move(cells[2]),
                                     std::move(cells[3]), std::move(cells[4]), std::move(cells[5]),
                                     std::move(cells[6])});
@@ -309,6 +377,7 @@ MeetLoad LoadMeet(MeetSheet &sheet, const QString &name)
     MeetFile::MeetRows meet = MeetFile::readRows(bytes);
     const int n = int(meet.rows.size());
     MeetFile::fillSheet(sheet, std::move(meet.rows));
+    MeetFile::applySettings(sheet, meet);
 
     if (!read.ok) {
         return {FileResult::failure(

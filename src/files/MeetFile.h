@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/FileResult.h"
+#include "sheet/BarPlan.h"
 #include "sheet/VaulterRow.h"
 
 #include <QByteArray>
@@ -28,17 +29,34 @@ QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet);
 // trimmed. The bytes of a file become text through Text::decodeFileText.
 std::array<QStringView, 7> splitFields(QStringView line);
 
+// The meet's unit, bar plan and the bar that is up are kept on a line of their own
+// after the rows, written only for a metric meet or one with a plan, so that any
+// other meet's file is exactly the rows. The line is a meet line like any other,
+// "Meet settings>#meet>>>>>unit=m; plan=2.00 +10 3.00 +5; bar=2.30", so that an
+// older version opens the file and keeps the line as a vaulter of that name,
+// whom no age group grades. "#meet" is no age code, so no vaulter's line is taken
+// for it.
+inline constexpr QLatin1String SettingsAgeCode("#meet");
+inline constexpr QLatin1String SettingsName("Meet settings");
+// The settings line of the sheet with its CR LF, or empty when it needs none.
+QByteArray settingsLine(const MeetSheet &sheet);
+
 // The rows a meet file's bytes hold, one a line in the order of the lines (the jump
-// order), at most as many as the sheet can take.
+// order), at most as many as the sheet can take, and the meet's settings.
 struct MeetRows
 {
     QList<VaulterRow> rows;
     bool tooMany = false; // lines past the most the sheet can take were left out
+    HeightUnit unit = HeightUnit::FeetInches;
+    BarPlan plan;
+    int barUp = 0;
 };
 MeetRows readRows(const QByteArray &bytes);
 
 // Replaces the sheet's rows with rows, numbered and sized, in one batch.
 void fillSheet(MeetSheet &sheet, QList<VaulterRow> rows);
+// Puts the settings a file was read with in force.
+void applySettings(MeetSheet &sheet, const MeetRows &read);
 
 } // namespace MeetFile
 

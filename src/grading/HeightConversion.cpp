@@ -25,9 +25,9 @@ double feetAndInches(const QString &feet, const QString &inches)
 std::optional<double> officialsForm(const QString &text)
 {
     static const QRegularExpression oneDigitFeet(QStringLiteral("^([0-9])[ -]([0-9][0-9])\\z"));
-    static const QRegularExpression marks(QStringLiteral(
-        "^ *([0-9]{1,2}) *['\u2019\u2032] *(?:([0-9]{1,2}(?:\\.[0-9]+)?) *"
-        "(?:\"|''|\u201D|\u2033)?)? *\\z"));
+    static const QRegularExpression marks(
+        QStringLiteral("^ *([0-9]{1,2}) *['\u2019\u2032] *(?:([0-9]{1,2}(?:\\.[0-9]+)?) *"
+                       "(?:\"|''|\u201D|\u2033)?)? *\\z"));
     QRegularExpressionMatch match = oneDigitFeet.match(text);
     if (!match.hasMatch())
         match = marks.match(text);
@@ -89,4 +89,30 @@ QString CentimetresToHeightText(const QString &centimetres)
     const qint64 feet = Text::floorToInteger(x);
     const double inches = Text::roundHalfEven((x - double(feet)) * 12 * 100) / 100;
     return Text::numberToSignedText(double(feet)) + QLatin1Char('-') + Text::numberToText(inches);
+}
+
+std::optional<double> metresTextToCentimetres(const QString &text)
+{
+    static const QRegularExpression metres(QStringLiteral("^([0-9])(?:[.,]([0-9]{1,2}))?\\z"));
+    const QRegularExpressionMatch match = metres.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    // "3.2" is 3.20, never 3.02.
+    const QString centimetres = match.captured(2).leftJustified(2, QLatin1Char('0'));
+    return match.captured(1).toInt() * 100 + centimetres.toInt();
+}
+
+std::optional<double> heightTextToCentimetres(const QString &text, HeightUnit unit)
+{
+    return unit == HeightUnit::Metres ? metresTextToCentimetres(text)
+                                      : HeightTextToCentimetres(text);
+}
+
+QString metresText(double centimetres)
+{
+    const qint64 whole = qint64(Text::roundHalfEven(centimetres));
+    const qint64 size = whole < 0 ? -whole : whole;
+    const QString sign = whole < 0 ? QStringLiteral("-") : QString();
+    return sign + QString::number(size / 100) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(size % 100, 2, 10, QLatin1Char('0'));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/HeightUnit.h"
+
 #include <QString>
 
 #include <optional>
@@ -28,3 +30,14 @@ double barCentimetres(double wholeCentimetres);
 // A whole number of centimetres, as text, in feet and inches with a sign position:
 // 397 gives " 13-0.3".
 QString CentimetresToHeightText(const QString &centimetres);
+
+// A height typed in metres as officials write it: 3.20, 3,20, 3.2 or 3, in
+// centimetres. Bars are set in whole centimetres, so 3.205 has no value, nor has
+// anything but one digit of metres and at most two of centimetres.
+std::optional<double> metresTextToCentimetres(const QString &text);
+
+// A typed height in the meet's unit, in centimetres, or no value.
+std::optional<double> heightTextToCentimetres(const QString &text, HeightUnit unit);
+
+// Centimetres as metres to the centimetre: 320 gives "3.20", 332.6 "3.33".
+QString metresText(double centimetres);

@@ -6,6 +6,7 @@
 #include "text/TextConventions.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -126,6 +127,37 @@ TextReading readBarHeight(const QString &text)
                                          .arg(text, text.left(1), text.right(1)));
     return TextReading::withNote(
         tr("Height %1 is above %2 feet, higher than any bar").arg(text).arg(HighestBarFeet));
+}
+
+TextReading readBarHeight(const QString &text, HeightUnit unit)
+{
+    if (unit == HeightUnit::FeetInches)
+        return readBarHeight(text);
+    const auto centimetres = metresTextToCentimetres(text);
+    if (!centimetres)
+        return TextReading::plainly();
+    if (*centimetres <= 0)
+        return TextReading::withNote(
+            tr("Height %1 is no bar: type metres, such as 3.20").arg(text));
+    if (*centimetres <= HighestBarFeet * 30.48 + 1e-6)
+        return TextReading::plainly();
+    return TextReading::withNote(
+        tr("Height %1 m is above 6.40 m, higher than any bar").arg(text));
+}
+
+TextReading readHeightText(const QString &text, HeightUnit unit)
+{
+    if (unit == HeightUnit::FeetInches)
+        return readHeightText(text);
+    if (text.isEmpty())
+        return TextReading::plainly();
+    if (metresTextToCentimetres(text))
+        return readBarHeight(text, unit);
+    static const QRegularExpression finer(QStringLiteral("^[0-9][.,][0-9]{3,}\\z"));
+    if (finer.match(text).hasMatch())
+        return TextReading::withNote(
+            tr("Bars are set in whole centimetres: type 3.20, 3,20 or 3.2"));
+    return TextReading::withNote(tr("Not a height in metres: type 3.20, 3,20 or 3.2"));
 }
 
 TextReading readAgeCode(const QString &code)

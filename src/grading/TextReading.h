@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/HeightUnit.h"
+
 #include <QString>
 
 // How the program reads a text it takes exactly as typed: a text that is no number
@@ -20,12 +22,17 @@ struct TextReading
 // A height in feet and inches: plain when it has one of the recognised forms and
 // each of its pieces is a number. Empty reads plainly: nothing has been typed.
 TextReading readHeightText(const QString &text);
+// A height in the meet's unit; in metres plain when it has one of the forms
+// metresTextToCentimetres reads.
+TextReading readHeightText(const QString &text, HeightUnit unit);
 
 // A height that no pole-vault bar can be: 0 or less, or above 21 feet (6.40 m),
 // higher than any bar has stood. Plain for every other text, a height or not. The
 // note says what was likely meant: "Height 96 is 96 feet: type 9-6 for 9 feet 6
 // inches".
 TextReading readBarHeight(const QString &text);
+// The same in the meet's unit: in metres, 0 or less or above 6.40 m.
+TextReading readBarHeight(const QString &text, HeightUnit unit);
 
 // An age code, compared as it is given: plain when some age group matches it.
 TextReading readAgeCode(const QString &code);

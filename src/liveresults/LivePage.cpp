@@ -93,6 +93,12 @@ body.board .upnext { display: flex; gap: 3vw; margin: 0.6vh 1.5vw 0.6vh; font-si
                      font-weight: 700; }
 body.board .upnext .label { color: #ffd54f; margin-right: 0.6vw; }
 body.board .upnext .who { white-space: nowrap; }
+body.board .upnext .barup .who { font-size: 1.3em; }
+section.bar { margin: 0 0 0.5rem; }
+section.bar p { margin: 0.1rem 0; }
+p.barup { font-size: 1.6rem; }
+p.plan { font-size: 0.8rem; color: #333; }
+p.alldone { font-weight: 700; }
 body.board table { font-size: 3.4vh; }
 body.board th, body.board td { border-bottom: 1px solid #444; padding: 0.5vh 0.6vw;
                                white-space: nowrap; }
@@ -407,6 +413,26 @@ void appendUpNext(Utf8Text &out, const QList<UpNext> &upNext)
     out += QLatin1String("</ol>\n");
 }
 
+// The bar that is up, the plan, and when nobody is left at the bar the sentence
+// that says so and names the next one.
+void appendBar(Utf8Text &out, const ResultsDocument &document)
+{
+    if (document.barPlan.isEmpty())
+        return;
+    out += QLatin1String("<section class=\"bar\" id=\"bar\" aria-label=\"The bar\">"
+                         "<p class=\"barup\">Bar <strong>");
+    appendEscaped(out, document.barUp);
+    out += QLatin1String("</strong></p>\n<p class=\"plan\">Plan: ");
+    appendEscaped(out, document.barPlan);
+    out += QLatin1String("</p>\n");
+    if (!document.allDone.isEmpty()) {
+        out += QLatin1String("<p class=\"alldone\">");
+        appendEscaped(out, document.allDone);
+        out += QLatin1String("</p>\n");
+    }
+    out += QLatin1String("</section>\n");
+}
+
 // The vaulter the board calls at index of the next ones, with the bar and attempt;
 // a dash where nobody is left to call.
 void appendCalled(Utf8Text &out, const QList<UpNext> &upNext, qsizetype index)
@@ -467,6 +493,7 @@ QByteArray encode(const ResultsDocument &document)
     out += QLatin1String("\">\n");
     appendHeading(out, document);
     appendAbout(out, document);
+    appendBar(out, document);
     appendUpNext(out, document.upNext);
     appendStandings(out, document.standings);
     out += QLatin1String("</main>\n");
@@ -479,8 +506,20 @@ QByteArray encodeBoard(const ResultsDocument &document)
     Utf8Text out(300 * (document.standings.size() + 6));
     appendHead(out, document, "board");
     // Up and on deck: the vaulters the announcer calls next.
-    out += QLatin1String("<section class=\"upnext\" id=\"upnext\" aria-label=\"Up next\">"
-                         "<div class=\"up\"><span class=\"label\">Up</span><span class=\"who\">");
+    out += QLatin1String("<section class=\"upnext\" id=\"upnext\" aria-label=\"Up next\">");
+    // The bar that is up, first and largest: the stand reads it before the names.
+    if (!document.barUp.isEmpty()) {
+        out += QLatin1String("<div class=\"barup\"><span class=\"label\">Bar</span>"
+                             "<span class=\"who\">");
+        appendEscaped(out, document.barUp);
+        out += QLatin1String("</span></div>");
+    }
+    if (!document.allDone.isEmpty()) {
+        out += QLatin1String("<div class=\"alldone\">");
+        appendEscaped(out, document.allDone);
+        out += QLatin1String("</div>");
+    }
+    out += QLatin1String("<div class=\"up\"><span class=\"label\">Up</span><span class=\"who\">");
     appendCalled(out, document.upNext, 0);
     out += QLatin1String("</span></div><div class=\"deck\"><span class=\"label\">On deck</span>"
                          "<span class=\"who\">");

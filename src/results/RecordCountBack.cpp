@@ -52,6 +52,52 @@ std::optional<ResultHeight> RecordCountBack::cleared() const
     return std::nullopt;
 }
 
+std::optional<ResultHeight> RecordCountBack::cleared(HeightUnit unit) const
+{
+    if (unit == HeightUnit::FeetInches || part == Part::None)
+        return cleared();
+    const std::optional<double> centimetres = part == Part::HeightGroup
+                                                  ? std::optional<double>(groupCentimetres)
+                                                  : metresTextToCentimetres(openingText);
+    if (!centimetres)
+        return ResultHeight{openingText, std::nullopt};
+    return ResultHeight{metresText(*centimetres), *centimetres};
+}
+
+QString heightText(double centimetres, HeightUnit unit)
+{
+    return unit == HeightUnit::Metres ? metresText(centimetres) : feetAndInchesText(centimetres);
+}
+
+QString barHeightText(double centimetres, HeightUnit unit)
+{
+    return unit == HeightUnit::Metres ? metresText(centimetres) : barHeightText(centimetres);
+}
+
+QString recordWithBars(const QString &record, HeightUnit unit)
+{
+    const QString shown = RecordReading::shownText(record);
+    if (!shown.contains(QLatin1Char('(')))
+        return shown;
+    QString text;
+    text.reserve(shown.size() + 8);
+    qsizetype from = 0;
+    for (qsizetype open; (open = shown.indexOf(QLatin1Char('('), from)) >= 0;) {
+        const qsizetype close = shown.indexOf(QLatin1Char(')'), open);
+        if (close < 0)
+            break;
+        const QStringView height = QStringView(shown).sliced(open + 1, close - open - 1);
+        text += QStringView(shown).sliced(from, open + 1 - from);
+        text += RecordReading::isHeaderHeight(height)
+                    ? barHeightText(Text::textToNumber(height.toString()), unit)
+                    : height.toString();
+        text += QLatin1Char(')');
+        from = close + 1;
+    }
+    text += QStringView(shown).sliced(from);
+    return text;
+}
+
 RecordCountBack readCountBack(const QString &record)
 {
     return readCountBack(QStringView(record), true);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/HeightUnit.h"
 #include "results/ResultHeight.h"
 
 #include <QString>
@@ -32,6 +33,8 @@ struct RecordCountBack
     bool placed() const { return part != Part::None; }
     // The bar last cleared as a results list shows it; none with no "O".
     std::optional<ResultHeight> cleared() const;
+    // The same in the meet's unit: in a metric meet the bar in metres ("3.20").
+    std::optional<ResultHeight> cleared(HeightUnit unit) const;
 };
 
 // Reads a record as it stands in RecordColumn; blanks at either end do not count.
@@ -47,3 +50,12 @@ QString feetAndInchesText(double centimetres);
 // centimetres round to them (274 gives "9-0", 290 "9-6"), or the nearest quarter
 // inch where no whole inch does (276 gives "9-0.75").
 QString barHeightText(double centimetres);
+
+// Heights in the meet's unit: in feet and inches as the two above, in metres to
+// the centimetre ("3.20").
+QString heightText(double centimetres, HeightUnit unit);
+QString barHeightText(double centimetres, HeightUnit unit);
+
+// The record as the field card shows it (RecordReading::shownText), each height
+// group's "(H)" written as the bar in the meet's unit: "12-6XO (10-0) O", "(3.05)".
+QString recordWithBars(const QString &record, HeightUnit unit);

@@ -3,6 +3,7 @@
 
 #include "files/DataLocation.h"
 #include "results/PrinterOps.h"
+#include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
 #include "sheet/RecordReading.h"
 
@@ -29,15 +30,18 @@ QString headerLine()
 
 bool printRow(const MeetSheet &sheet, int row, PrinterOps &printer)
 {
-    // Passes and retirements as the field card shows them, empty groups left out.
-    const QString record = RecordReading::publishedText(sheet.item(MeetSheet::RecordColumn, row));
+    // Passes, retirements and the bars of the height groups as the field card shows
+    // them, empty groups left out.
+    const QString record = recordWithBars(
+        RecordReading::publishedText(sheet.item(MeetSheet::RecordColumn, row)), sheet.heightUnit());
     return printer.printNumber(row) && printer.printText(QStringLiteral(". "), PrintEnding::None) &&
            printer.printText(sheet.item(MeetSheet::NameColumn, row), PrintEnding::NextZone) &&
            printer.printText(sheet.item(MeetSheet::AgeColumn, row), PrintEnding::NextZone) &&
            printer.printText(sheet.item(MeetSheet::HeightColumn, row), PrintEnding::NextZone) &&
            printer.printText(record, PrintEnding::None) &&
            printer.printBlanks(qMax(0, RecordPlaces - int(record.size()))) &&
-           printer.printText(sheet.item(MeetSheet::GradedHeightColumn, row), PrintEnding::EndOfLine);
+           printer.printText(sheet.item(MeetSheet::GradedHeightColumn, row),
+                             PrintEnding::EndOfLine);
 }
 
 bool printOnce(const MeetSheet &sheet, const QDate &today, PrinterOps &printer)

@@ -36,6 +36,12 @@ ResultsDocument makeResultsDocument(const MeetSheet &sheet, const GradeFactors &
     document.factors = FactorTable::labelFor(factors);
     document.standings = computeStandings(sheet, factors);
     document.upNext = whoIsUp(sheet);
+    const BarPlan &plan = sheet.barPlan();
+    if (!plan.isEmpty()) {
+        document.barPlan = plan.description();
+        document.barUp = sheet.barUp() > 0 ? plan.barCaption(sheet.barUp()) : QString();
+        document.allDone = allDoneAtBar(sheet);
+    }
     return document;
 }
 

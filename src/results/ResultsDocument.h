@@ -30,6 +30,12 @@ struct ResultsDocument
     QList<StandingRow> standings;
     // Up, on deck and in the hole: the next vaulters still in, in jump order.
     QList<UpNext> upNext;
+    // The meet's bar: the plan ("2.00 m, then 10 cm to 3.00 m, then 5 cm"), the bar
+    // that is up ("3.20 m") and, when nobody is left at it, the sentence that says
+    // so (allDoneAtBar). Empty without a plan.
+    QString barPlan;
+    QString barUp;
+    QString allDone;
     // The results "by division": one table per age group with its places, where
     // the format has tables (HTML, PDF); the other formats are the same either way.
     bool byDivision = false;

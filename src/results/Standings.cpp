@@ -4,12 +4,12 @@
 #include "grading/AgeGroups.h"
 #include "grading/GradeFactors.h"
 #include "grading/HeightConversion.h"
+#include "grading/TextReading.h"
 #include "results/BarToLead.h"
 #include "results/NumberReading.h"
 #include "results/RecordCountBack.h"
 #include "sheet/MeetSheet.h"
 #include "sheet/RecordReading.h"
-#include "grading/TextReading.h"
 #include "sheet/RowReading.h"
 #include "text/TextConventions.h"
 
@@ -140,6 +140,7 @@ void Standings::appendUnranked(const std::vector<Line> &byRow, const std::vector
 Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors)
 {
     const int count = std::max(sheet.vaulterCount(), 0);
+    const HeightUnit unit = sheet.heightUnit();
 
     // First the rows in sheet order, then their order (rankKey). Sorting the sheet
     // to look at it changes no line of the standings.
@@ -166,18 +167,19 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
             // A clearance at the opening height is measured by the text typed, in
             // whole centimetres as a "(H)" group keeps its bar: 11-0 typed and (335)
             // are the same bar.
-            line.bar =
-                line.fromGroup
-                    ? line.cleared
-                    : Text::roundHalfEven(
-                          HeightTextToCentimetres(readCountBack(record).openingText).value_or(0));
+            line.bar = line.fromGroup
+                           ? line.cleared
+                           : Text::roundHalfEven(
+                                 heightTextToCentimetres(readCountBack(record).openingText, unit)
+                                     .value_or(0));
         }
         // The group goes in later; for now, which code it grades by.
         line.group = gradings.indexOf(vaulter.ageCode);
         const QString &height = vaulter.heightText;
         auto reads = heightReads.constFind(height);
         if (reads == heightReads.cend())
-            reads = heightReads.insert(height, !height.isEmpty() && readHeightText(height).plain);
+            reads =
+                heightReads.insert(height, !height.isEmpty() && readHeightText(height, unit).plain);
         // A text that does not read places nobody: the number behind it means nothing.
         line.unread = !*reads || gradings.gradings()[size_t(line.group)].group < 0;
         line.ranked = countBack.placed() && !line.unread;
@@ -190,6 +192,7 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     std::sort(keys.begin(), keys.end());
 
     Standings standings;
+    standings.m_unit = unit;
     standings.placeRanked(keys, byRow, jumpOrder);
     std::vector<Line> &lines = standings.m_lines;
 
@@ -274,8 +277,8 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     const QString &record = vaulter.record;
     // As the meet file gives it back (an undo can leave a blank at the end, which
     // would make the results of the window and of the file differ), empty groups
-    // left out.
-    row.record = RecordReading::publishedText(record);
+    // left out, each group headed by its bar.
+    row.record = recordWithBars(RecordReading::publishedText(record), m_unit);
     row.out = line.out;
     // A graded height belongs to a cleared bar: none before the first clearance.
     if (line.place > 0) {
@@ -286,9 +289,9 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     row.misses = line.misses;
     if (line.place > 0) {
         if (line.fromGroup)
-            row.cleared = ResultHeight{barHeightText(line.cleared), line.cleared};
+            row.cleared = ResultHeight{barHeightText(line.cleared, m_unit), line.cleared};
         else
-            row.cleared = readCountBack(record).cleared();
+            row.cleared = readCountBack(record).cleared(m_unit);
     }
     if (line.toLead >= 0)
         row.toLead = ResultHeight{feetAndInches(double(line.toLead)), double(line.toLead)};
@@ -301,27 +304,30 @@ StandingRow Standings::row(const MeetSheet &sheet, int position) const
     if (position < 0 || position >= size())
         return StandingRow();
     return makeRow(
-        sheet, m_lines[size_t(position)], feetAndInchesText,
-        [](const QString &code, const QString &height) { return readRowTexts(code, height).note; });
+        sheet, m_lines[size_t(position)],
+        [this](double centimetres) { return heightText(centimetres, m_unit); },
+        [this](const QString &code, const QString &height) {
+            return readRowTexts(code, height, m_unit).note;
+        });
 }
 
 QList<StandingRow> Standings::rows(const MeetSheet &sheet) const
 {
     // The same few heights come back again and again.
     QHash<double, QString> heights;
-    auto feetAndInches = [&heights](double centimetres) {
+    auto feetAndInches = [this, &heights](double centimetres) {
         auto it = heights.constFind(centimetres);
         if (it == heights.cend())
-            it = heights.insert(centimetres, feetAndInchesText(centimetres));
+            it = heights.insert(centimetres, heightText(centimetres, m_unit));
         return *it;
     };
     // And the same few age codes and heights.
     QHash<std::pair<QString, QString>, QString> notes;
-    auto readingNote = [&notes](const QString &code, const QString &height) {
+    auto readingNote = [this, &notes](const QString &code, const QString &height) {
         const std::pair<QString, QString> texts(code, height);
         auto it = notes.constFind(texts);
         if (it == notes.cend())
-            it = notes.insert(texts, readRowTexts(code, height).note);
+            it = notes.insert(texts, readRowTexts(code, height, m_unit).note);
         return *it;
     };
     QList<StandingRow> rows;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/HeightUnit.h"
+
 #include "results/StandingRow.h"
 
 #include <QList>
@@ -79,9 +81,9 @@ private:
         int toLead = -1;        // the bar in centimetres, -1 when there is none
         bool fromGroup = false; // the bar last cleared is a "(H)" group, not the opening text
         bool out = false;
-        bool ranked = false;    // placed: a clearance, and texts that read
-        bool unread = false;    // the age code or the height does not read
-        double cleared = 0;     // H of that group
+        bool ranked = false; // placed: a clearance, and texts that read
+        bool unread = false; // the age code or the height does not read
+        double cleared = 0;  // H of that group
         double graded = 0;
         double bar = 0;        // the bar last cleared in centimetres, for the division
         int divisionPlace = 0; // 0 when unplaced or without a group
@@ -103,6 +105,7 @@ private:
 
     std::vector<Line> m_lines;
     int m_placedCount = 0;
+    HeightUnit m_unit = HeightUnit::FeetInches;
 };
 
 // Every line of the standings of the sheet as it stands, texts and all.

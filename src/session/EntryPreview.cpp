@@ -23,6 +23,14 @@ bool EntryPreview::store(QString &field, const QString &text)
     return true;
 }
 
+void EntryPreview::setHeightUnit(HeightUnit unit)
+{
+    if (unit == m_unit)
+        return;
+    m_unit = unit;
+    txtHeight_Change();
+}
+
 void EntryPreview::setNameText(const QString &text)
 {
     store(m_name, text);
@@ -50,7 +58,7 @@ void EntryPreview::txtHeight_Change()
 {
     // Only the text as it stands: 5-1 on its way to 5-10 reads as 5-1, and a text
     // that reads as no height shows no centimetres, never those of an earlier text.
-    const auto centimetres = HeightTextToCentimetres(m_height);
+    const auto centimetres = heightTextToCentimetres(m_height, m_unit);
     store(m_meters, centimetres ? Text::numberToText(*centimetres) : QString());
     previewGrade();
 }
@@ -65,7 +73,7 @@ void EntryPreview::previewGrade()
     // Exactly the grade the row gets once added, so nothing changes at Add.
     std::optional<GradedHeight> graded;
     if (!m_meters.isEmpty() && isWholeNumber(m_meters))
-        graded = gradeRow(m_factors, ageCodeAsGraded(m_age), m_meters, QString());
+        graded = gradeRow(m_factors, ageCodeAsGraded(m_age), m_meters, QString(), m_unit);
     store(m_gradedCentimetres, graded ? graded->centimetres : QString());
     store(m_gradedFeet, graded ? graded->heightText : QString());
 }
@@ -87,21 +95,22 @@ QString ageCodeExamples(const QString &code)
 
 EntryPreview::Refusal EntryPreview::refusal() const
 {
-    const QString forms = tr("10-6, 10 6 or 10'6\"");
+    const QString forms =
+        m_unit == HeightUnit::Metres ? tr("3.20, 3,20 or 3.2") : tr("10-6, 10 6 or 10'6\"");
     const QString code = ageCodeAsGraded(m_age);
     if (code.isEmpty())
         return {Field::Age, tr("Type the vaulter's age code: %1.").arg(ageCodeExamples(code))};
     if (matchAgeCode(code).isEmpty()) {
-        return {Field::Age, tr("Age code %1 matches no group: use %2.")
-                                .arg(code, ageCodeExamples(code))};
+        return {Field::Age,
+                tr("Age code %1 matches no group: use %2.").arg(code, ageCodeExamples(code))};
     }
     if (m_height.isEmpty())
         return {Field::Height, tr("Type the starting height: %1.").arg(forms)};
-    if (const TextReading bar = readBarHeight(m_height); !bar.plain)
+    if (const TextReading bar = readBarHeight(m_height, m_unit); !bar.plain)
         return {Field::Height, bar.note + QLatin1Char('.')};
-    if (!readHeightText(m_height).plain) {
-        return {Field::Height,
-                tr("Height %1 is not feet and inches: type %2.").arg(m_height, forms)};
+    if (!readHeightText(m_height, m_unit).plain) {
+        const QString unit = m_unit == HeightUnit::Metres ? tr("metres") : tr("feet and inches");
+        return {Field::Height, tr("Height %1 is not %2: type %3.").arg(m_height, unit, forms)};
     }
     if (m_meters.isEmpty() || !isWholeNumber(m_meters)) {
         return {Field::Meters,

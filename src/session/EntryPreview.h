@@ -2,6 +2,7 @@
 #pragma once
 
 #include "grading/GradeFactors.h"
+#include "grading/HeightUnit.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,10 @@ public:
     };
     Refusal refusal() const;
 
+    // The meet's unit, which the height is typed in; the preview follows it.
+    HeightUnit heightUnit() const { return m_unit; }
+    void setHeightUnit(HeightUnit unit);
+
     void setNameText(const QString &text);
     // The official may overtype the metric height; the next preview uses it.
     void setMetersText(const QString &text);
@@ -65,4 +70,5 @@ private:
     QString m_meters;
     QString m_gradedFeet;
     QString m_gradedCentimetres;
+    HeightUnit m_unit = HeightUnit::FeetInches;
 };

@@ -9,7 +9,10 @@
 #include "files/SaveLeftovers.h"
 #include "files/TextFileCheck.h"
 #include "grading/AgeGroups.h"
+#include "grading/HeightConversion.h"
 #include "grading/TextReading.h"
+#include "results/RecordCountBack.h"
+#include "results/WhoIsUp.h"
 #include "sheet/AttemptRecord.h"
 #include "sheet/RecordReading.h"
 #include "sheet/RowGrading.h"
@@ -19,6 +22,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +58,10 @@ MeetSession::MeetSession(Clock clock, QObject *parent)
     connect(&m_sheet, &MeetSheet::itemChanged, this, changed);
     connect(&m_sheet, &MeetSheet::rowsChanged, this, changed);
     connect(&m_sheet, &MeetSheet::sheetReset, this, changed);
+    connect(&m_sheet, &MeetSheet::barChanged, this, [this, changed] {
+        changed();
+        m_entry.setHeightUnit(m_sheet.heightUnit());
+    });
 }
 
 QDate MeetSession::today() const
@@ -190,8 +200,7 @@ void MeetSession::loadGradeFactors()
         report(tr("Could not read line %1 of %2, so the factors from there on keep their "
                   "defaults (%3). The first factor edit keeps the file as it is under a "
                   "numbered name before it saves.")
-                   .arg(QString::number(read.stoppedAtLine), shownPath(path),
-                        read.result.error));
+                   .arg(QString::number(read.stoppedAtLine), shownPath(path), read.result.error));
     }
 }
 
@@ -270,13 +279,16 @@ bool MeetSession::editHeight(const QString &text)
     // height: it is refused, and the row keeps the one it has.
     const int row = m_sheet.currentRow();
     const VaulterRow &current = m_sheet.row(row);
-    if (const TextReading bar = readBarHeight(text); !bar.plain) {
+    if (const TextReading bar = readBarHeight(text, m_sheet.heightUnit()); !bar.plain) {
         report(tr("%1. %2 keeps %3.").arg(bar.note, current.name, current.heightText));
         return false;
     }
-    if (!readHeightText(text).plain) {
-        report(tr("Height %1 not taken: type feet and inches, such as 10-6. %2 keeps %3.")
-                   .arg(text, current.name, current.heightText));
+    if (!readHeightText(text, m_sheet.heightUnit()).plain) {
+        const QString forms = m_sheet.heightUnit() == HeightUnit::Metres
+                                  ? tr("metres, such as 3.20")
+                                  : tr("feet and inches, such as 10-6");
+        report(tr("Height %1 not taken: type %2. %3 keeps %4.")
+                   .arg(text, forms, current.name, current.heightText));
         return false;
     }
     // The height the row holds already is no edit.
@@ -322,9 +334,9 @@ void MeetSession::recordMark(QChar mark)
     const int current = m_sheet.currentRow();
     if (current < 0)
         return;
-    const QString record =
-        AttemptRecord::afterMark(m_sheet.item(MeetSheet::RecordColumn, current), mark,
-                                 m_sheet.item(MeetSheet::CentimetresColumn, current));
+    const QString record = AttemptRecord::afterMark(
+        m_sheet.item(MeetSheet::RecordColumn, current), mark,
+        m_sheet.item(MeetSheet::CentimetresColumn, current), m_sheet.heightUnit());
     m_sheet.setItem(MeetSheet::RecordColumn, current, record);
     m_sheet.jumpOrder().noteMark(current);
 }
@@ -528,14 +540,164 @@ void MeetSession::sortSheet(SortKey key)
     saveTodaysMeetAutomatically();
 }
 
-void MeetSession::newMeet()
+void MeetSession::newMeet(HeightUnit unit)
 {
     m_sheet.ClearSheet();
+    m_sheet.setHeightUnit(unit);
+    m_sheet.setBarPlan(BarPlan(unit, 0, {}));
+    m_sheet.setBarUp(0);
     // An empty sheet has nothing to save; the first row added saves.
     m_origins.forgetAll();
     m_sheetChanged = false;
     m_rowsSavedIn.clear();
     setSheetFile(QString());
+}
+
+namespace {
+
+// A height or opening text of one unit written in the other, from its centimetres;
+// a text that is no height stays as it is.
+QString inOtherUnit(const QString &text, HeightUnit from, HeightUnit to)
+{
+    const std::optional<double> centimetres = heightTextToCentimetres(Text::trimBlanks(text), from);
+    if (!centimetres)
+        return text;
+    return to == HeightUnit::Metres ? metresText(*centimetres) : barHeightText(*centimetres);
+}
+
+} // namespace
+
+bool MeetSession::hasMarks() const
+{
+    // No height text of either unit holds a mark's letter or a group's "(".
+    const auto isMark = [](QChar c) {
+        return c == AttemptRecord::MakeMark || c == AttemptRecord::MissMark ||
+               c == AttemptRecord::PassMark || c == AttemptRecord::RetireMark ||
+               c == QLatin1Char('(');
+    };
+    for (int row = 0; row < m_sheet.vaulterCount(); ++row) {
+        const QString &record = m_sheet.row(row).record;
+        if (std::any_of(record.cbegin(), record.cend(), isMark))
+            return true;
+    }
+    return false;
+}
+
+bool MeetSession::setHeightUnit(HeightUnit unit)
+{
+    const HeightUnit from = m_sheet.heightUnit();
+    if (unit == from)
+        return true;
+    const QString name = unit == HeightUnit::Metres ? tr("metres") : tr("feet and inches");
+    if (hasMarks()) {
+        report(tr("The meet stays in %1: marks are recorded, and their bars were set in it.")
+                   .arg(from == HeightUnit::Metres ? tr("metres") : tr("feet and inches")));
+        return false;
+    }
+    {
+        MeetSheet::Batch batch(m_sheet);
+        m_sheet.setHeightUnit(unit);
+        for (int row = 0; row < m_sheet.vaulterCount(); ++row) {
+            VaulterRow vaulter = m_sheet.row(row);
+            const QString height = inOtherUnit(vaulter.heightText, from, unit);
+            vaulter.record =
+                Text::trimBlanks(vaulter.record) == Text::trimBlanks(vaulter.heightText)
+                    ? height
+                    : inOtherUnit(vaulter.record, from, unit);
+            vaulter.applyHeight(height, unit);
+            vaulter.regrade(m_factors, unit);
+            m_sheet.replaceRow(row, vaulter);
+        }
+    }
+    report(tr("The meet's heights are now in %1.").arg(name));
+    saveTodaysMeetAutomatically();
+    return true;
+}
+
+void MeetSession::setBarPlan(const BarPlan &plan)
+{
+    if (plan.unit() != m_sheet.heightUnit())
+        return;
+    const BarPlan &before = m_sheet.barPlan();
+    const int up = m_sheet.barUp();
+    const bool keepsBar = up > 0 && plan.barAt(before.centimetres(up)).has_value();
+    m_sheet.setBarPlan(plan);
+    m_sheet.setBarUp(plan.isEmpty() ? 0
+                     : keepsBar     ? *plan.barAt(before.centimetres(up))
+                                    : plan.opening());
+    if (plan.isEmpty()) {
+        report(tr("The meet has no bar plan."));
+    } else {
+        // Told, not refused: the official may have a reason.
+        const QStringList warnings = plan.warnings();
+        report(
+            tr("Bar plan: %1. The bar is at %2.")
+                .arg(plan.description(), plan.barCaption(m_sheet.barUp())) +
+            (warnings.isEmpty() ? QString() : QLatin1Char(' ') + warnings.join(QLatin1Char(' '))));
+    }
+    saveTodaysMeetAutomatically();
+}
+
+bool MeetSession::raiseBar()
+{
+    const BarPlan &plan = m_sheet.barPlan();
+    const int up = m_sheet.barUp();
+    if (plan.isEmpty() || up <= 0) {
+        report(tr("The meet has no bar plan to raise the bar by: Meet > Bar Plan."));
+        return false;
+    }
+    const std::optional<int> next = plan.nextBarAbove(plan.centimetres(up));
+    if (!next) {
+        report(tr("%1 is the last bar of the plan.").arg(plan.barCaption(up)));
+        return false;
+    }
+    const QList<UpNext> left = whoIsUp(m_sheet);
+    if (!left.isEmpty()) {
+        QStringList names;
+        for (const UpNext &call : left)
+            names << call.name;
+        const QString prompt =
+            tr("%1 still to jump at %2. Raise the bar to %3 anyway?")
+                .arg(names.join(QStringLiteral(", ")), plan.barCaption(up), plan.barCaption(*next));
+        if (!m_confirm || !m_confirm(prompt, tr("Raise Bar")))
+            return false;
+    }
+    const double bar = Text::roundHalfEven(plan.centimetres(up));
+    const HeightUnit unit = m_sheet.heightUnit();
+    // Every vaulter moved gets the same height, read once.
+    VaulterRow nextBar;
+    nextBar.applyHeight(plan.barText(*next), unit);
+    // A vaulter with no clearance yet is graded at the new bar, by age code; one
+    // with a clearance keeps the grade of the bar cleared.
+    QHash<QString, GradedTexts> unplacedGrades;
+    int moved = 0;
+    {
+        MeetSheet::Batch batch(m_sheet);
+        for (int row = 0; row < m_sheet.vaulterCount(); ++row) {
+            const VaulterRow &vaulter = m_sheet.row(row);
+            if (Text::roundHalfEven(Text::textToNumber(vaulter.centimetres)) != bar ||
+                RecordReading::isOut(vaulter.record))
+                continue;
+            VaulterRow raised = vaulter;
+            raised.heightText = nextBar.heightText;
+            raised.centimetres = nextBar.centimetres;
+            if (!vaulter.record.contains(AttemptRecord::MakeMark)) {
+                auto grade = unplacedGrades.constFind(vaulter.ageCode);
+                if (grade == unplacedGrades.cend())
+                    grade = unplacedGrades.insert(
+                        vaulter.ageCode, gradedTexts(m_factors, vaulter.ageCode,
+                                                     nextBar.centimetres, QString(), unit));
+                raised.gradedCentimetres = grade->centimetres;
+                raised.gradedHeightText = grade->heightText;
+            }
+            m_sheet.replaceRow(row, raised);
+            ++moved;
+        }
+        m_sheet.setBarUp(*next);
+    }
+    report(tr("The bar is up to %1: %2 moved up.").arg(plan.barCaption(*next), vaulters(moved)));
+    saveTodaysMeetAutomatically();
+    return true;
 }
 
 void MeetSession::openMeet(const QString &name)
@@ -809,7 +971,7 @@ void MeetSession::appendEntryRow()
     VaulterRow row{m_entry.nameText(),   m_entry.ageText(),        m_entry.heightText(),
                    m_entry.metersText(), m_entry.gradedFeetText(), m_entry.gradedCentimetresText(),
                    m_entry.heightText()};
-    row.regrade(m_factors);
+    row.regrade(m_factors, m_sheet.heightUnit());
     m_sheet.appendRow(row);
 }
 

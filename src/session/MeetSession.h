@@ -120,6 +120,21 @@ public:
     bool editName(int row, const QString &name);
     bool editAgeCode(int row, const QString &code);
 
+    // The meet's unit. It can change while no mark is recorded: every height and
+    // opening text is written anew in the new unit, from its centimetres, and the
+    // plan goes. Refused with a message once a mark is recorded: false then.
+    bool setHeightUnit(HeightUnit unit);
+    // Whether any vaulter has a mark recorded.
+    bool hasMarks() const;
+    // The bar plan, in the meet's unit. The bar that is up stays when the new plan
+    // has it, else it is the opening bar. Saved at once.
+    void setBarPlan(const BarPlan &plan);
+    // Raise Bar: every vaulter who is in and at the bar that is up moves to the next
+    // bar of the plan, in one change and one save. Vaulters above the bar (waiting,
+    // or passed to a higher one) and vaulters out stay. Vaulters still to jump at
+    // the bar are asked about first. False when nothing was raised.
+    bool raiseBar();
+
     // The sheet's order as it stands becomes the jump order, and the saved order.
     void arrangeJumpOrder();
 
@@ -127,8 +142,9 @@ public:
     void sortSheet(SortKey key);
 
     // The meet commands; the window shows the dialogs and passes the chosen name.
-    // An empty name is a cancelled dialog and changes nothing.
-    void newMeet();
+    // An empty name is a cancelled dialog and changes nothing. A new meet sets its
+    // bar in the unit given, with no plan.
+    void newMeet(HeightUnit unit = HeightUnit::FeetInches);
     void openMeet(const QString &name);
     void saveMeetAs(const QString &name);
 

@@ -70,13 +70,13 @@ double wholeCentimetres(double centimetres)
 
 } // namespace
 
-std::optional<double> RecordPart::centimetres() const
+std::optional<double> RecordPart::centimetres(HeightUnit unit) const
 {
     switch (kind) {
     case Kind::HeightGroup:
         return groupCentimetres;
     case Kind::OpeningText:
-        return HeightTextToCentimetres(openingText);
+        return heightTextToCentimetres(openingText, unit);
     case Kind::None:
         break;
     }
@@ -106,14 +106,15 @@ QString groupHeader(const QString &metricText)
     return QStringLiteral(" (") + Text::numberToText(height) + QLatin1Char(')');
 }
 
-QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText)
+QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText,
+                  HeightUnit unit)
 {
     // Blanks only counts as empty: trimming leaves nothing.
     const QString record = Text::trimBlanks(storedRecord);
     if (record.isEmpty() || record.endsWith(MakeMark) || record.endsWith(PassMark))
         return record + groupHeader(metricText) + QLatin1Char(' ') + mark;
     // A mark belongs to the bar it was made at.
-    const std::optional<double> bar = partEndingAt(record).centimetres();
+    const std::optional<double> bar = partEndingAt(record).centimetres(unit);
     if (!bar || wholeCentimetres(*bar) != wholeCentimetres(Text::textToNumber(metricText)))
         return record + groupHeader(metricText) + QLatin1Char(' ') + mark;
     return record + mark;

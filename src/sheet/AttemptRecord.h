@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/HeightUnit.h"
+
 #include <QChar>
 #include <QString>
 
@@ -38,7 +40,7 @@ struct RecordPart
 
     // The bar of the part in centimetres: H, or the opening text's centimetres;
     // none for an opening text that is no height.
-    std::optional<double> centimetres() const;
+    std::optional<double> centimetres(HeightUnit unit = HeightUnit::FeetInches) const;
 };
 
 // The part that takes the next mark: the last height group, or the opening text
@@ -54,7 +56,8 @@ RecordPart lastClearedPart(const QString &storedRecord);
 // record is empty, when its last part is closed by an "O" or a pass, or when the
 // bar of its last part is not metricText in whole centimetres (the bar was moved,
 // or the vaulter moved up after a miss); anything else takes the mark directly.
-QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText);
+QString afterMark(const QString &storedRecord, QChar mark, const QString &metricText,
+                  HeightUnit unit = HeightUnit::FeetInches);
 
 // The record after an undo, which takes back the last mark: the mark that ends the
 // trimmed record, with its group's header when it was the group's last mark, or a

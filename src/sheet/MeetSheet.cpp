@@ -360,9 +360,34 @@ void MeetSheet::selectRow(Column source)
 QString MeetSheet::applyHeight(int row, const QString &text)
 {
     VaulterRow edited = this->row(row);
-    const QString height = edited.applyHeight(text);
+    const QString height = edited.applyHeight(text, heightUnit());
     replaceRow(row, edited);
     return height;
+}
+
+void MeetSheet::setHeightUnit(HeightUnit unit)
+{
+    if (unit == heightUnit())
+        return;
+    m_plan = BarPlan(unit, 0, {});
+    m_barUp = 0;
+    emit barChanged();
+}
+
+void MeetSheet::setBarPlan(const BarPlan &plan)
+{
+    if (plan.unit() != heightUnit() || plan == m_plan)
+        return;
+    m_plan = plan;
+    emit barChanged();
+}
+
+void MeetSheet::setBarUp(int bar)
+{
+    if (bar == m_barUp)
+        return;
+    m_barUp = bar;
+    emit barChanged();
 }
 
 void MeetSheet::beginBatch()

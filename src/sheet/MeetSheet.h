@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sheet/BarPlan.h"
 #include "sheet/JumpOrder.h"
 #include "sheet/VaulterRow.h"
 
@@ -121,6 +122,18 @@ public:
     // returns the height the row now holds.
     QString applyHeight(int row, const QString &text);
 
+    // The meet's unit, its bar plan (in that unit) and the bar that is up now, in
+    // the plan's steps (0: none). A meet file keeps them beside the rows; emptying
+    // the rows keeps them.
+    HeightUnit heightUnit() const { return m_plan.unit(); }
+    // A new unit starts with no plan.
+    void setHeightUnit(HeightUnit unit);
+    const BarPlan &barPlan() const { return m_plan; }
+    // A plan in another unit than the meet's is not taken.
+    void setBarPlan(const BarPlan &plan);
+    int barUp() const { return m_barUp; }
+    void setBarUp(int bar);
+
     // The order in which the vaulters jump, whatever order the sheet shows. It
     // follows the rows as they come, go and move.
     const JumpOrder &jumpOrder() const { return m_jumpOrder; }
@@ -166,6 +179,8 @@ signals:
     void sheetReset();
     // A click selected the row (selectRow).
     void rowSelected(int column, int row);
+    // The unit, the plan or the bar that is up changed.
+    void barChanged();
 
 private:
     // The row's text that a data column shows; null for the others.
@@ -184,4 +199,6 @@ private:
     int m_batchDepth = 0;
     mutable std::vector<BlockMemo> m_memos;
     JumpOrder m_jumpOrder;
+    BarPlan m_plan;
+    int m_barUp = 0;
 };

@@ -92,34 +92,58 @@ QString outSentence(const QString &name, Status status)
     return QString();
 }
 
-int nextAttempt(QStringView record, const QString &metricText)
+namespace {
+
+// The record's last part: its bar in whole centimetres (none when it is no height)
+// and its marks.
+struct LastPart
+{
+    std::optional<double> bar;
+    QStringView marks;
+};
+
+LastPart lastPart(QStringView record, HeightUnit unit)
 {
     const QStringView text = trimmedView(record);
-    // The last part: after the last "(H)" header, else the opening text's marks.
     qsizetype marksFrom = text.size();
     while (marksFrom > 0 && isMark(text.at(marksFrom - 1)))
         --marksFrom;
-    const QStringView marks = text.sliced(marksFrom);
-    double partBar = 0;
+    LastPart part{std::nullopt, text.sliced(marksFrom)};
     const QStringView before = trimmedView(text.first(marksFrom));
     if (before.endsWith(QLatin1Char(')'))) {
         const qsizetype open = before.lastIndexOf(QLatin1Char('('));
         const QStringView height =
             open >= 0 ? before.sliced(open + 1, before.size() - open - 2) : QStringView();
-        if (!isHeaderHeight(height))
-            return 1;
-        partBar = Text::textToNumber(height.toString());
-    } else {
-        const auto opening = HeightTextToCentimetres(before.toString());
-        if (!opening)
-            return 1;
-        partBar = Text::roundHalfEven(*opening);
+        if (isHeaderHeight(height))
+            part.bar = Text::textToNumber(height.toString());
+    } else if (const auto opening = heightTextToCentimetres(before.toString(), unit)) {
+        part.bar = Text::roundHalfEven(*opening);
     }
-    if (marks.contains(AttemptRecord::MakeMark) || marks.contains(AttemptRecord::PassMark))
+    return part;
+}
+
+} // namespace
+
+bool isDoneAt(QStringView record, const QString &metricText, HeightUnit unit)
+{
+    const LastPart part = lastPart(record, unit);
+    if (!part.bar || *part.bar != Text::roundHalfEven(Text::textToNumber(metricText)))
+        return false;
+    return part.marks.contains(AttemptRecord::MakeMark) ||
+           part.marks.contains(AttemptRecord::PassMark);
+}
+
+int nextAttempt(QStringView record, const QString &metricText, HeightUnit unit)
+{
+    const LastPart part = lastPart(record, unit);
+    if (!part.bar)
         return 1;
-    if (partBar != Text::roundHalfEven(Text::textToNumber(metricText)))
+    if (part.marks.contains(AttemptRecord::MakeMark) ||
+        part.marks.contains(AttemptRecord::PassMark))
         return 1;
-    return int(marks.count(AttemptRecord::MissMark)) + 1;
+    if (*part.bar != Text::roundHalfEven(Text::textToNumber(metricText)))
+        return 1;
+    return int(part.marks.count(AttemptRecord::MissMark)) + 1;
 }
 
 QString ordinal(int number)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "grading/HeightUnit.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -38,7 +40,13 @@ QString outSentence(const QString &name, Status status);
 // The attempt that comes next at the bar of the row's height (its centimetres as the
 // sheet holds them): the misses of the record's last part plus one when that part is
 // at this bar and not closed by a make or a pass; otherwise 1, a first attempt.
-int nextAttempt(QStringView record, const QString &metricText);
+int nextAttempt(QStringView record, const QString &metricText,
+                HeightUnit unit = HeightUnit::FeetInches);
+
+// Whether the record's last part is at the bar of metricText (in whole centimetres)
+// and closed by a make or a pass: the vaulter is done at that bar.
+bool isDoneAt(QStringView record, const QString &metricText,
+              HeightUnit unit = HeightUnit::FeetInches);
 
 // The text between the parentheses of a group header: the whole centimetres the
 // program writes there, possibly negative.

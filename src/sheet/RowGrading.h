@@ -2,6 +2,7 @@
 #pragma once
 
 #include "grading/AgeGroups.h"
+#include "grading/HeightUnit.h"
 
 #include <QString>
 
@@ -24,10 +25,12 @@ class GradeFactors;
 // code is the age code as the row should hold it, blanks trimmed. No value when no
 // age group matches it: such a row is not graded at all.
 std::optional<GradedHeight> gradeRow(const GradeFactors &factors, const QString &code,
-                                     const QString &metricText, const QString &record);
+                                     const QString &metricText, const QString &record,
+                                     HeightUnit unit = HeightUnit::FeetInches);
 
 // The centimetres, as text, that gradeRow grades at.
-QString gradingHeight(const QString &metricText, const QString &record);
+QString gradingHeight(const QString &metricText, const QString &record,
+                      HeightUnit unit = HeightUnit::FeetInches);
 
 // The two graded texts a row shows, both empty when it is not graded.
 struct GradedTexts
@@ -36,9 +39,11 @@ struct GradedTexts
     QString heightText;
 };
 
-// gradeRow as a row shows it: storedCode as the row holds it, trimmed here.
+// gradeRow as a row shows it: storedCode as the row holds it, trimmed here. In a
+// metric meet the graded height is in metres to the centimetre.
 GradedTexts gradedTexts(const GradeFactors &factors, const QString &storedCode,
-                        const QString &metricText, const QString &record);
+                        const QString &metricText, const QString &record,
+                        HeightUnit unit = HeightUnit::FeetInches);
 
 class MeetSheet;
 

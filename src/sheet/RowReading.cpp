@@ -10,10 +10,10 @@
 TextReading readRow(const MeetSheet &sheet, int row)
 {
     return readRowTexts(Text::trimBlanks(sheet.item(MeetSheet::AgeColumn, row)),
-                        sheet.item(MeetSheet::HeightColumn, row));
+                        sheet.item(MeetSheet::HeightColumn, row), sheet.heightUnit());
 }
 
-TextReading readRowTexts(const QString &code, const QString &height)
+TextReading readRowTexts(const QString &code, const QString &height, HeightUnit unit)
 {
     QStringList notes;
     // In an entry field an empty text is one not typed yet; in a row it is missing.
@@ -21,7 +21,7 @@ TextReading readRowTexts(const QString &code, const QString &height)
         notes << QCoreApplication::translate("RowReading", "No age code: not graded");
     if (height.isEmpty())
         notes << QCoreApplication::translate("RowReading", "No height: reads as 0 cm");
-    for (const TextReading &reading : {readAgeCode(code), readHeightText(height)}) {
+    for (const TextReading &reading : {readAgeCode(code), readHeightText(height, unit)}) {
         if (!reading.plain)
             notes << reading.note;
     }

@@ -10,4 +10,5 @@ class MeetSheet;
 // both, so that standings and results can mark a vaulter graded from such a text.
 TextReading readRow(const MeetSheet &sheet, int row);
 // The same for the texts of a row: the age code already trimmed, the height as is.
-TextReading readRowTexts(const QString &code, const QString &height);
+TextReading readRowTexts(const QString &code, const QString &height,
+                         HeightUnit unit = HeightUnit::FeetInches);

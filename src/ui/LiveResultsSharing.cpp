@@ -21,6 +21,7 @@ LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
     connect(&sheet, &MeetSheet::itemChanged, this, &LiveResultsSharing::scheduleRebuild);
     connect(&sheet, &MeetSheet::rowsChanged, this, &LiveResultsSharing::scheduleRebuild);
     connect(&sheet, &MeetSheet::sheetReset, this, &LiveResultsSharing::scheduleRebuild);
+    connect(&sheet, &MeetSheet::barChanged, this, &LiveResultsSharing::scheduleRebuild);
     connect(&session, &MeetSession::factorBoxChanged, this, &LiveResultsSharing::scheduleRebuild);
     // Save As names the meet anew.
     connect(&session, &MeetSession::sheetFileChanged, this, &LiveResultsSharing::scheduleRebuild);
@@ -116,11 +117,15 @@ void LiveResultsSharing::rebuild()
     // it, and who is up follows it, whatever order the sheet is sorted in.
     m_encoder->submit([rows = sheet.rowBlocks(), numbers = sheet.numbers(),
                        jumpOrder = sheet.jumpOrder(), vaulters = sheet.vaulterCount(),
-                       factors = m_session.factors(), path = named ? source : todays,
-                       today = m_session.today(), now = QDateTime::currentDateTime()] {
+                       plan = sheet.barPlan(), barUp = sheet.barUp(), factors = m_session.factors(),
+                       path = named ? source : todays, today = m_session.today(),
+                       now = QDateTime::currentDateTime()] {
         MeetSheet copy;
         copy.setRows(rows, numbers);
         copy.jumpOrder() = jumpOrder;
+        copy.setHeightUnit(plan.unit());
+        copy.setBarPlan(plan);
+        copy.setBarUp(barUp);
         copy.setVaulterCount(vaulters);
         ResultsDocument document = makeResultsDocument(copy, factors, path, now);
         document.date = today;

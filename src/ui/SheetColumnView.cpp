@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SheetColumnView.h"
 
-#include "sheet/RecordReading.h"
+#include "results/RecordCountBack.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -31,7 +31,8 @@ SheetColumnView::SheetColumnView(MeetSheet &sheet, MeetSheet::Column column,
 QString SheetColumnView::rowText(int row) const
 {
     const QString item = sheet().item(m_column, row);
-    return m_column == MeetSheet::RecordColumn ? RecordReading::shownText(item) : item;
+    // The record's height groups show their bars as officials set them.
+    return m_column == MeetSheet::RecordColumn ? recordWithBars(item, sheet().heightUnit()) : item;
 }
 
 int SheetColumnView::currentRow() const

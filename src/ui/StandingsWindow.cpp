@@ -133,6 +133,7 @@ void StandingsWindow::buildUpNext()
         connect(sheet, signal, upNextTimer, qOverload<>(&QTimer::start));
     connect(sheet, &MeetSheet::itemChanged, upNextTimer, qOverload<>(&QTimer::start));
     connect(sheet, &MeetSheet::sheetReset, upNextTimer, qOverload<>(&QTimer::start));
+    connect(sheet, &MeetSheet::barChanged, upNextTimer, qOverload<>(&QTimer::start));
     showUpNext();
 }
 
@@ -201,12 +202,23 @@ void StandingsWindow::hideEvent(QHideEvent *event)
 
 void StandingsWindow::showUpNext()
 {
+    const MeetSheet &sheet = m_session.sheet();
     QStringList lines;
-    for (const UpNext &up : whoIsUp(m_session.sheet()))
+    // The bar that is up heads the calls, as it stands over the pit.
+    if (sheet.barUp() > 0)
+        lines.append(tr("Bar: %1").arg(sheet.barPlan().barCaption(sheet.barUp())));
+    const QList<UpNext> calls = whoIsUp(sheet);
+    for (const UpNext &up : calls)
         lines.append(up.line());
-    if (m_session.sheet().vaulterCount() == 0)
+    if (sheet.vaulterCount() == 0) {
         m_upNext->clear();
-    else
-        m_upNext->setText(lines.isEmpty() ? tr("Nobody is still in.")
-                                          : lines.join(QLatin1Char('\n')));
+        return;
+    }
+    if (calls.isEmpty()) {
+        const QString done = allDoneAtBar(sheet);
+        lines.append(!anyoneStillIn(sheet) ? tr("Nobody is still in.")
+                     : done.isEmpty() ? tr("Everyone still in has cleared or passed their height.")
+                                      : done);
+    }
+    m_upNext->setText(lines.join(QLatin1Char('\n')));
 }

@@ -15,6 +15,8 @@
 #include "session/PreparedEntries.h"
 #include "text/TextConventions.h"
 #include "ui/AppIcon.h"
+#include "ui/BarPanel.h"
+#include "ui/BarPlanDialog.h"
 #include "ui/CellEditor.h"
 #include "ui/ClientScrollArea.h"
 #include "ui/FactorBoxColumn.h"
@@ -56,6 +58,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -139,20 +142,27 @@ struct ColumnPlace
     QColor background;
 };
 const ColumnPlace ColumnPlaces[] = {
-    {MeetSheet::NameColumn, 2400, 1575, {}},   {MeetSheet::AgeColumn, 4080, 495, {}},
-    {MeetSheet::HeightColumn, 4680, 615, {}},    {MeetSheet::CentimetresColumn, 5400, 735, {}},
-    {MeetSheet::GradedHeightColumn, 6240, 975, {}},   {MeetSheet::GradedCentimetresColumn, 7320, 735, {}},
-    {MeetSheet::NumberColumn, 2040, 375, {}}, {MeetSheet::DeleteColumn, 1680, 375, Red},
-    {MeetSheet::MakeColumn, 8160, 255, Green}, {MeetSheet::MissColumn, 8400, 255, Yellow},
-    {MeetSheet::UndoColumn, 8640, 255, Teal},  {MeetSheet::RecordColumn, 9000, 6255, {}},
+    {MeetSheet::NameColumn, 2400, 1575, {}},
+    {MeetSheet::AgeColumn, 4080, 495, {}},
+    {MeetSheet::HeightColumn, 4680, 615, {}},
+    {MeetSheet::CentimetresColumn, 5400, 735, {}},
+    {MeetSheet::GradedHeightColumn, 6240, 975, {}},
+    {MeetSheet::GradedCentimetresColumn, 7320, 735, {}},
+    {MeetSheet::NumberColumn, 2040, 375, {}},
+    {MeetSheet::DeleteColumn, 1680, 375, Red},
+    {MeetSheet::MakeColumn, 8160, 255, Green},
+    {MeetSheet::MissColumn, 8400, 255, Yellow},
+    {MeetSheet::UndoColumn, 8640, 255, Teal},
+    {MeetSheet::RecordColumn, 9000, 6255, {}},
 };
 
 // The columns in the order Tab goes through them, left to right but for the
 // numbers and "Del".
 constexpr MeetSheet::Column TabOrderColumns[] = {
-    MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,    MeetSheet::CentimetresColumn,
-    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::NumberColumn, MeetSheet::DeleteColumn,
-    MeetSheet::MakeColumn,  MeetSheet::MissColumn,    MeetSheet::UndoColumn,    MeetSheet::RecordColumn,
+    MeetSheet::NameColumn,        MeetSheet::AgeColumn,          MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::NumberColumn,      MeetSheet::DeleteColumn,       MeetSheet::MakeColumn,
+    MeetSheet::MissColumn,        MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
 };
 
 void setTextIfDifferent(QLineEdit *box, const QString &text)
@@ -196,6 +206,7 @@ VaultrixWindow::VaultrixWindow(MeetSession::Clock clock, QWidget *parent)
     buildFieldCardControls();
     m_liveResults = new LiveResultsSharing(m_session, this);
     buildMenus();
+    buildBarPanel();
     connectSession();
     setDialogHooks();
     startUp();
@@ -247,6 +258,13 @@ void VaultrixWindow::setDialogHooks()
                         QString *selectedFilter) {
         return QFileDialog::getSaveFileName(parent, tr("Export Results"), startPath, filters,
                                             selectedFilter);
+    };
+    m_barPlanDialog = [](QWidget *parent, const BarPlan &plan,
+                         HeightUnit unit) -> std::optional<BarPlan> {
+        BarPlanDialog dialog(plan, unit, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.plan();
     };
     m_importDialog = [](QWidget *parent, const QString &folder) {
         return QFileDialog::getOpenFileName(
@@ -539,7 +557,7 @@ void VaultrixWindow::setMarkerColumnTips()
 {
     const std::pair<MeetSheet::Column, QString> columnTips[] = {
         {MeetSheet::MakeColumn, tr("O: a cleared attempt. Click a vaulter's O to record it; the "
-                                "vaulter is graded again and the meet is saved.")},
+                                   "vaulter is graded again and the meet is saved.")},
         {MeetSheet::MissColumn, tr("X: a failed attempt. Click a vaulter's X to record it.")},
         {MeetSheet::UndoColumn,
          tr("~: undo. Click a vaulter's ~ to take back the last O or X of the record.")},
@@ -567,8 +585,9 @@ void VaultrixWindow::buildHeightEditor()
                                   "or leaving the box, puts what you typed in force; Escape "
                                   "puts the height back."));
     // While typed, the text is the editor's own; only a confirmed edit reaches the row.
-    connect(m_txtChangeHeight, &QLineEdit::textEdited, this,
-            [this](const QString &text) { warn(m_txtChangeHeight, readHeightText(text)); });
+    connect(m_txtChangeHeight, &QLineEdit::textEdited, this, [this](const QString &text) {
+        warn(m_txtChangeHeight, readHeightText(text, m_session.sheet().heightUnit()));
+    });
 }
 
 // Add, the sort buttons above their columns, the legend of the coloured columns,
@@ -679,6 +698,7 @@ void VaultrixWindow::buildMenus()
                  &VaultrixWindow::showStandings);
     buildLiveResultsMenu(view);
     buildJumpOrderMenu(view);
+    buildMeetMenu();
     buildFactorsMenu();
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
@@ -813,6 +833,98 @@ AboutDialog *VaultrixWindow::showAbout()
     return dialog;
 }
 
+// Meet: the unit the bar is set in, the bar plan and Raise Bar.
+void VaultrixWindow::buildMeetMenu()
+{
+    QMenu *meet = menuBar()->addMenu(tr("&Meet"));
+    meet->setObjectName(QStringLiteral("menuMeet"));
+    const std::pair<const char *, HeightUnit> units[] = {
+        {"actionFeetInches", HeightUnit::FeetInches},
+        {"actionMetres", HeightUnit::Metres},
+    };
+    for (const auto &[name, unit] : units) {
+        const HeightUnit chosen = unit;
+        QAction *action =
+            addMenuEntry(meet, name,
+                         unit == HeightUnit::Metres ? tr("Heights in &Metres")
+                                                    : tr("Heights in &Feet and Inches"),
+                         {}, [this, chosen] { chooseHeightUnit(chosen); });
+        // Ticked by the meet's unit, not by the click.
+        action->setCheckable(true);
+        m_unitActions.append(action);
+    }
+    meet->addSeparator();
+    addMenuEntry(meet, "actionBarPlan", tr("&Bar Plan..."), {}, &VaultrixWindow::editBarPlan);
+    // F8 from the standings window too, which the official may be looking at.
+    addMenuEntry(meet, "actionRaiseBar", tr("&Raise Bar"), {QKeySequence(Qt::Key_F8)},
+                 &VaultrixWindow::raiseBar)
+        ->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+// The bar stands above the sheet, on a strip of its own: the client area keeps
+// its size and places.
+void VaultrixWindow::buildBarPanel()
+{
+    m_barPanel = new BarPanel(this);
+    auto *strip = new QToolBar(tr("Bar"), this);
+    strip->setObjectName(QStringLiteral("barStrip"));
+    strip->setMovable(false);
+    strip->setFloatable(false);
+    strip->toggleViewAction()->setEnabled(false);
+    strip->addWidget(m_barPanel);
+    addToolBar(Qt::TopToolBarArea, strip);
+    connect(m_barPanel, &BarPanel::unitChosen, this, &VaultrixWindow::chooseHeightUnit);
+    connect(m_barPanel, &BarPanel::planRequested, this, &VaultrixWindow::editBarPlan);
+    connect(m_barPanel, &BarPanel::raiseRequested, this, &VaultrixWindow::raiseBar);
+    // Once per input, however many cells it changed.
+    m_barSync = new QTimer(this);
+    m_barSync->setSingleShot(true);
+    m_barSync->setInterval(0);
+    connect(m_barSync, &QTimer::timeout, this, &VaultrixWindow::syncBar);
+    const MeetSheet *sheet = &m_session.sheet();
+    connect(sheet, &MeetSheet::itemChanged, m_barSync, qOverload<>(&QTimer::start));
+    connect(sheet, &MeetSheet::rowsChanged, m_barSync, qOverload<>(&QTimer::start));
+    // The bar, and the whole sheet, change once per command: shown at once.
+    connect(sheet, &MeetSheet::barChanged, this, &VaultrixWindow::syncBar);
+    connect(sheet, &MeetSheet::sheetReset, this, &VaultrixWindow::syncBar);
+    syncBar();
+}
+
+void VaultrixWindow::syncBar()
+{
+    const bool changeable = !m_session.hasMarks();
+    m_barPanel->showBar(m_session.sheet(), changeable);
+    for (QAction *action : std::as_const(m_unitActions)) {
+        const bool metres = action->objectName() == QLatin1String("actionMetres");
+        action->setChecked(metres == (m_session.sheet().heightUnit() == HeightUnit::Metres));
+        action->setEnabled(changeable);
+    }
+}
+
+void VaultrixWindow::chooseHeightUnit(HeightUnit unit)
+{
+    runCommand([this, unit] { m_session.setHeightUnit(unit); });
+    syncBar();
+    syncEditor();
+}
+
+void VaultrixWindow::editBarPlan()
+{
+    if (!m_barPlanDialog)
+        return;
+    const std::optional<BarPlan> plan =
+        m_barPlanDialog(this, m_session.sheet().barPlan(), m_session.sheet().heightUnit());
+    if (!plan)
+        return;
+    runCommand([this, &plan] { m_session.setBarPlan(*plan); });
+}
+
+void VaultrixWindow::raiseBar()
+{
+    runCommand([this] { m_session.raiseBar(); });
+    syncEditor();
+}
+
 void VaultrixWindow::buildFactorsMenu()
 {
     QMenu *menu = menuBar()->addMenu(tr("F&actors"));
@@ -915,8 +1027,10 @@ void VaultrixWindow::connectSession()
         fitCanvas();
     });
     connect(&m_heightEditor, &HeightEditorState::focusRequested, this, [this] {
-        if (!m_keepColumnFocus)
-            m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
+        if (m_keepColumnFocus)
+            return;
+        m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
+        m_txtChangeHeight->selectAll();
     });
     connect(&m_session.entry(), &EntryPreview::changed, this, &VaultrixWindow::syncEntry);
     connect(&m_session, &MeetSession::sheetFileChanged, this, &VaultrixWindow::updateTitle);
@@ -1003,7 +1117,8 @@ void VaultrixWindow::buildPassAndRetireColumns()
     m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
                                   "the place earned so far.") +
                                QLatin1Char('\n') + columnKeysHelp());
-    for (MeetSheet::Column column : {MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn})
+    for (MeetSheet::Column column :
+         {MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn})
         m_columns[column]->installEventFilter(this);
     setTabOrder(m_columns[MeetSheet::UndoColumn], m_passColumn);
     setTabOrder(m_passColumn, m_retireColumn);
@@ -1043,8 +1158,9 @@ bool VaultrixWindow::markKeyPressed(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *view = qobject_cast<SheetColumnView *>(watched);
-    if (!view || (view->column() != MeetSheet::MakeColumn && view->column() != MeetSheet::MissColumn &&
-                  view->column() != MeetSheet::UndoColumn))
+    if (!view ||
+        (view->column() != MeetSheet::MakeColumn && view->column() != MeetSheet::MissColumn &&
+         view->column() != MeetSheet::UndoColumn))
         return false;
     const QString text = static_cast<QKeyEvent *>(event)->text();
     const bool pass = text == QLatin1String("-");
@@ -1097,7 +1213,7 @@ void VaultrixWindow::syncEntry()
     m_lblHeight->setText(entry.gradedFeetText());
     m_lblAgeMeters->setText(entry.gradedCentimetresText());
     warn(m_txtAge, readAgeCode(entry.ageText()));
-    warn(m_txtHeight, readHeightText(entry.heightText()));
+    warn(m_txtHeight, readHeightText(entry.heightText(), entry.heightUnit()));
     // An empty metric field is one not filled yet.
     warn(m_txtMeters, entry.metersText().isEmpty()
                           ? TextReading::plainly()
@@ -1113,7 +1229,7 @@ void VaultrixWindow::syncEditor()
     m_txtChangeHeight->setGeometry(QRect(feet->mapToParent(cell.topLeft()), cell.size()));
     // Whatever was typed and not confirmed gives way to the row's height.
     setTextIfDifferent(m_txtChangeHeight, editor.text());
-    warn(m_txtChangeHeight, readHeightText(editor.text()));
+    warn(m_txtChangeHeight, readHeightText(editor.text(), m_session.sheet().heightUnit()));
     m_txtChangeHeight->setVisible(editor.isVisible());
     if (editor.isVisible())
         m_txtChangeHeight->raise();
@@ -1218,7 +1334,8 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Escape) {
             m_txtChangeHeight->setText(m_heightEditor.text());
-            warn(m_txtChangeHeight, readHeightText(m_txtChangeHeight->text()));
+            warn(m_txtChangeHeight,
+                 readHeightText(m_txtChangeHeight->text(), m_session.sheet().heightUnit()));
             m_columns[MeetSheet::HeightColumn]->setFocus(Qt::OtherFocusReason);
             return true;
         }
@@ -1226,6 +1343,17 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
             confirmHeightEdit(false);
             return true;
         }
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            stepHeightEditor(key == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        // Typing replaces the height: the old text is selected; after a click into
+        // the editor, once the click has placed the cursor.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, m_txtChangeHeight, &QLineEdit::selectAll);
+        else
+            m_txtChangeHeight->selectAll();
     } else if (event->type() == QEvent::FocusOut) {
         // Another window or a menu in front is no leaving: the text waits.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -1233,6 +1361,20 @@ bool VaultrixWindow::filterEditorEvent(QEvent *event)
             confirmHeightEdit(true);
     }
     return false;
+}
+
+// Down and Up: the height typed is confirmed, and the editor goes to the next or
+// the previous vaulter of the sheet, its height selected. A refused text stays.
+void VaultrixWindow::stepHeightEditor(int step)
+{
+    confirmHeightEdit(false);
+    if (m_txtChangeHeight->text() != m_heightEditor.text())
+        return;
+    const int next = m_heightEditor.row() + step;
+    if (next >= 0 && next < m_session.sheet().vaulterCount())
+        runCommand([this, next] { m_session.clickColumn(MeetSheet::HeightColumn, next); });
+    m_txtChangeHeight->setFocus(Qt::OtherFocusReason);
+    m_txtChangeHeight->selectAll();
 }
 
 void VaultrixWindow::confirmHeightEdit(bool leaving)
@@ -1250,7 +1392,7 @@ void VaultrixWindow::confirmHeightEdit(bool leaving)
     // left, the row's height shows again.
     if (leaving && m_txtChangeHeight->text() != editor.text()) {
         m_txtChangeHeight->setText(editor.text());
-        warn(m_txtChangeHeight, readHeightText(editor.text()));
+        warn(m_txtChangeHeight, readHeightText(editor.text(), m_session.sheet().heightUnit()));
     }
 }
 
@@ -1312,7 +1454,9 @@ void VaultrixWindow::newMeet()
 {
     if (!mayReplaceSheet(tr("Start a new meet?"), true))
         return;
-    runCommand([this] { m_session.newMeet(); });
+    // A new meet sets its bar in the unit of the meet before it.
+    runCommand([this] { m_session.newMeet(m_session.sheet().heightUnit()); });
+    syncBar();
 }
 
 void VaultrixWindow::openMeet()
@@ -1322,6 +1466,7 @@ void VaultrixWindow::openMeet()
     if (name.isEmpty() || !mayReplaceSheet(tr("Open %1?").arg(QFileInfo(name).fileName()), false))
         return;
     runCommand([this, name] { m_session.openMeet(name); });
+    syncBar();
 }
 
 void VaultrixWindow::saveMeetAs()
@@ -1343,7 +1488,7 @@ void VaultrixWindow::importEntries()
         m_importDialog ? m_importDialog(this, DataLocation::dataDirectory()) : QString();
     if (path.isEmpty())
         return;
-    const EntryImport import = EntryCsv::readFile(path);
+    const EntryImport import = EntryCsv::readFile(path, m_session.sheet().heightUnit());
     if (!import.ok()) {
         showStatus(tr("Nothing was imported from %1: %2")
                        .arg(QDir::toNativeSeparators(path), import.error));

@@ -13,7 +13,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
+class BarPanel;
 class CellEditor;
 class LiveResultsAddressesDialog;
 class MarkColumnView;
@@ -30,6 +32,7 @@ class QLineEdit;
 class QPushButton;
 class QuestionBar;
 class QScrollArea;
+class QTimer;
 class QWidget;
 class SheetColumnView;
 class SheetRowsView;
@@ -95,6 +98,10 @@ public:
     void setImportPreviewHook(ImportPreviewHook hook) { m_importPreview = std::move(hook); }
     void setPrintDialogHook(PrintDialogHook hook) { m_printDialog = std::move(hook); }
     void setPrinterCheckHook(PrinterCheckHook hook) { m_printerCheck = std::move(hook); }
+    // The bar plan dialog: the plan chosen, or none when cancelled.
+    using BarPlanDialogHook = std::function<std::optional<BarPlan>(
+        QWidget *parent, const BarPlan &plan, HeightUnit unit)>;
+    void setBarPlanDialogHook(BarPlanDialogHook hook) { m_barPlanDialog = std::move(hook); }
     // ... and open the links of About through this one.
     void setUrlOpenerHook(AboutDialog::UrlOpener hook) { m_openUrl = std::move(hook); }
 
@@ -108,6 +115,14 @@ public:
     LiveResultsSharing &liveResults() const { return *m_liveResults; }
     // View > Live Results Addresses: the addresses as links and QR codes.
     LiveResultsAddressesDialog *showLiveResultsAddresses();
+
+    // Meet > Heights in Feet and Inches / in Metres, and the unit box above the sheet.
+    void chooseHeightUnit(HeightUnit unit);
+    // Meet > Bar Plan... and the Bar Plan button.
+    void editBarPlan();
+    // Meet > Raise Bar (F8) and the Raise Bar button.
+    void raiseBar();
+    BarPanel *barPanel() const { return m_barPanel; }
 
     // View > Standings: shows the standings window, made the first time.
     StandingsWindow *showStandings();
@@ -167,6 +182,9 @@ private:
     void buildLiveResultsMenu(QMenu *view);
     void buildJumpOrderMenu(QMenu *view);
     void buildFactorsMenu();
+    void buildMeetMenu();
+    void buildBarPanel();
+    void syncBar();
 
     void editCell(MeetSheet::Column column, int row);
     bool markKeyPressed(QObject *watched, QEvent *event);
@@ -184,6 +202,7 @@ private:
 
     bool filterEditorEvent(QEvent *event);
     void confirmHeightEdit(bool leaving);
+    void stepHeightEditor(int step);
     bool filterFactorBoxEvent(int index, QEvent *event);
     bool mayReplaceSheet(const QString &action, bool askWhenSaved);
 
@@ -244,6 +263,10 @@ private:
     ImportPreviewHook m_importPreview;
     PrintDialogHook m_printDialog;
     PrinterCheckHook m_printerCheck;
+    BarPlanDialogHook m_barPlanDialog;
+    BarPanel *m_barPanel = nullptr;
+    QList<QAction *> m_unitActions;
+    QTimer *m_barSync = nullptr;
     QMenu *m_recentMenu = nullptr;
     bool m_offeredPreparedEntries = false;
     // Set as the window is destroyed: the event filters then let everything pass.

@@ -237,11 +237,11 @@ void TestFieldCardWindow::upOnDeckInTheHole()
     clickColumn(MeetSheet::MissColumn, 0);
     QVERIFY(shows("Up: Bob Hart, 12-6, 1st attempt\nOn deck: Cy Dee, 10, 1st attempt\n"
                   "In the hole: Ann Lee, 12-6, 2nd attempt"));
+    // Bob is over 12-6: not called at it again.
     clickColumn(MeetSheet::MakeColumn, 1);
-    QVERIFY(shows("Up: Cy Dee, 10, 1st attempt\nOn deck: Ann Lee, 12-6, 2nd attempt\n"
-                  "In the hole: Bob Hart, 12-6, 1st attempt"));
+    QVERIFY(shows("Up: Cy Dee, 10, 1st attempt\nOn deck: Ann Lee, 12-6, 2nd attempt"));
     click(m_window->retireColumn(), 2);
-    QVERIFY(shows("Up: Ann Lee, 12-6, 2nd attempt\nOn deck: Bob Hart, 12-6, 1st attempt"));
+    QVERIFY(shows("Up: Ann Lee, 12-6, 2nd attempt"));
     // The standings say who is out.
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -351,8 +351,8 @@ void TestFieldCardWindow::ageCodeCorrectedWithF2()
     QVERIFY(sheet().item(MeetSheet::GradedCentimetresColumn, 0) != graded);
     QCOMPARE(record(0), QStringLiteral("12-6O"));
     QVERIFY(todaysFile().startsWith("Mia Rossi>W47>12-6>381>"));
-    QVERIFY(todaysFile().contains(">" + sheet().item(MeetSheet::GradedCentimetresColumn, 0).toUtf8() +
-                                  ">12-6O\r\n"));
+    QVERIFY(todaysFile().contains(
+        ">" + sheet().item(MeetSheet::GradedCentimetresColumn, 0).toUtf8() + ">12-6O\r\n"));
 }
 
 QTEST_MAIN(TestFieldCardWindow)

@@ -23,6 +23,7 @@
 
 #include "support/RawHttp.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -38,6 +39,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -190,6 +192,7 @@ private slots:
     void removeAVaulter();
     void editAFactorMidMeet();
     void saveCloseAndOpenAgain();
+    void metricMeetWithABarPlan();
 
 private:
     void openWindow();
@@ -220,6 +223,10 @@ private:
     QMap<QString, QStringList> m_rows;
     // The names in jump order: the order of entry, which the meet file keeps.
     QStringList m_jumpOrder;
+    // The line after the rows that keeps a metric meet's unit, plan and bar; empty
+    // for a meet in feet and inches without a plan, whose file has none.
+    QString m_settingsLine;
+    std::optional<BarPlan> m_plan;
 };
 
 void TestMeetOutputs::initTestCase()
@@ -249,6 +256,8 @@ void TestMeetOutputs::openWindow()
     m_window->setExportDialogHook(
         [this](QWidget *, const QString &, const QString &, QString *) { return m_dialogAnswer; });
     m_window->setPrinterCheckHook([] { return true; });
+    m_window->setBarPlanDialogHook(
+        [this](QWidget *, const BarPlan &, HeightUnit) { return m_plan; });
     m_window->setPrintDialogHook([this](QWidget *, QPrinter &printer, bool &byDivision) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_printTo);
@@ -329,8 +338,13 @@ void TestMeetOutputs::verifyMeetFile()
     const QStringList lines = QString::fromLatin1(readFile(DataLocation::datedMeetPath(MeetDay)))
                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QStringList names;
+    QString settings;
     for (const QString &line : lines) {
         QStringList fields = line.split(QLatin1Char('>'));
+        if (fields.value(1) == QLatin1String("#meet")) {
+            settings = line;
+            continue;
+        }
         names << fields.value(0);
         QStringList shown = m_rows.value(fields.value(0));
         if (fields.size() == 7 && shown.size() == 7) {
@@ -340,6 +354,7 @@ void TestMeetOutputs::verifyMeetFile()
         QCOMPARE(fields, shown);
     }
     QCOMPARE(names, m_jumpOrder);
+    QCOMPARE(settings, m_settingsLine);
 }
 
 QList<Line> TestMeetOutputs::standingsWindowLines()
@@ -636,7 +651,7 @@ void TestMeetOutputs::retirementKeepsThePlace()
     m_rows["Cy Dee"][6] = "9-6O (290) R";
     verifyPublished({
         {"1", "1", "Bo Kid", "10-6", "15-8.98", "480", "1", "0", "10-6O"},
-        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
+        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (9-6) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
         {"4", "1", "Bob Hart", "12-6", "12-6", "381", "1", "0", "12-6O"},
         {"4", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
@@ -676,12 +691,12 @@ void TestMeetOutputs::sortByGradedThenJumpOn()
 
     verifyPublished({
         {"1", "1", "Bo Kid", "10-6", "15-8.98", "480", "1", "0", "10-6O"},
-        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
+        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (9-6) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
-        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (396) O"},
+        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (13-0) O"},
         {"5", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
         {"6", "2", "Hal Roy", "12-6", "12-6", "381", "2", "1", "12-6XO"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (274) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Max Old", "", "", "", "", "0", "10-0"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     });
@@ -709,13 +724,13 @@ void TestMeetOutputs::clearedBarKeepsItsGradeWhenTheBarGoesUp()
     m_rows["Bo Kid"][6] = "10-6O (335) O";
 
     verifyPublished({
-        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O"},
-        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
+        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (11-0) O"},
+        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (9-6) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
-        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (396) O"},
+        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (13-0) O"},
         {"5", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
         {"6", "2", "Hal Roy", "12-6", "12-6", "381", "2", "1", "12-6XO"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (274) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Max Old", "", "", "", "", "0", "10-0"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     });
@@ -733,13 +748,13 @@ void TestMeetOutputs::removeAVaulter()
     m_jumpOrder.removeOne("Max Old");
     m_rows.remove("Max Old");
     verifyPublished({
-        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O"},
-        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
+        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (11-0) O"},
+        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (9-6) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
-        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (396) O"},
+        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (13-0) O"},
         {"5", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
         {"6", "2", "Hal Roy", "12-6", "12-6", "381", "2", "1", "12-6XO"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (274) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     });
 }
@@ -764,13 +779,13 @@ void TestMeetOutputs::editAFactorMidMeet()
     m_rows["Hal Roy"][4] = " 12-7.57";
     m_rows["Hal Roy"][5] = "385";
     verifyPublished({
-        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O"},
-        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
-        {"3", "1", "Bob Hart", "13-0", "13-1.48", "400", "1", "0", "12-6O (396) O"},
+        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (11-0) O"},
+        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (9-6) r"},
+        {"3", "1", "Bob Hart", "13-0", "13-1.48", "400", "1", "0", "12-6O (13-0) O"},
         {"4", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
         {"5", "2", "Hal Roy", "12-6", "12-7.57", "385", "2", "1", "12-6XO"},
         {"6", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (274) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     });
 }
@@ -778,13 +793,13 @@ void TestMeetOutputs::editAFactorMidMeet()
 void TestMeetOutputs::saveCloseAndOpenAgain()
 {
     const QList<Line> standing = {
-        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (335) O"},
-        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (290) r"},
-        {"3", "1", "Bob Hart", "13-0", "13-1.48", "400", "1", "0", "12-6O (396) O"},
+        {"1", "1", "Bo Kid", "11-0", "16-6.03", "503", "1", "0", "10-6O (11-0) O"},
+        {"2", "1", "Cy Dee", "9-6", "14-1.29", "430", "1", "0", "9-6O (9-6) r"},
+        {"3", "1", "Bob Hart", "13-0", "13-1.48", "400", "1", "0", "12-6O (13-0) O"},
         {"4", "1", "Ann Lee", "12-6", "13-0.3", "397", "2", "1", "12-6XO"},
         {"5", "2", "Hal Roy", "12-6", "12-7.57", "385", "2", "1", "12-6XO"},
         {"6", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (274) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     };
     const QString saved = QDir(m_home->path()).filePath(QStringLiteral("club final.meet"));
@@ -807,6 +822,71 @@ void TestMeetOutputs::saveCloseAndOpenAgain()
     m_dialogAnswer = saved;
     QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("file")), Qt::LeftButton);
     verifyPublished(standing);
+}
+
+// A new meet in metres with a bar plan, from entries to every output.
+// Factors as above (M30 is 1.01 by now, so none here is M30):
+//   Ann M37 at 3.20: 320 x 1.041 = 333.12 -> 333, 3.33 m
+//   Eve W30 at 3.20: 320 -> 3.20 m
+//   Max M45 at 3.00: 300 x 1.1481 = 344.43 -> 344, 3.44 m
+// Heights and graded heights in metres to the centimetre; records keep their
+// centimetres in the file and show each group's bar in metres.
+void TestMeetOutputs::metricMeetWithABarPlan()
+{
+    m_answers = {true};
+    m_window->findChild<QAction *>(QStringLiteral("actionNewMeet"))->trigger();
+    QCOMPARE(sheet().vaulterCount(), 0);
+    m_window->findChild<QAction *>(QStringLiteral("actionMetres"))->trigger();
+    addVaulter("Ann Lee", "M37", "3.20");
+    // A millimetre is refused, then typed as officials set the bar.
+    addVaulter("Eve Ash", "W30", "3.205");
+    QCOMPARE(sheet().vaulterCount(), 1);
+    typeOver(*m_window, "txtHeight", "3.2");
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("cmdAdd")), Qt::LeftButton);
+    addVaulter("Max Old", "M45", "3.00");
+    m_plan = BarPlan::fromText(QStringLiteral("3.00 +10"), HeightUnit::Metres);
+    m_window->editBarPlan();
+
+    m_order = {"Ann Lee", "Eve Ash", "Max Old"};
+    m_jumpOrder = m_order;
+    m_rows = {
+        {"Ann Lee", {"Ann Lee", "M37", "3.20", "320", "3.33", "333", "3.20"}},
+        {"Eve Ash", {"Eve Ash", "W30", "3.2", "320", "3.20", "320", "3.2"}},
+        {"Max Old", {"Max Old", "M45", "3.00", "300", "3.44", "344", "3.00"}},
+    };
+    m_settingsLine = QStringLiteral("Meet settings>#meet>>>>>unit=m; plan=3.00 +10; bar=3.00");
+    verifyPublished({
+        {"NH", "NH", "Ann Lee", "", "", "", "", "0", "3.20"},
+        {"NH", "NH", "Eve Ash", "", "", "", "", "0", "3.2"},
+        {"NH", "NH", "Max Old", "", "", "", "", "0", "3.00"},
+    });
+
+    // Max clears the opening bar; F8 raises it to 3.10 for him alone (Ann and Eve
+    // wait at 3.20), and he goes out there.
+    click(MeetSheet::MakeColumn, "Max Old");
+    QTest::keyClick(m_window.get(), Qt::Key_F8);
+    for (int i = 0; i < 3; ++i)
+        click(MeetSheet::MissColumn, "Max Old");
+    QTest::keyClick(m_window.get(), Qt::Key_F8);
+    click(MeetSheet::MakeColumn, "Ann Lee");
+    click(MeetSheet::MissColumn, "Eve Ash");
+    click(MeetSheet::MakeColumn, "Eve Ash");
+
+    m_rows["Max Old"] =
+        QStringList{"Max Old", "M45", "3.10", "310", "3.44", "344", "3.00O (310) XXX"};
+    m_rows["Ann Lee"][6] = "3.20O";
+    m_rows["Eve Ash"][6] = "3.2XO";
+    m_settingsLine = QStringLiteral("Meet settings>#meet>>>>>unit=m; plan=3.00 +10; bar=3.20");
+    verifyPublished({
+        {"1", "1", "Max Old", "3.00", "3.44", "344", "1", "0", "3.00O (3.10) XXX"},
+        {"2", "1", "Ann Lee", "3.20", "3.33", "333", "1", "0", "3.20O"},
+        {"3", "1", "Eve Ash", "3.20", "3.20", "320", "2", "1", "3.2XO"},
+    });
+    // Nobody is left at 3.20: the live page says so and names the next bar.
+    const QByteArray page = RawHttp::get(m_window->liveResults().port(), "/").body;
+    QVERIFY(page.contains("All done at 3.20 m. Next bar: 3.30 m."));
+    QVERIFY(page.contains("Bar <strong>3.20 m</strong>"));
+    QVERIFY(RawHttp::get(m_window->liveResults().port(), "/board").body.contains("3.20 m"));
 }
 
 QTEST_MAIN(TestMeetOutputs)

@@ -119,7 +119,7 @@ void TestMenuBar::menusInOrder()
     QStringList titles;
     for (const QAction *menu : window->menuBar()->actions())
         titles.append(menu->text());
-    QCOMPARE(titles, (QStringList{"&File", "&View", "F&actors", "&Help"}));
+    QCOMPARE(titles, (QStringList{"&File", "&View", "&Meet", "F&actors", "&Help"}));
 
     auto *file = window->menuBar()->findChild<QMenu *>(QStringLiteral("menuFile"));
     QVERIFY(file);

@@ -55,6 +55,10 @@ void appendRow(MeetSheet &sheet, const QString &name, const QString &age, const 
 const QString LongName = QStringLiteral("Maximiliana Oberhofer-Lindqvist");
 const QString LongRecord =
     QStringLiteral("9-6 (290) XO (295) XXO (300) O (305) XO (310) XXO (315) O (320) XO (325) XXX");
+// As the sheet prints it: each group's bar as it was set, 290 cm as 9-6 (114
+// inches are 289.56 cm), 295 as 9-8, 300 as 9-10 and so on by two inches.
+const QString PrintedLongRecord = QStringLiteral(
+    "9-6 (9-6) XO (9-8) XXO (9-10) O (10-0) XO (10-2) XXO (10-4) O (10-6) XO (10-8) XXX");
 
 void fillThreeRows(MeetSheet &sheet)
 {
@@ -177,7 +181,7 @@ void TestPrintPdf::threeRowsReachThePdf()
     QVERIFY2(text.contains(linePattern({"1", ".", "Bob", "Hart", "M30", "12-6", "12-6", "12-6"})),
              qPrintable(text));
     QStringList third = {"2", ".", "Maximiliana", "Oberhofer-Lindqvist", "W42", "9-6"};
-    third << LongRecord.split(QLatin1Char(' ')) << "11-1.5";
+    third << PrintedLongRecord.split(QLatin1Char(' ')) << "11-1.5";
     QVERIFY2(text.contains(linePattern(third)), qPrintable(text));
 }
 

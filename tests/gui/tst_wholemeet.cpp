@@ -267,8 +267,8 @@ void TestWholeMeet::editAHeightThenJumpOn()
     // new height, 335.28 rounded to 335. The miss after it opens the next one.
     click(MeetSheet::MakeColumn, 4);
     QCOMPARE(readFile(todaysPath()),
-             meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"),
-                        withRecord(Bo, "11-0X"), Dot, maxAt11("10-0 (335) O")}));
+             meetBytes({withRecord(Ann, "12-6XO"), withRecord(Cy, "9-6O"), withRecord(Bo, "11-0X"),
+                        Dot, maxAt11("10-0 (335) O")}));
     click(MeetSheet::MissColumn, 4);
     QCOMPARE(sheet().item(MeetSheet::RecordColumn, 4), QStringLiteral("10-0 (335) O (335) X"));
 
@@ -421,10 +421,12 @@ void TestWholeMeet::printTheResults()
     extract.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(extract.waitForFinished(30000));
     const QString text = QString::fromUtf8(extract.readAllStandardOutput());
-    // Title, then the rows in the sheet's order, numbered from 0.
-    const QStringList inOrder = {"2010-12-05.meet", "0 . Bo Kid",     "11-0X",       "16-6.03",
-                                 "1 . Ann Lee",     "12-6XO (381) O", "13-0.3",      "2 . Max Old",
-                                 "10-0 (335) O (335) X",   "12-7.57",        "3 . Dot Gee", "8-6O (259) X",
+    // Title, then the rows in the sheet's order, numbered from 0, each group of a
+    // record shown as its bar (381 cm is 12-6, 335 is 11-0, 259 is 8-6).
+    const QStringList inOrder = {"2010-12-05.meet", "0 . Bo Kid",  "11-0X",
+                                 "16-6.03",         "1 . Ann Lee", "12-6XO (12-6) O",
+                                 "13-0.3",          "2 . Max Old", "10-0 (11-0) O (11-0) X",
+                                 "12-7.57",         "3 . Dot Gee", "8-6O (8-6) X",
                                  "11-8.94"};
     qsizetype at = 0;
     for (const QString &piece : inOrder) {
