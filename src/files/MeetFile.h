@@ -28,12 +28,23 @@ QList<QByteArray> encodeSheetInParts(const MeetSheet &sheet);
 // trimmed. The bytes of a file become text through Text::decodeFileText.
 std::array<QStringView, 7> splitFields(QStringView line);
 
+// The most bytes a meet file is read to: the sheet's 32,767 rows at 2 KB each.
+constexpr qint64 LargestFile = 64 * 1024 * 1024;
+// The longest field a meet file gives a row, as long as a box of the window takes.
+constexpr qsizetype LongestField = 32767;
+
 // The rows a meet file's bytes hold, one a line in the order of the lines (the jump
-// order), at most as many as the sheet can take.
+// order), at most as many as the sheet can take. A line ends in CR LF, LF or a lone
+// CR (files written on other systems).
 struct MeetRows
 {
     QList<VaulterRow> rows;
     bool tooMany = false; // lines past the most the sheet can take were left out
+    // The first line with more than seven fields (0: none): no line of ours has
+    // one, and folding the rest into the record would swallow other vaulters.
+    // Reading stops there.
+    int crowdedLine = 0;
+    int cutLine = 0; // the first line with a field cut to LongestField (0: none)
 };
 MeetRows readRows(const QByteArray &bytes);
 
@@ -50,9 +61,11 @@ FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &to
 struct [[nodiscard]] MeetLoad : FileResult
 {
     bool sheetReplaced = false;
+    QString notice{}; // loaded, but with a field cut short: which line
 };
 
 // Replaces the sheet with the rows of the file called name; an empty name does
-// nothing, and so does a file that cannot be opened. A failure part way keeps the
-// rows read so far, counted and sized.
+// nothing, and so does a file that cannot be opened, is not a plain file, is larger
+// than MeetFile::LargestFile or has a line of more than seven fields. A failure part
+// way keeps the rows read so far, counted and sized.
 MeetLoad LoadMeet(MeetSheet &sheet, const QString &name);

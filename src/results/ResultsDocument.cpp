@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 // A meet file named after its day (2010-12-05.meet) dates the meet.
@@ -40,7 +42,7 @@ ResultsDocument makeResultsDocument(const MeetSheet &sheet, const GradeFactors &
 }
 
 FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &generated,
-                               ResultsDocument &document)
+                               ResultsDocument &document, QStringList *notes)
 {
     const QString shown = QDir::toNativeSeparators(meetFilePath);
     const QFileInfo info(meetFilePath);
@@ -52,17 +54,28 @@ FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &gen
         return FileResult::failure(QStringLiteral("%1 is a folder, not a meet file").arg(shown));
 
     MeetSheet sheet;
-    const FileResult loaded = LoadMeet(sheet, meetFilePath);
+    const MeetLoad loaded = LoadMeet(sheet, meetFilePath);
     // Results of part of a meet would rank the wrong vaulters first.
     if (!loaded.ok)
         return loaded;
+    QStringList said;
+    if (!loaded.notice.isEmpty())
+        said.append(loaded.notice);
 
     // As at start-up: the built-in factors, then whatever the factor file holds.
     GradeFactors factors;
     factors.fillDefaults();
     const FactorFile::ReadResult read = FactorFile::read(DataLocation::gradeFactorsPath());
-    for (int k = 0; k < read.values.size() && k < GradeFactors::Count; ++k)
-        factors.set(k, read.values.at(k));
+    for (int k = 0; k < read.values.size() && k < GradeFactors::Count; ++k) {
+        if (!std::isnan(read.values.at(k)))
+            factors.set(k, read.values.at(k));
+    }
+    said += read.refusals;
+    if (read.stoppedAtLine > 0)
+        said.append(read.result.error + QStringLiteral("; the factors from there on are the "
+                                                       "built-in ones"));
+    if (notes)
+        *notes = said;
     // As the window grades a meet it opens: the stored grades are not trusted.
     regradeSheet(sheet, factors);
 
