@@ -41,6 +41,17 @@ bool beginsWithNumber(const QByteArray &token)
 
 namespace FactorFile {
 
+QString ReadResult::refusalSummary() const
+{
+    if (refusals.isEmpty())
+        return {};
+    if (refusals.size() == 1)
+        return refusals.first();
+    return QStringLiteral("%1, and %2 more line%3 as well")
+        .arg(refusals.first(), QString::number(refusals.size() - 1),
+             refusals.size() > 2 ? QStringLiteral("s") : QString());
+}
+
 ReadResult read(const QString &path)
 {
     ReadResult read;

@@ -21,6 +21,9 @@ struct ReadResult
     // spare): the built-in value stands for it, and refusals names its line.
     QList<double> values;
     QStringList refusals; // one sentence a refused number
+
+    // The first refusal and how many more: one line, without a full stop.
+    QString refusalSummary() const;
     FileResult result;
     // The line where reading stopped before the end of a file that is there: a
     // token that is no number, a failed read, or 1 for a file that could not be

@@ -4,6 +4,7 @@
 #include "files/DataLocation.h"
 #include "files/FactorFile.h"
 #include "files/MeetFile.h"
+#include "files/TextFileCheck.h"
 #include "grading/FactorTable.h"
 #include "grading/GradeFactors.h"
 #include "results/Standings.h"
@@ -53,6 +54,10 @@ FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &gen
     if (info.isDir())
         return FileResult::failure(QStringLiteral("%1 is a folder, not a meet file").arg(shown));
 
+    // As Open Meet: a picture or a program chosen by mistake is no meet.
+    const FileResult text = checkHoldsText(meetFilePath);
+    if (!text.ok)
+        return text;
     MeetSheet sheet;
     const MeetLoad loaded = LoadMeet(sheet, meetFilePath);
     // Results of part of a meet would rank the wrong vaulters first.
@@ -70,7 +75,8 @@ FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &gen
         if (!std::isnan(read.values.at(k)))
             factors.set(k, read.values.at(k));
     }
-    said += read.refusals;
+    if (!read.refusals.isEmpty())
+        said.append(read.refusalSummary());
     if (read.stoppedAtLine > 0)
         said.append(read.result.error + QStringLiteral("; the factors from there on are the "
                                                        "built-in ones"));

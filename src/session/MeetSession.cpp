@@ -191,10 +191,7 @@ void MeetSession::loadGradeFactors()
         setFactorBoxText(k, Text::numberToSignedText(read.values.at(k)));
     }
     if (!read.refusals.isEmpty()) {
-        QString said = read.refusals.first();
-        if (read.refusals.size() > 1)
-            said += tr(", and %n more line(s) as well", nullptr, int(read.refusals.size() - 1));
-        report(said + tr(". The first factor edit keeps the file as it is under a numbered "
+        report(read.refusalSummary() + tr(". The first factor edit keeps the file as it is under a numbered "
                          "name before it saves."));
     }
     // A file of fewer numbers was read to its end and loses nothing when it is
