@@ -454,15 +454,23 @@ void TestLiveResults::silentNewcomersMakeRoom()
         RawHttp::sendAll(idle.last(), "GET / HTTP/1.1\r\nX-Slow: ");
         QTRY_COMPARE(server.openConnections(), i + 1);
     }
+    // Connections that never sent whole headers take no request's room.
+    QCOMPARE(RawHttp::get(started.port, "/").status, 200);
+    // Past a second (a phone's headers on their way are not cut short), they give
+    // their sockets up to newcomers, oldest first.
+    QTest::qWait(1100);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(RawHttp::get(started.port, "/").status, 200);
-    // The three oldest were closed for them, the newer ones not.
-    for (int i = 0; i < 6; ++i) {
-        const bool closed = TestSockets::waitReadable(idle.at(i), 1000) &&
-                            RawHttp::readToEnd(idle.at(i), 10).isEmpty();
-        QCOMPARE(closed, i < 3);
-        TestSockets::close(idle.at(i));
-    }
+    // The oldest were closed for them, the newest not (how many: as many as the
+    // answered clients still count until the server sees them close).
+    auto closed = [](int sock, int waitMs) {
+        return TestSockets::waitReadable(sock, waitMs) && RawHttp::readToEnd(sock, 10).isEmpty();
+    };
+    QVERIFY(closed(idle.first(), 1000));
+    QVERIFY(closed(idle.at(2), 1000));
+    QVERIFY(!closed(idle.last(), 100));
+    for (int sock : idle)
+        TestSockets::close(sock);
 }
 
 void TestLiveResults::ipv6CountsPerNetwork_data()

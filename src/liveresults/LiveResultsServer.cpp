@@ -114,6 +114,9 @@ struct Published
 
 using Clock = std::chrono::steady_clock;
 
+// How long a new connection has for its headers before another may take its room.
+constexpr std::chrono::seconds NewcomerGrace{1};
+
 // What the server remembers of one connection: its client's address, whether it
 // came past that address's share or the total, and where its request stands.
 struct ConnectionState
@@ -122,6 +125,7 @@ struct ConnectionState
     qintptr socket = -1;
     bool overCap = false;
     bool answered = false;  // a request was answered whole: a follower, never evicted
+    bool served = false;    // its headers came in while there was room: it counts
     bool headersIn = false; // the headers of the request under way are in
     bool cut = false;       // shut down by the server, closing
     // Since the connection opened or its last answer went: the next request's
@@ -183,6 +187,7 @@ struct LiveResultsServer::Private
     std::map<std::string, int> perAddress;
     int total = 0;
     int closing = 0; // cut and not yet closed: no longer taking room
+    int served = 0;  // connections whose headers came in within the total
     std::list<ConnectionState *> connections;
     // Connections never answered and waiting for their headers, oldest first: the
     // ones given up when a new connection finds no room.
@@ -240,6 +245,19 @@ struct LiveResultsServer::Private
                                                    code == MHD_REQUEST_TERMINATED_COMPLETED_OK);
     }
     static void *requestLine(void *, const char *uri, MHD_Connection *);
+    // Past twice an address's share, refused before the library makes a
+    // connection of it: a /64 holds more addresses than its own count per address
+    // could stop, and each connection made only to be closed costs the phones.
+    static MHD_Result accepting(void *self, const sockaddr *address, socklen_t)
+    {
+        auto *d = static_cast<Private *>(self);
+        const std::string key = Platform::addressKey(address);
+        std::lock_guard lock(d->countMutex);
+        const auto found = d->perAddress.find(key);
+        return found != d->perAddress.end() && found->second >= 2 * d->limits.connectionsPerAddress
+                   ? MHD_NO
+                   : MHD_YES;
+    }
     MHD_Result answer(MHD_Connection *connection, const char *url, const char *method,
                       const char *version);
     MHD_Response *choose(MHD_Connection *connection, const char *url, const char *method,
@@ -289,13 +307,18 @@ void LiveResultsServer::Private::connectionStarted(MHD_Connection *connection, v
         state->listed = connections.insert(connections.end(), state);
         // No room: the oldest connection still waiting for its first headers makes
         // room, so that a phone arriving meets a wait of its own, not an attacker's.
-        if (total - closing > limits.maxConnections &&
-            fromAddress <= limits.connectionsPerAddress && !newcomers.empty())
+        // Only one that has had its time: a phone's headers, on their way, are not
+        // cut short by a stream of newcomers after it.
+        while (total - closing > limits.maxConnections &&
+               fromAddress <= limits.connectionsPerAddress && !newcomers.empty() &&
+               newcomers.front()->waitingSince < state->waitingSince - NewcomerGrace)
             cut(newcomers.front());
         state->newcomer = newcomers.insert(newcomers.end(), state);
         state->isNewcomer = true;
-        state->overCap =
-            fromAddress > limits.connectionsPerAddress || total - closing > limits.maxConnections;
+        // The total counts requests, not sockets: whether there is room is settled
+        // when the headers are in (headersArrived), so that connections that never
+        // send whole headers take no phone's room.
+        state->overCap = fromAddress > limits.connectionsPerAddress;
         // Past twice an address's share (a /64 holds more addresses than the library's
         // own count per address could stop), closed at once, as past twice the total.
         if (fromAddress > 2 * limits.connectionsPerAddress)
@@ -317,6 +340,8 @@ void LiveResultsServer::Private::connectionClosed(void **context)
         --total;
         if (state->cut)
             --closing;
+        if (state->served)
+            --served;
         leaveNewcomers(state);
         connections.erase(state->listed);
     }
@@ -364,6 +389,11 @@ void LiveResultsServer::Private::headersArrived(MHD_Connection *connection)
     std::lock_guard lock(countMutex);
     state->headersIn = true;
     leaveNewcomers(state);
+    if (!state->served && !state->overCap) {
+        state->served = served < limits.maxConnections;
+        state->overCap = !state->served;
+        served += state->served;
+    }
 }
 
 void LiveResultsServer::Private::requestEnded(MHD_Connection *connection, bool whole)
@@ -599,8 +629,8 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
     const int canHold = Platform::connectionsTheProgramCanHold();
     limits.maxConnections = qBound(1, limits.maxConnections, qMax(1, canHold / 2));
     d->daemon = MHD_start_daemon(
-        MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC, 0, nullptr, nullptr,
-        &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, MHD_socket(listener.handle),
+        MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC, 0, &Private::accepting,
+        d.get(), &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, MHD_socket(listener.handle),
         MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
         unsigned(2 * qMax(1, limits.maxConnections)), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         unsigned(2 * qMax(1, limits.connectionsPerAddress)), MHD_OPTION_CONNECTION_TIMEOUT,

@@ -19,12 +19,13 @@
 // them keeps a phone from its answer. Connections are kept alive for clients that
 // ask; one silent for idleTimeout is closed. A client address past
 // connectionsPerAddress connections, or any past maxConnections in all, is told
-// 503 with Retry-After; twice those numbers are refused at once. An IPv6 client
-// counts as its /64. A request whose headers are not in within headerDeadline is
-// closed. Where there is no room, a new connection closes the oldest one that has
-// never been answered and still waits for its headers, so that attackers holding
-// connections make room for a phone; a follower's connection, answered before,
-// is never the one closed.
+// 503 with Retry-After (the total counts connections whose headers came in);
+// twice an address's share is refused at once. An IPv6 client counts as its /64.
+// A request whose headers are not in within headerDeadline is closed. Past
+// maxConnections sockets, a new connection closes the oldest one that has never
+// been answered and has waited more than a second for its headers, so that
+// attackers holding connections make room for a phone; a follower's connection,
+// answered before, is never the one closed.
 //
 // Any other method is answered 405 with Allow, any other path 404, a request with a
 // body 413, an address longer than MaxTargetBytes 414, an HTTP/1.1 request without
