@@ -138,20 +138,27 @@ struct ColumnPlace
     QColor background;
 };
 const ColumnPlace ColumnPlaces[] = {
-    {MeetSheet::NameColumn, 2400, 1575, {}},   {MeetSheet::AgeColumn, 4080, 495, {}},
-    {MeetSheet::HeightColumn, 4680, 615, {}},    {MeetSheet::CentimetresColumn, 5400, 735, {}},
-    {MeetSheet::GradedHeightColumn, 6240, 975, {}},   {MeetSheet::GradedCentimetresColumn, 7320, 735, {}},
-    {MeetSheet::NumberColumn, 2040, 375, {}}, {MeetSheet::DeleteColumn, 1680, 375, Red},
-    {MeetSheet::MakeColumn, 8160, 255, Green}, {MeetSheet::MissColumn, 8400, 255, Yellow},
-    {MeetSheet::UndoColumn, 8640, 255, Teal},  {MeetSheet::RecordColumn, 9000, 6255, {}},
+    {MeetSheet::NameColumn, 2400, 1575, {}},
+    {MeetSheet::AgeColumn, 4080, 495, {}},
+    {MeetSheet::HeightColumn, 4680, 615, {}},
+    {MeetSheet::CentimetresColumn, 5400, 735, {}},
+    {MeetSheet::GradedHeightColumn, 6240, 975, {}},
+    {MeetSheet::GradedCentimetresColumn, 7320, 735, {}},
+    {MeetSheet::NumberColumn, 2040, 375, {}},
+    {MeetSheet::DeleteColumn, 1680, 375, Red},
+    {MeetSheet::MakeColumn, 8160, 255, Green},
+    {MeetSheet::MissColumn, 8400, 255, Yellow},
+    {MeetSheet::UndoColumn, 8640, 255, Teal},
+    {MeetSheet::RecordColumn, 9000, 6255, {}},
 };
 
 // The columns in the order Tab goes through them, left to right but for the
 // numbers and "Del".
 constexpr MeetSheet::Column TabOrderColumns[] = {
-    MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,    MeetSheet::CentimetresColumn,
-    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::NumberColumn, MeetSheet::DeleteColumn,
-    MeetSheet::MakeColumn,  MeetSheet::MissColumn,    MeetSheet::UndoColumn,    MeetSheet::RecordColumn,
+    MeetSheet::NameColumn,        MeetSheet::AgeColumn,          MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::NumberColumn,      MeetSheet::DeleteColumn,       MeetSheet::MakeColumn,
+    MeetSheet::MissColumn,        MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
 };
 
 void setTextIfDifferent(QLineEdit *box, const QString &text)
@@ -538,7 +545,7 @@ void VaultrixWindow::setMarkerColumnTips()
 {
     const std::pair<MeetSheet::Column, QString> columnTips[] = {
         {MeetSheet::MakeColumn, tr("O: a cleared attempt. Click a vaulter's O to record it; the "
-                                "vaulter is graded again and the meet is saved.")},
+                                   "vaulter is graded again and the meet is saved.")},
         {MeetSheet::MissColumn, tr("X: a failed attempt. Click a vaulter's X to record it.")},
         {MeetSheet::UndoColumn,
          tr("~: undo. Click a vaulter's ~ to take back the last O or X of the record.")},
@@ -749,6 +756,11 @@ void VaultrixWindow::buildLiveResultsMenu(QMenu *view)
     });
     connect(m_liveResultsAddresses, &QAction::triggered, this,
             &VaultrixWindow::showLiveResultsAddresses);
+    connect(m_liveResults, &LiveResultsSharing::portFreeAgain, this, [this](int port) {
+        showStatus(tr("Port %1 is free again: turn View > Share Live Results off and on to share "
+                      "there again, where phones that scanned the first code look.")
+                       .arg(port));
+    });
 }
 
 LiveResultsServer::Started VaultrixWindow::shareLiveResults(int port)
@@ -761,7 +773,13 @@ LiveResultsServer::Started VaultrixWindow::shareLiveResults(int port)
         return started;
     }
     const QStringList urls = m_liveResults->addresses();
-    if (urls.isEmpty()) {
+    if (m_liveResults->movedFrom() != 0) {
+        showStatus(tr("Port %1, where phones found the live results, is taken by another "
+                      "program: sharing on port %2 instead, so phones must scan the new code. "
+                      "Vaultrix says when port %1 is free again.")
+                       .arg(m_liveResults->movedFrom())
+                       .arg(started.port));
+    } else if (urls.isEmpty()) {
         showStatus(tr("Sharing live results on port %1, but this computer has no network address "
                       "yet: connect it to the meet's network.")
                        .arg(started.port));
@@ -998,7 +1016,8 @@ void VaultrixWindow::buildPassAndRetireColumns()
     m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
                                   "the place earned so far.") +
                                QLatin1Char('\n') + columnKeysHelp());
-    for (MeetSheet::Column column : {MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn})
+    for (MeetSheet::Column column :
+         {MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn})
         m_columns[column]->installEventFilter(this);
     setTabOrder(m_columns[MeetSheet::UndoColumn], m_passColumn);
     setTabOrder(m_passColumn, m_retireColumn);
@@ -1038,8 +1057,9 @@ bool VaultrixWindow::markKeyPressed(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *view = qobject_cast<SheetColumnView *>(watched);
-    if (!view || (view->column() != MeetSheet::MakeColumn && view->column() != MeetSheet::MissColumn &&
-                  view->column() != MeetSheet::UndoColumn))
+    if (!view ||
+        (view->column() != MeetSheet::MakeColumn && view->column() != MeetSheet::MissColumn &&
+         view->column() != MeetSheet::UndoColumn))
         return false;
     const QString text = static_cast<QKeyEvent *>(event)->text();
     const bool pass = text == QLatin1String("-");
@@ -1150,7 +1170,8 @@ void VaultrixWindow::stepColumn(MeetSheet::Column column, int row)
     // without running its command.
     m_keepColumnFocus = true;
     runCommand([this, column, row] {
-        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::NameColumn : column, row);
+        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::NameColumn : column,
+                              row);
     });
     m_keepColumnFocus = false;
     const QRect cell = view->rowRect(row);
