@@ -132,6 +132,8 @@ private slots:
     void roundTrip();
     void load_data();
     void load();
+    void crowdedLineRefusesTheFile_data();
+    void crowdedLineRefusesTheFile();
     void loadWithEmptyNameTouchesNothing();
     void loadOfMissingFileLeavesSheetAsItIs();
     void saveWithEmptyNameWritesDatedPath();
@@ -218,7 +220,8 @@ void TestMeetFile::roundTrip_data()
     // The file's own byte order mark goes; one that belongs to the name stays.
     QTest::newRow("name that begins with a byte order mark")
         << Rows{row(QChar(0xFEFF) + QStringLiteral("Ann"))}
-        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "Ann>M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "Ann>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row(QChar(0xFEFF) + QStringLiteral("Ann"))};
     // A character outside the BMP where a cut at 60 once fell comes back whole.
     const QString emojiRecord = QString(59, QLatin1Char('X')) + QStringLiteral("\U0001F600O");
@@ -268,24 +271,61 @@ void TestMeetFile::load_data()
         << QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n\r\n"
                       "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n")
         << Rows{Ann, {"", "", "", "", "", "", ""}, Bob};
-    QTest::newRow("> inside a name shifts the fields")
-        << QByteArray("Ann>Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n")
-        << Rows{{"Ann", "Lee", "M37", "12-6", "381", " 13-0.3", "397>12-6XO"}};
+    QTest::newRow("lone CR line ends, from another system")
+        << QByteArray(
+               "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\rBob Hart>M30>12-6>381> 12-6>381>12-6\r")
+        << Rows{Ann, Bob};
+    QTest::newRow("lone CR before CR LF is an empty line")
+        << QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\r\n")
+        << Rows{Ann, {"", "", "", "", "", "", ""}};
     QTest::newRow("Windows-1252 file of an older program")
         << QByteArray("Jos\xE9 M\xFCller \x80\x81>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row(QStringLiteral("José Müller €") + QChar(0x81))};
     // The scan that finds no separator drops the last character: all of it, both
     // halves of one outside the BMP.
     QTest::newRow("short line ending in a character outside the BMP")
-        << QByteArray("Q>M37\xF0\x9F\x98\x80\r\n")
-        << Rows{{"Q", "M37", "", "", "", "", ""}};
+        << QByteArray("Q>M37\xF0\x9F\x98\x80\r\n") << Rows{{"Q", "M37", "", "", "", "", ""}};
     QTest::newRow("UTF-8 with a byte order mark")
         << QByteArray("\xEF\xBB\xBFJos\xC3\xA9>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row("José")};
 
+    // Cut to what a box of the window takes (the load says which line).
     const QString longName(40000, QLatin1Char('n'));
-    QTest::newRow("line longer than 32,766 characters")
-        << (longName.toLatin1() + ">M37>12-6>381> 13-0.3>397>12-6\r\n") << Rows{row(longName)};
+    QTest::newRow("field longer than a box takes")
+        << (longName.toLatin1() + ">M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row(longName.left(MeetFile::LongestField))};
+}
+
+// A line of more than seven fields would fold the next vaulters into a record
+// (a ">" typed into a name, or lines run together): the file is refused, naming
+// it, and the sheet stays as it was.
+void TestMeetFile::crowdedLineRefusesTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::newRow("> inside a name")
+        << QByteArray("Ann>Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n") << 1;
+    QTest::newRow("two lines run together")
+        << QByteArray("Cy>M40>12-6>381>>>\r\nAnn Lee>M37>12-6>381> 13-0.3>397>12-6XO"
+                      "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n")
+        << 2;
+}
+
+void TestMeetFile::crowdedLineRefusesTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    const QString path = m_dir.filePath(QStringLiteral("crowded.meet"));
+    QVERIFY(writeBytes(path, bytes));
+    MeetSheet sheet;
+    fillSheet(sheet, {Ann});
+    const MeetLoad read = LoadMeet(sheet, path);
+    QVERIFY(!read.ok);
+    QVERIFY(!read.sheetReplaced);
+    QVERIFY2(read.error.contains(QStringLiteral("line %1 holds more than seven fields").arg(line)),
+             qPrintable(read.error));
+    QCOMPARE(sheet.vaulterCount(), 1);
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("Ann Lee"));
 }
 
 void TestMeetFile::load()
@@ -567,7 +607,13 @@ void TestMeetFile::savedBytesFollowRandomChanges()
     MeetSheet sheet;
     fillNumbered(sheet, 300);
     QRandomGenerator random(20261213);
-    const QStringList texts = {"", "O", "12-6", "M37", "J\u00FCrgen", "\u00C3\u00A9", "\u20AC5",
+    const QStringList texts = {"",
+                               "O",
+                               "12-6",
+                               "M37",
+                               "J\u00FCrgen",
+                               "\u00C3\u00A9",
+                               "\u20AC5",
                                "a much longer text than any cell usually holds"};
     for (int step = 0; step < 3000; ++step) {
         const MeetSheet::Column column = SheetRows::Fields[random.bounded(7)];
