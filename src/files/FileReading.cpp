@@ -52,12 +52,15 @@ FileResult checkPlainFile(const QString &path, qint64 largest, const QString &wh
     const QString shown = QDir::toNativeSeparators(path);
     if (info.isDir())
         return FileResult::failure(QStringLiteral("%1 is a folder, not %2").arg(shown, what));
-    if (!info.isFile()) {
+    // Only what the system says is no plain file: where its type could not be
+    // had (a folder on the way that may not be searched), the open fails at once
+    // and says why, as it cannot wait on a pipe either.
+    if (!info.isFile() && info.lastModified().isValid()) {
         return FileResult::failure(
             QStringLiteral("%1 is not %2 but a device or a pipe, which is never read")
                 .arg(shown, what));
     }
-    if (info.size() > largest)
+    if (info.isFile() && info.size() > largest)
         return tooLarge(path, info.size(), largest, what);
     return FileResult::success();
 }
