@@ -459,16 +459,20 @@ void TestLiveResults::silentNewcomersMakeRoom()
     // Past a second (a phone's headers on their way are not cut short), they give
     // their sockets up to newcomers, oldest first.
     QTest::qWait(1100);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(RawHttp::get(started.port, "/").status, 200);
-    // The oldest were closed for them, the newest not (how many: as many as the
-    // answered clients still count until the server sees them close).
+    // Three phones, each holding its connection: each new one closes one idle.
+    QList<int> phones;
+    for (int i = 0; i < 3; ++i) {
+        phones.append(RawHttp::connectTo(started.port));
+        RawHttp::sendAll(phones.last(), "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        QCOMPARE(RawHttp::parse(RawHttp::readToEnd(phones.last(), 5000, true)).status, 200);
+    }
     auto closed = [](int sock, int waitMs) {
         return TestSockets::waitReadable(sock, waitMs) && RawHttp::readToEnd(sock, 10).isEmpty();
     };
-    QVERIFY(closed(idle.first(), 1000));
-    QVERIFY(closed(idle.at(2), 1000));
-    QVERIFY(!closed(idle.last(), 100));
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(closed(idle.at(i), i < 3 ? 1000 : 100), i < 3);
+    for (int sock : phones)
+        TestSockets::close(sock);
     for (int sock : idle)
         TestSockets::close(sock);
 }
