@@ -37,14 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(read.result.ok == (read.values.size() == GradeFactors::Count),
                fuzzShow(bytes) + QStringLiteral(": ") + read.result.error);
     FUZZ_CHECK(read.result.ok || !read.result.error.isEmpty(), fuzzShow(bytes));
-    for (double v : read.values)
-        FUZZ_CHECK(std::isfinite(v), fuzzShow(bytes));
+    // A number is taken as a factor within 0 to 100, or refused (NaN) with its line.
+    qsizetype refused = 0;
+    for (int k = 0; k < read.values.size(); ++k) {
+        const double v = read.values[k];
+        refused += std::isnan(v);
+        FUZZ_CHECK(std::isnan(v) || (k < GradeFactors::GroupCount ? GradeFactors::isFactor(v)
+                                                                  : v >= 0 && v <= 100),
+                   fuzzShow(bytes));
+    }
+    FUZZ_CHECK(refused == read.refusals.size(), fuzzShow(bytes));
 
     // Start-up keeps the defaults for every factor the file did not give.
     GradeFactors factors;
     factors.fillDefaults();
-    for (int k = 0; k < read.values.size(); ++k)
-        factors.set(k, read.values[k]);
+    for (int k = 0; k < read.values.size(); ++k) {
+        if (!std::isnan(read.values[k]))
+            factors.set(k, read.values[k]);
+    }
     const QByteArray written = FactorFile::encode(factors);
     fuzzWriteRaw(path, written);
     const FactorFile::ReadResult again = FactorFile::read(path);

@@ -10,6 +10,7 @@
 #include "text/TextConventions.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -20,8 +21,9 @@
 namespace {
 
 constexpr MeetSheet::Column Fields[7] = {
-    MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,   MeetSheet::CentimetresColumn,
-    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::RecordColumn,
+    MeetSheet::NameColumn,        MeetSheet::AgeColumn,          MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::RecordColumn,
 };
 
 // The splitting rule, position by position as it is stated, counting from 1.
@@ -59,16 +61,13 @@ std::array<QString, 7> expectedFields(const QString &line)
     return fields;
 }
 
-// Lines end at LF; a CR just before it (or at the very end) belongs to the line end.
+// Lines end at CR LF, LF or a lone CR.
 QStringList expectedLines(const QString &text)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
+    static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\n|\\r"));
+    QStringList lines = text.split(lineEnd);
     if (lines.last().isEmpty())
         lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
     return lines;
 }
 
@@ -113,8 +112,8 @@ void checkShape(const MeetSheet &sheet, const QByteArray &bytes)
     for (int row = 0; row < n; ++row) {
         FUZZ_CHECK(sheet.item(MeetSheet::NumberColumn, row) == Text::numberToSignedText(row + 1),
                    sheet.item(MeetSheet::NumberColumn, row));
-        for (auto marker :
-             {MeetSheet::DeleteColumn, MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn}) {
+        for (auto marker : {MeetSheet::DeleteColumn, MeetSheet::MakeColumn, MeetSheet::MissColumn,
+                            MeetSheet::UndoColumn}) {
             FUZZ_CHECK(sheet.item(marker, row) == MeetSheet::markerText(marker),
                        MeetSheet::columnName(marker));
         }
@@ -132,12 +131,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzWriteRaw(inputPath, bytes);
     MeetSheet first;
     const FileResult loaded = LoadMeet(first, inputPath);
-    FUZZ_CHECK(loaded.ok, loaded.error);
-    checkShape(first, bytes);
-
     const QString text = Text::decodeFileText(bytes);
     checkDecoding(bytes, text);
     const QStringList lines = expectedLines(text);
+    // A line of more than seven fields refuses the file, naming the first one.
+    for (int row = 0; row < lines.size(); ++row) {
+        if (lines[row].count(QLatin1Char('>')) <= 6)
+            continue;
+        FUZZ_CHECK(!loaded.ok && loaded.error.contains(QStringLiteral("line %1 ").arg(row + 1)),
+                   fuzzShow(bytes) + QStringLiteral(": ") + loaded.error);
+        FUZZ_CHECK(first.vaulterCount() == 0, fuzzShow(bytes));
+        return 0;
+    }
+    FUZZ_CHECK(loaded.ok, loaded.error);
+    checkShape(first, bytes);
+
     FUZZ_CHECK(first.vaulterCount() == lines.size(), QStringLiteral("%1 rows for %2 lines in %3")
                                                          .arg(first.vaulterCount())
                                                          .arg(lines.size())

@@ -29,7 +29,7 @@ package) packages=("${build_packages[@]}" "${packaging_packages[@]}") ;;
 test)    packages=("${build_packages[@]}" "${packaging_packages[@]}" libbenchmark-dev
                    poppler-utils locales clang libclang-rt-dev
                    desktop-file-utils appstream shared-mime-info lintian
-                   chromium nodejs)
+                   chromium nodejs iproute2)
          # NodeSource's nodejs brings its own npm and conflicts with Debian's.
          command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
 *)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/EntryCsv.h"
+#include "support/HostileFiles.h"
 
 #include <QTest>
 
@@ -30,6 +31,7 @@ private slots:
     void headerMustNameTheColumns_data();
     void headerMustNameTheColumns();
     void readsAFile();
+    void pipeIsRefused();
 };
 
 void TestEntryCsv::read_data()
@@ -134,6 +136,20 @@ void TestEntryCsv::readsAFile()
     const EntryImport missing = EntryCsv::readFile(folder.filePath(QStringLiteral("none.csv")));
     QVERIFY(!missing.ok());
     QVERIFY2(missing.error.startsWith(QStringLiteral("Could not open")), qPrintable(missing.error));
+}
+
+// A pipe is refused before it is opened: opening one waits for a writer.
+void TestEntryCsv::pipeIsRefused()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("entries.csv"));
+    if (!HostileFiles::make(QStringLiteral("pipe"), path))
+        QSKIP("This system has no named pipes");
+    const EntryImport import = EntryCsv::readFile(path);
+    QVERIFY(!import.ok());
+    QVERIFY2(
+        import.error.contains(QStringLiteral("is not a list of entries but a device or a pipe")),
+        qPrintable(import.error));
 }
 
 QTEST_GUILESS_MAIN(TestEntryCsv)

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <cerrno>
 #include <optional>
 
@@ -246,15 +248,14 @@ void TestFileFaults::factorRead_data()
     QTest::addColumn<bool>("complete");
 
     QTest::newRow("41 lines as written")
-        << (" 1 \r\n 1.0168 \r\n-1.5 \r\n" + ones(38)) << listOf({1, 1.0168, -1.5}, 38) << true;
+        << (" 1 \r\n 1.0168 \r\n 1.5 \r\n" + ones(38)) << listOf({1, 1.0168, 1.5}, 38) << true;
     QTest::newRow("ten numbers") << ones(10) << listOf({}, 10) << false;
     QTest::newRow("no file") << QByteArray() << QList<double>() << false;
     QTest::newRow("empty file") << QByteArray("") << QList<double>() << false;
     QTest::newRow("hand-edited spacing")
         << ("  1.5\r\n\r\n 2 3\n\t4  \r\n" + ones(37)) << listOf({1.5, 2, 3, 4}, 37) << true;
     QTest::newRow("with and without a 0 before the point")
-        << (".5 0.5 -.5 -0.5 +.25\r\n" + ones(36)) << listOf({0.5, 0.5, -0.5, -0.5, 0.25}, 36)
-        << true;
+        << (".5 0.5 +.25\r\n" + ones(38)) << listOf({0.5, 0.5, 0.25}, 38) << true;
     QTest::newRow("numbers beyond the 41st are ignored")
         << (ones(41) + " 7 \r\n 8 \r\n") << listOf({}, 41) << true;
     QTest::newRow("a word ends the reading")
@@ -315,8 +316,20 @@ void TestFileFaults::factorFileLayout()
     const FactorFile::ReadResult read = FactorFile::read(path);
     QVERIFY2(read.result.ok, qPrintable(read.result.error));
     QCOMPARE(read.values.size(), GradeFactors::Count);
-    for (int k = 0; k < GradeFactors::Count; ++k)
-        QCOMPARE(read.values.at(k), factors.at(k));
+    // A factor of 0 or less keeps its line's form, but no longer reads as a factor:
+    // its line is named and the built-in one stands for it.
+    qsizetype refused = 0;
+    for (int k = 0; k < GradeFactors::Count; ++k) {
+        if (k < GradeFactors::GroupCount && !GradeFactors::isFactor(factors.at(k))) {
+            QVERIFY(std::isnan(read.values.at(k)));
+            ++refused;
+        } else {
+            QCOMPARE(read.values.at(k), factors.at(k));
+        }
+    }
+    QCOMPARE(read.refusals.size(), refused);
+    QVERIFY2(read.refusals.first().startsWith(QStringLiteral("Line 3 of ")),
+             qPrintable(read.refusals.first()));
 }
 
 QTEST_GUILESS_MAIN(TestFileFaults)

@@ -2,6 +2,7 @@
 #include "liveresults/LivePage.h"
 #include "liveresults/LiveResultsServer.h"
 #include "liveresults/LiveSnapshotEncoder.h"
+#include "platform/ListeningSocket.h"
 
 #include "grading/GradeFactors.h"
 #include "results/ResultsDocument.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
 
@@ -90,6 +92,10 @@ private slots:
     void newSnapshotChangesTheTag();
     void badRequests_data();
     void badRequests();
+    void headersHaveADeadline();
+    void silentNewcomersMakeRoom();
+    void ipv6CountsPerNetwork_data();
+    void ipv6CountsPerNetwork();
     void hostileNameIsText();
     void formulaNamesAreTextInTheCsv();
     void unreadTextIsMarked();
@@ -340,16 +346,172 @@ void TestLiveResults::badRequests_data()
         << QByteArray("HEAD / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
                       "5\r\nhello\r\n0\r\n\r\n")
         << 413;
+    // A second request hidden in the body of the first: read by a server that takes
+    // the first length, skipped by one that takes the second.
+    QTest::newRow("two lengths")
+        << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 41\r\n"
+                      "\r\nGET /results.csv HTTP/1.1\r\nHost: x\r\n\r\n")
+        << 400;
+    QTest::newRow("two lengths alike")
+        << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\ncontent-length: 0\r\n"
+                      "\r\n")
+        << 400;
+    QTest::newRow("length past 64 bits")
+        << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 18446744073709551616\r\n\r\n")
+        << 413;
+    QTest::newRow("negative length")
+        << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n") << 400;
+    QTest::newRow("HTTP/1.2") << QByteArray("GET / HTTP/1.2\r\nHost: x\r\n\r\n") << 505;
+    QTest::newRow("HTTP/1.9") << QByteArray("GET / HTTP/1.9\r\nHost: x\r\n\r\n") << 505;
+    QTest::newRow("escaped NUL in the path")
+        << QByteArray("GET /standings.json%00.html HTTP/1.1\r\nHost: x\r\n\r\n") << 400;
+    QTest::newRow("escaped NUL in the query")
+        << QByteArray("GET /?x=%00 HTTP/1.1\r\nHost: x\r\n\r\n") << 400;
 }
 
+// Each refusal is one answer, whole, and the connection closed after it: nothing
+// more the client sent is read as a request.
 void TestLiveResults::badRequests()
 {
     QFETCH(QByteArray, request);
     QFETCH(int, status);
-    const RawHttp::Reply reply = RawHttp::exchange(m_port, request);
+    const int sock = RawHttp::connectTo(m_port);
+    QVERIFY(sock >= 0);
+    RawHttp::sendAll(sock, request);
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray raw = RawHttp::readToEnd(sock, 3000);
+    TestSockets::close(sock);
+    QVERIFY2(timer.elapsed() < 2500, "the connection was left open");
+    const RawHttp::Reply reply = RawHttp::parse(raw);
     QCOMPARE(reply.status, status);
+    if (status != 0) {
+        static const QRegularExpression statusLine(QStringLiteral("HTTP/1\\.[01] \\d{3} "));
+        // libmicrohttpd 0.9.75 refuses a Content-Length it cannot read itself, before
+        // the server sees the request, and writes its status line and headers twice.
+        if (request.contains("Content-Length: -") ||
+            request.contains("Content-Length: 18446744073709551616"))
+            QEXPECT_FAIL("", "libmicrohttpd 0.9.75 doubles the headers of this refusal", Abort);
+        QCOMPARE(QString::fromLatin1(raw).count(statusLine), 1);
+        const bool head = request.startsWith("HEAD ");
+        QVERIFY(RawHttp::isComplete(raw, head));
+        QCOMPARE(reply.body.size(), head ? 0 : reply.header("content-length").toLongLong());
+    }
     // The server still answers the next client.
     QCOMPARE(RawHttp::get(m_port, "/").status, 200);
+}
+
+// A byte every few hundred milliseconds keeps the library's idle timeout from
+// ever running out; the deadline for the whole header closes it all the same.
+void TestLiveResults::headersHaveADeadline()
+{
+    LiveResultsServer::Limits limits;
+    limits.headerDeadline = std::chrono::milliseconds(1000);
+    LiveResultsServer server(limits);
+    const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
+    QVERIFY(started.ok);
+    server.publish(m_snapshot);
+
+    const int sock = RawHttp::connectTo(started.port);
+    QVERIFY(sock >= 0);
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray request =
+        "GET / HTTP/1.1\r\nHost: x\r\nX-Slow: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    bool closed = false;
+    for (qsizetype i = 0; i < request.size() && !closed; ++i) {
+        closed = !RawHttp::sendAll(sock, request.mid(i, 1)) ||
+                 (TestSockets::waitReadable(sock, 200) && RawHttp::readToEnd(sock, 10).isEmpty());
+    }
+    TestSockets::close(sock);
+    QVERIFY2(closed, "a client sending a byte every 200 ms kept its connection");
+    QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+    // A follower that asks in time is answered, again and again.
+    const int follower = RawHttp::connectTo(started.port);
+    for (int i = 0; i < 3; ++i) {
+        QTest::qWait(600);
+        RawHttp::sendAll(follower, "GET /live.css HTTP/1.1\r\nHost: x\r\n\r\n");
+        QCOMPARE(RawHttp::parse(RawHttp::readToEnd(follower, 5000, true)).status, 200);
+    }
+    TestSockets::close(follower);
+}
+
+// With no room left, connections that were never answered and still wait for
+// their headers make room for a phone, oldest first.
+void TestLiveResults::silentNewcomersMakeRoom()
+{
+    LiveResultsServer::Limits limits;
+    limits.maxConnections = 6;
+    LiveResultsServer server(limits);
+    const LiveResultsServer::Started started = server.start(QString::fromLatin1(Loopback), 0);
+    QVERIFY(started.ok);
+    server.publish(m_snapshot);
+
+    QList<int> idle;
+    for (int i = 0; i < 6; ++i) {
+        idle.append(RawHttp::connectTo(
+            started.port, QByteArray("127.0.7." + QByteArray::number(i + 1)).constData()));
+        RawHttp::sendAll(idle.last(), "GET / HTTP/1.1\r\nX-Slow: ");
+        QTRY_COMPARE(server.openConnections(), i + 1);
+    }
+    // Connections that never sent whole headers take no request's room.
+    QCOMPARE(RawHttp::get(started.port, "/").status, 200);
+    // Past a second (a phone's headers on their way are not cut short), they give
+    // their sockets up to newcomers, oldest first.
+    QTest::qWait(1100);
+    // Three phones, each holding its connection: each new one closes one idle.
+    QList<int> phones;
+    for (int i = 0; i < 3; ++i) {
+        phones.append(RawHttp::connectTo(started.port));
+        RawHttp::sendAll(phones.last(), "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+        QCOMPARE(RawHttp::parse(RawHttp::readToEnd(phones.last(), 5000, true)).status, 200);
+    }
+    auto closed = [](int sock, int waitMs) {
+        return TestSockets::waitReadable(sock, waitMs) && RawHttp::readToEnd(sock, 10).isEmpty();
+    };
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(closed(idle.at(i), i < 3 ? 1000 : 100), i < 3);
+    for (int sock : phones)
+        TestSockets::close(sock);
+    for (int sock : idle)
+        TestSockets::close(sock);
+}
+
+void TestLiveResults::ipv6CountsPerNetwork_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("one /64") << QByteArray("2001:db8:1:2::1") << QByteArray("2001:db8:1:2:ffff::9")
+                             << true;
+    QTest::newRow("next /64") << QByteArray("2001:db8:1:2::1") << QByteArray("2001:db8:1:3::1")
+                              << false;
+    QTest::newRow("IPv4 mapped, each its own")
+        << QByteArray("::ffff:192.0.2.1") << QByteArray("::ffff:192.0.2.2") << false;
+    QTest::newRow("IPv4 mapped is the IPv4 address")
+        << QByteArray("::ffff:192.0.2.1") << QByteArray("192.0.2.1") << true;
+}
+
+void TestLiveResults::ipv6CountsPerNetwork()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(bool, same);
+    auto key = [](const QByteArray &text) {
+        sockaddr_storage address{};
+        if (text.contains(':')) {
+            auto &ipv6 = reinterpret_cast<sockaddr_in6 &>(address);
+            ipv6.sin6_family = AF_INET6;
+            ::inet_pton(AF_INET6, text.constData(), &ipv6.sin6_addr);
+        } else {
+            auto &ipv4 = reinterpret_cast<sockaddr_in &>(address);
+            ipv4.sin_family = AF_INET;
+            ::inet_pton(AF_INET, text.constData(), &ipv4.sin_addr);
+        }
+        return Platform::addressKey(&address);
+    };
+    QVERIFY(!key(first).empty());
+    QCOMPARE(key(first) == key(second), same);
 }
 
 void TestLiveResults::hostileNameIsText()
@@ -635,10 +797,14 @@ void TestLiveResults::connectionsInAllAreCapped()
     QVERIFY(started.ok);
     server.publish(m_snapshot);
 
+    // Six followers, each answered once and holding its connection.
     QList<int> idle;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         idle.append(RawHttp::connectTo(
             started.port, QByteArray("127.0.2." + QByteArray::number(i + 1)).constData()));
+        RawHttp::sendAll(idle.last(), "GET /live.css HTTP/1.1\r\nHost: x\r\n\r\n");
+        QVERIFY(RawHttp::isComplete(RawHttp::readToEnd(idle.last(), 5000, true), false));
+    }
     QTRY_COMPARE(server.openConnections(), 6);
     const RawHttp::Reply turnedAway = RawHttp::get(started.port, "/");
     QCOMPARE(turnedAway.status, 503);

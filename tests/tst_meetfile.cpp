@@ -132,6 +132,8 @@ private slots:
     void roundTrip();
     void load_data();
     void load();
+    void crowdedLineRefusesTheFile_data();
+    void crowdedLineRefusesTheFile();
     void loadWithEmptyNameTouchesNothing();
     void loadOfMissingFileLeavesSheetAsItIs();
     void saveWithEmptyNameWritesDatedPath();
@@ -273,9 +275,13 @@ void TestMeetFile::load_data()
         << QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n\r\n"
                       "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n")
         << Rows{Ann, {"", "", "", "", "", "", ""}, Bob};
-    QTest::newRow("> inside a name shifts the fields")
-        << QByteArray("Ann>Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n")
-        << Rows{{"Ann", "Lee", "M37", "12-6", "381", " 13-0.3", "397>12-6XO"}};
+    QTest::newRow("lone CR line ends, from another system")
+        << QByteArray(
+               "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\rBob Hart>M30>12-6>381> 12-6>381>12-6\r")
+        << Rows{Ann, Bob};
+    QTest::newRow("lone CR before CR LF is an empty line")
+        << QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\r\n")
+        << Rows{Ann, {"", "", "", "", "", "", ""}};
     QTest::newRow("Windows-1252 file of an older program")
         << QByteArray("Jos\xE9 M\xFCller \x80\x81>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row(QStringLiteral("José Müller €") + QChar(0x81))};
@@ -287,9 +293,43 @@ void TestMeetFile::load_data()
         << QByteArray("\xEF\xBB\xBFJos\xC3\xA9>M37>12-6>381> 13-0.3>397>12-6\r\n")
         << Rows{row("José")};
 
+    // Cut to what a box of the window takes (the load says which line).
     const QString longName(40000, QLatin1Char('n'));
-    QTest::newRow("line longer than 32,766 characters")
-        << (longName.toLatin1() + ">M37>12-6>381> 13-0.3>397>12-6\r\n") << Rows{row(longName)};
+    QTest::newRow("field longer than a box takes")
+        << (longName.toLatin1() + ">M37>12-6>381> 13-0.3>397>12-6\r\n")
+        << Rows{row(longName.left(MeetFile::LongestField))};
+}
+
+// A line of more than seven fields would fold the next vaulters into a record
+// (a ">" typed into a name, or lines run together): the file is refused, naming
+// it, and the sheet stays as it was.
+void TestMeetFile::crowdedLineRefusesTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::newRow("> inside a name")
+        << QByteArray("Ann>Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n") << 1;
+    QTest::newRow("two lines run together")
+        << QByteArray("Cy>M40>12-6>381>>>\r\nAnn Lee>M37>12-6>381> 13-0.3>397>12-6XO"
+                      "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n")
+        << 2;
+}
+
+void TestMeetFile::crowdedLineRefusesTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    const QString path = m_dir.filePath(QStringLiteral("crowded.meet"));
+    QVERIFY(writeBytes(path, bytes));
+    MeetSheet sheet;
+    fillSheet(sheet, {Ann});
+    const MeetLoad read = LoadMeet(sheet, path);
+    QVERIFY(!read.ok);
+    QVERIFY(!read.sheetReplaced);
+    QVERIFY2(read.error.contains(QStringLiteral("line %1 holds more than seven fields").arg(line)),
+             qPrintable(read.error));
+    QCOMPARE(sheet.vaulterCount(), 1);
+    QCOMPARE(sheet.item(MeetSheet::NameColumn, 0), QStringLiteral("Ann Lee"));
 }
 
 void TestMeetFile::load()

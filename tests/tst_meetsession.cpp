@@ -4,6 +4,7 @@
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
 #include "support/EnteredVaulters.h"
+#include "support/HostileFiles.h"
 #include "support/TemporaryHome.h"
 #include "text/TextConventions.h"
 
@@ -88,6 +89,8 @@ private slots:
     void cancelledDialogsChangeNothing();
     void openAndSaveAs();
     void failedOpenIsTold();
+    void hostileFiles_data();
+    void hostileFiles();
 
 private:
     std::unique_ptr<MeetSession> startSession();
@@ -250,6 +253,8 @@ void TestMeetSession::factorNotAboveZeroIsRefused_data()
     QTest::newRow("zero") << "0" << true;
     QTest::newRow("negative") << "-1.2" << true;
     QTest::newRow("percent") << "%1x" << true;
+    QTest::newRow("past 100") << "100.5" << true;
+    QTest::newRow("huge") << "1e308" << true;
 }
 
 // A text that is no number above 0 is never stored nor saved; leaving the box puts
@@ -707,6 +712,93 @@ void TestMeetSession::failedOpenIsTold()
              qPrintable(session->lastStatus()));
     QCOMPARE(session->sheet().vaulterCount(), 1);
     QCOMPARE(session->sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Ann"));
+}
+
+void TestMeetSession::hostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");   // HostileFiles::make
+    QTest::addColumn<bool>("asFactors"); // as the factor file
+    QTest::addColumn<int>("vaulters");   // read from it; -1: refused
+    QTest::addColumn<QString>("told");   // the status line, at start-up and on opening
+
+    const QString notText =
+        QStringLiteral(R"(\S+ is not a meet file: it holds bytes that no text file holds)");
+    const QString notPlain =
+        QStringLiteral(R"(\S+ is not a meet file but a device or a pipe, which is never read)");
+    QTest::newRow("empty") << "empty" << false << 0 << QString();
+    QTest::newRow("binary") << "binary" << false << -1 << notText;
+    QTest::newRow("NUL bytes") << "NUL bytes" << false << -1 << notText;
+    QTest::newRow("random bytes") << "random bytes" << false << -1 << notText;
+    QTest::newRow("folder") << "folder" << false << -1 << R"(\S+ is a folder, not a meet file)";
+    QTest::newRow("3 GB sparse") << "3 GB sparse" << false << -1
+                                 << R"(\S+ is too large for a meet file: 3072 MB)";
+    QTest::newRow("pipe") << "pipe" << false << -1 << notPlain;
+    QTest::newRow("endless device") << "endless device" << false << -1 << notPlain;
+    QTest::newRow("CR line ends") << "CR line ends" << false << 2 << QString();
+    QTest::newRow("crowded line")
+        << "crowded line" << false << -1
+        << R"(line 2 .*(is not seven fields|holds more than seven fields) separated by ">")";
+    QTest::newRow("50 MB name") << "50 MB name" << false << 1
+                                << R"(Line 1 of \S+ holds a field longer than 32767 characters)";
+    QTest::newRow("factors -5")
+        << "factor -5" << true << 0
+        << R"(^Line 1 of \S*/gradeFactors\.txt holds -5, which is no factor.*and 40 more lines)";
+    QTest::newRow("factors 1e308")
+        << "factor 1e308" << true << 0
+        << R"(^Line 2 of \S*/gradeFactors\.txt holds 1e308, which is no factor)";
+    QTest::newRow("factors a pipe")
+        << "pipe" << true << 0
+        << R"(gradeFactors\.txt is not a factor file but a device or a pipe)";
+    QTest::newRow("factors endless")
+        << "endless device" << true << 0
+        << R"(gradeFactors\.txt is not a factor file but a device or a pipe)";
+    QTest::newRow("factors 8 GB sparse")
+        << "8 GB sparse" << true << 0 << R"(gradeFactors\.txt is too large for a factor file)";
+}
+
+// Each file at start-up as today's meet or the factor file, then opened over a
+// meet on screen: told in the status line, never blocking, and a refused meet
+// leaves the sheet as it was; a refused factor leaves the built-in one in force.
+void TestMeetSession::hostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, asFactors);
+    QFETCH(int, vaulters);
+    QFETCH(QString, told);
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    const QString today = DataLocation::dataDirectory() + "/2010-12-05.meet";
+    const QString target = asFactors ? DataLocation::gradeFactorsPath() : today;
+    if (!HostileFiles::make(kind, target))
+        QSKIP("This system cannot make such a file");
+    const QRegularExpression expected(told);
+    auto said = [&](const QString &status) {
+        const QString shown = QDir::fromNativeSeparators(status);
+        return told.isEmpty() ? shown.isEmpty() || shown.startsWith("Opened")
+                              : expected.match(shown).hasMatch();
+    };
+    {
+        auto session = startSession();
+        QVERIFY2(said(session->lastStatus()), qPrintable(session->lastStatus()));
+        if (asFactors) {
+            QCOMPARE(session->factors().at(0), GradeFactors::defaultFactors().at(0));
+            QCOMPARE(session->factors().at(1), GradeFactors::defaultFactors().at(1));
+            return;
+        }
+        QCOMPARE(session->sheet().vaulterCount(), qMax(vaulters, 0));
+        if (kind == "CR line ends")
+            QCOMPARE(session->sheet().item(MeetSheet::NameColumn, 1), QStringLiteral("Bob Hart"));
+    }
+    // Opened from elsewhere, over a meet on screen.
+    const QString elsewhere = m_home->filePath("f");
+    QVERIFY(QFile::rename(today, elsewhere) || QDir().rename(today, elsewhere) ||
+            HostileFiles::make(kind, elsewhere));
+    auto session = startSession();
+    addVaulter(*session, "Ann", "M37", "12-6");
+    session->openMeet(elsewhere);
+    QVERIFY2(said(session->lastStatus()), qPrintable(session->lastStatus()));
+    QCOMPARE(session->sheet().vaulterCount(), vaulters < 0 ? 1 : vaulters);
+    if (vaulters < 0)
+        QCOMPARE(session->sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Ann"));
 }
 
 QTEST_GUILESS_MAIN(TestMeetSession)

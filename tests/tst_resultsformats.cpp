@@ -208,11 +208,25 @@ void TestResultsFormats::csvQuotesOnlyWhatNeedsIt_data()
     QTest::newRow("at") << "@SUM(A1)"
                         << "'@SUM(A1)";
     QTest::newRow("tab first") << "\tAnn"
-                               << "'\tAnn";
+                               << "\"'\tAnn\"";
     QTest::newRow("carriage return first") << "\rAnn"
                                            << "\"'\rAnn\"";
     QTest::newRow("sign inside") << "Ann-Lee+1=2@x"
                                  << "Ann-Lee+1=2@x";
+    // Every separator Import Entries takes is quoted, and each piece after one
+    // guarded: a spreadsheet splitting on it makes a cell of each piece.
+    QTest::newRow("formula after a semicolon") << "Ann;=1+1;x"
+                                               << "\"Ann;'=1+1;x\"";
+    QTest::newRow("semicolon alone") << "Ann;Lee"
+                                     << "\"Ann;Lee\"";
+    QTest::newRow("formula after a tab") << "Ann\t@SUM(A1)"
+                                         << "\"Ann\t'@SUM(A1)\"";
+    QTest::newRow("formula after a comma") << "Lee,-2+3"
+                                           << "\"Lee,'-2+3\"";
+    QTest::newRow("formula after a line end") << "Ann\r\n+1"
+                                              << "\"Ann\r\n'+1\"";
+    QTest::newRow("formula first and after") << "=1;=2"
+                                             << "\"'=1;'=2\"";
 }
 
 void TestResultsFormats::csvQuotesOnlyWhatNeedsIt()

@@ -243,8 +243,8 @@ QStringList CommandLine::takeSharePort(const QStringList &arguments)
             port = argument.mid(8);
         } else if (argument == QLatin1String("--share") && i + 1 < arguments.size()) {
             const QString &next = arguments.at(i + 1);
-            if (!next.isEmpty() && std::all_of(next.begin(), next.end(),
-                                               [](QChar c) { return c.isDigit(); })) {
+            if (!next.isEmpty() &&
+                std::all_of(next.begin(), next.end(), [](QChar c) { return c.isDigit(); })) {
                 port = next;
                 ++i;
             }
@@ -347,10 +347,14 @@ int CommandLine::runExport(int &argc, char **argv) const
     }
 
     ResultsDocument document;
+    QStringList notes;
     const FileResult loaded = loadResultsDocument(exportedMeetFile(QDate::currentDate()),
-                                                  QDateTime::currentDateTime(), document);
+                                                  QDateTime::currentDateTime(), document, &notes);
     if (!loaded.ok)
         return fail(loaded.error, 1);
+    // Written all the same, as the window shows them: the built-in factors stand.
+    for (const QString &note : notes)
+        printLine(stderr, programName() + QStringLiteral(": ") + note + QLatin1Char('.'));
     document.byDivision = m_byDivision;
     const FileResult written = ResultsFile::write(document, m_exportFile);
     if (!written.ok)

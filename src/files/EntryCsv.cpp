@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EntryCsv.h"
 
+#include "files/FileReading.h"
 #include "grading/AgeGroups.h"
 #include "grading/TextReading.h"
 #include "text/FileTextCodec.h"
@@ -249,24 +250,12 @@ EntryImport read(const QByteArray &bytes, HeightUnit unit)
 
 EntryImport readFile(const QString &path, HeightUnit unit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const FileResult loaded =
+        readPlainFile(path, LargestFile, QStringLiteral("a list of entries"), bytes);
+    if (!loaded.ok) {
         EntryImport result;
-        result.error = QStringLiteral("Could not open %1: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
-        return result;
-    }
-    if (file.size() > LargestFile) {
-        EntryImport result;
-        result.error = QStringLiteral("%1 is too large for a list of entries.")
-                           .arg(QDir::toNativeSeparators(path));
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        EntryImport result;
-        result.error = QStringLiteral("Could not read %1: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
+        result.error = loaded.error + QLatin1Char('.');
         return result;
     }
     return read(bytes, unit);

@@ -3,6 +3,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/FileReading.h"
+#include "grading/FactorTable.h"
 #include "grading/GradeFactors.h"
 #include "text/TextConventions.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -39,23 +41,32 @@ bool beginsWithNumber(const QByteArray &token)
 
 namespace FactorFile {
 
+QString ReadResult::refusalSummary() const
+{
+    if (refusals.isEmpty())
+        return {};
+    if (refusals.size() == 1)
+        return refusals.first();
+    return QStringLiteral("%1, and %2 more line%3 as well")
+        .arg(refusals.first(), QString::number(refusals.size() - 1),
+             refusals.size() > 2 ? QStringLiteral("s") : QString());
+}
+
 ReadResult read(const QString &path)
 {
     ReadResult read;
     const QString shown = QDir::toNativeSeparators(path);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.result = FileResult::failure(
-            QStringLiteral("Could not open %1: %2").arg(shown, file.errorString()));
+    QByteArray bytes;
+    const PlainFileRead whole =
+        readPlainFile(path, LargestFile, QStringLiteral("a factor file"), bytes);
+    if (!whole.ok && !whole.partial) {
+        read.result = whole;
         // A file that is there but may not be read holds factors all the same.
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             read.stoppedAtLine = 1;
         return read;
     }
-    QByteArray bytes;
-    const FileResult whole = readWholeFile(file, bytes);
-    file.close();
     if (!whole.ok) {
         read.stoppedAtLine = int(qMin<qsizetype>(bytes.count('\n') + 1, INT_MAX));
         // A number cut off by the error would read wrong; only whole ones count.
@@ -92,14 +103,27 @@ ReadResult read(const QString &path)
                          QString::number(GradeFactors::Count)));
             return read;
         }
-        read.values.append(Text::textToNumber(QString::fromLatin1(token)));
+        const int index = int(read.values.size());
+        const double value = Text::textToNumber(QString::fromLatin1(token));
+        const bool spare = index >= GradeFactors::GroupCount;
+        if (spare ? value >= 0 && value <= GradeFactors::MostFactor
+                  : GradeFactors::isFactor(value)) {
+            read.values.append(value);
+            continue;
+        }
+        read.values.append(std::numeric_limits<double>::quiet_NaN());
+        read.refusals.append(
+            QStringLiteral("Line %1 of %2 holds %3, which is no factor (a number above 0 and "
+                           "at most %4): %5 keeps its built-in value")
+                .arg(QString::number(line), shown, QString::fromLatin1(token.left(20)),
+                     QString::number(GradeFactors::MostFactor),
+                     spare ? QStringLiteral("the spare") : FactorTable::factorName(index)));
     }
 
     if (!whole.ok) {
-        read.result = FileResult::failure(
-            QStringLiteral("Could not read all of %1: %2; only %3 of the %4 factors were read")
-                .arg(shown, whole.error, QString::number(read.values.size()),
-                     QString::number(GradeFactors::Count)));
+        read.result = FileResult::failure(QStringLiteral("%1; only %2 of the %3 factors were read")
+                                              .arg(whole.error, QString::number(read.values.size()),
+                                                   QString::number(GradeFactors::Count)));
     } else if (read.values.size() < GradeFactors::Count) {
         read.result = FileResult::failure(QStringLiteral("%1 holds only %2 of the %3 factors")
                                               .arg(shown, QString::number(read.values.size()),

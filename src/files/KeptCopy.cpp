@@ -3,6 +3,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/FileReading.h"
+#include "files/MeetFile.h"
 
 #include "platform/Platform.h"
 
@@ -24,13 +25,12 @@ FileResult keepFailure(const QString &path, const QString &reason)
 // The bytes of path written to a new file called copy, replacing nothing.
 FileResult copyWhole(const QString &path, const QString &copy)
 {
-    QFile source(path);
     if (!QFileInfo(path).isFile())
         return keepFailure(path, QStringLiteral("it is not a plain file"));
-    if (!source.open(QIODevice::ReadOnly))
-        return keepFailure(path, source.errorString());
+    // Copied in memory: never more than the largest meet file is read to.
     QByteArray bytes;
-    const FileResult read = readWholeFile(source, bytes);
+    const FileResult read =
+        readPlainFile(path, MeetFile::LargestFile, QStringLiteral("a copy to keep"), bytes);
     if (!read.ok)
         return keepFailure(path, read.error);
     const FileResult written = writeFileAtomically(copy, bytes);

@@ -310,29 +310,47 @@ MeetRows readRows(const QByteArray &bytes)
     read.rows.reserve(qMin<qsizetype>(lines, MeetSheet::MaxRows));
     CellTextPool::Lease pool;
     std::array<QString, 7> cells;
+    const char16_t *chars = all.utf16();
+    int lineNumber = 0;
     for (qsizetype start = 0; start < end;) {
-        qsizetype stop = all.indexOf(QLatin1Char('\n'), start);
-        const qsizetype next = stop < 0 ? end : stop + 1;
-        if (stop < 0)
-            stop = end;
-        // A CR before the LF, or a CR that ends the file, belongs to the line end.
-        if (stop > start && all.at(stop - 1) == QLatin1Char('\r'))
-            --stop;
-        const std::array<QStringView, 7> fields = splitFields(all.sliced(start, stop - start));
+        ++lineNumber;
+        qsizetype stop = start;
+        int separators = 0;
+        while (stop < end && chars[stop] != u'\n' && chars[stop] != u'\r') {
+            separators += chars[stop] == u'>';
+            ++stop;
+        }
+        // CR LF, LF or a lone CR ends the line.
+        qsizetype next = stop + 1;
+        if (stop < end && chars[stop] == u'\r' && next < end && chars[next] == u'\n')
+            ++next;
+        if (separators > 6) {
+            read.crowdedLine = lineNumber;
+            break;
+        }
+        std::array<QStringView, 7> fields = splitFields(all.sliced(start, stop - start));
         if (fields[1] == SettingsAgeCode) {
             readSettings(fields[6], read);
-            start = next;
+            start = qMin(next, end);
             continue;
         }
         if (read.rows.size() == MeetSheet::MaxRows) {
             read.tooMany = true;
             break;
         }
+        for (QStringView &field : fields) {
+            if (field.size() <= LongestField)
+                continue;
+            field.truncate(field.at(LongestField - 1).isHighSurrogate() ? LongestField - 1
+                                                                        : LongestField);
+            if (read.cutLine == 0)
+                read.cutLine = lineNumber;
+        }
         pool.cells(fields, cells);
         read.rows.append(VaulterRow{std::move(cells[0]), std::move(cells[1]), std::move(cells[2]),
                                     std::move(cells[3]), std::move(cells[4]), std::move(cells[5]),
                                     std::move(cells[6])});
-        start = next;
+        start = qMin(next, end);
     }
     return read;
 }
@@ -360,29 +378,31 @@ MeetLoad LoadMeet(MeetSheet &sheet, const QString &name)
         return {};
 
     // A file that cannot be opened leaves the sheet as it is: the official keeps the
-    // meet on screen and is told why.
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {FileResult::failure(
-            QStringLiteral("Could not open %1: %2").arg(nativePath(name), file.errorString()))};
-    }
-
+    // meet on screen and is told why. So does a pipe, a device or a file larger than
+    // any meet, which are never read at all.
     QByteArray bytes;
-    const FileResult read = readWholeFile(file, bytes);
-    file.close();
+    const PlainFileRead read =
+        readPlainFile(name, MeetFile::LargestFile, QStringLiteral("a meet file"), bytes);
+    if (!read.ok && !read.partial)
+        return {read};
     if (!read.ok) {
         // Only lines that arrived whole become rows.
-        bytes.truncate(bytes.lastIndexOf('\n') + 1);
+        bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
     }
     MeetFile::MeetRows meet = MeetFile::readRows(bytes);
+    if (meet.crowdedLine > 0) {
+        return {FileResult::failure(
+            QStringLiteral("%1 is not a meet file as Vaultrix writes it: line %2 holds more than "
+                           "seven fields separated by \">\"")
+                .arg(nativePath(name), QString::number(meet.crowdedLine)))};
+    }
     const int n = int(meet.rows.size());
     MeetFile::fillSheet(sheet, std::move(meet.rows));
     MeetFile::applySettings(sheet, meet);
 
     if (!read.ok) {
-        return {FileResult::failure(
-                    QStringLiteral("Could not read all of %1: %2; the first %3 rows were loaded")
-                        .arg(nativePath(name), read.error, QString::number(n))),
+        return {FileResult::failure(QStringLiteral("%1; the first %2 rows were loaded")
+                                        .arg(read.error, QString::number(n))),
                 true};
     }
     if (meet.tooMany) {
@@ -392,5 +412,12 @@ MeetLoad LoadMeet(MeetSheet &sheet, const QString &name)
                         .arg(nativePath(name), QString::number(n))),
                 true};
     }
-    return {FileResult::success(), true};
+    MeetLoad loaded{FileResult::success(), true};
+    if (meet.cutLine > 0) {
+        loaded.notice = QStringLiteral("Line %1 of %2 holds a field longer than %3 characters, "
+                                       "more than a box takes: it was cut to that length")
+                            .arg(QString::number(meet.cutLine), nativePath(name),
+                                 QString::number(MeetFile::LongestField));
+    }
+    return loaded;
 }

@@ -41,8 +41,14 @@ inline constexpr QLatin1String SettingsName("Meet settings");
 // The settings line of the sheet with its CR LF, or empty when it needs none.
 QByteArray settingsLine(const MeetSheet &sheet);
 
+// The most bytes a meet file is read to: the sheet's 32,767 rows at 2 KB each.
+constexpr qint64 LargestFile = 64 * 1024 * 1024;
+// The longest field a meet file gives a row, as long as a box of the window takes.
+constexpr qsizetype LongestField = 32767;
+
 // The rows a meet file's bytes hold, one a line in the order of the lines (the jump
-// order), at most as many as the sheet can take, and the meet's settings.
+// order), at most as many as the sheet can take, and the meet's settings. A line ends in CR LF, LF
+// or a lone CR (files written on other systems).
 struct MeetRows
 {
     QList<VaulterRow> rows;
@@ -50,6 +56,11 @@ struct MeetRows
     HeightUnit unit = HeightUnit::FeetInches;
     BarPlan plan;
     int barUp = 0;
+    // The first line with more than seven fields (0: none): no line of ours has
+    // one, and folding the rest into the record would swallow other vaulters.
+    // Reading stops there.
+    int crowdedLine = 0;
+    int cutLine = 0; // the first line with a field cut to LongestField (0: none)
 };
 MeetRows readRows(const QByteArray &bytes);
 
@@ -68,9 +79,11 @@ FileResult SaveMeet(const MeetSheet &sheet, const QString &name, const QDate &to
 struct [[nodiscard]] MeetLoad : FileResult
 {
     bool sheetReplaced = false;
+    QString notice{}; // loaded, but with a field cut short: which line
 };
 
 // Replaces the sheet with the rows of the file called name; an empty name does
-// nothing, and so does a file that cannot be opened. A failure part way keeps the
-// rows read so far, counted and sized.
+// nothing, and so does a file that cannot be opened, is not a plain file, is larger
+// than MeetFile::LargestFile or has a line of more than seven fields. A failure part
+// way keeps the rows read so far, counted and sized.
 MeetLoad LoadMeet(MeetSheet &sheet, const QString &name);

@@ -2,15 +2,22 @@
 #include "TextFileCheck.h"
 
 #include "files/FileReading.h"
+#include "files/MeetFile.h"
 #include "text/FileTextCodec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
 FileResult checkHoldsText(const QString &path)
 {
+    // Before any open: opening a pipe waits for a writer that may never come.
+    const FileResult plain =
+        checkPlainFile(path, MeetFile::LargestFile, QStringLiteral("a meet file"));
+    if (!plain.ok)
+        return plain;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::success();
@@ -30,13 +37,15 @@ FileResult checkHoldsText(const QString &path)
 
 FileResult checkMeetLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileResult::success();
     QByteArray bytes;
-    if (!readWholeFile(file, bytes).ok)
-        return FileResult::success();
-    // The loader reads one row a line; the end of the last line ends the file.
+    const PlainFileRead read =
+        readPlainFile(path, MeetFile::LargestFile, QStringLiteral("a meet file"), bytes);
+    if (!read.ok)
+        return read.partial || !QFileInfo::exists(path) ? FileResult::success() : FileResult(read);
+    // The loader reads one row a line, ended as it ends them; the end of the last
+    // line ends the file.
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
     if (bytes.endsWith('\n'))
         bytes.chop(1);
     if (bytes.isEmpty())
@@ -44,7 +53,7 @@ FileResult checkMeetLines(const QString &path)
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // ">" is one byte in both encodings a meet file is written in.
-        if (lines.at(i).count('>') >= 6)
+        if (lines.at(i).count('>') == 6)
             continue;
         QString shown = Text::decodeFileText(lines.at(i)).trimmed();
         if (shown.size() > 40)

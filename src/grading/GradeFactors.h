@@ -18,10 +18,7 @@ public:
     // Elements 0 to 39 get the built-in defaults; element 40 stays 0.
     void fillDefaults();
 
-    double at(int index) const
-    {
-        return index >= 0 && index < Count ? m_values[index] : 0.0;
-    }
+    double at(int index) const { return index >= 0 && index < Count ? m_values[index] : 0.0; }
     void set(int index, double value)
     {
         if (index >= 0 && index < Count)
@@ -29,6 +26,11 @@ public:
     }
 
     static const std::array<double, GroupCount> &defaultFactors();
+
+    // A group's factor is above 0 and at most MostFactor: 0 or less would grade a
+    // clearance below the ground, a huge one everybody 0-0 or out of range.
+    static constexpr double MostFactor = 100;
+    static bool isFactor(double value) { return value > 0 && value <= MostFactor; }
 
 private:
     std::array<double, Count> m_values;

@@ -4,13 +4,18 @@
 #include "liveresults/ThreadPriority.h"
 #include "platform/ListeningSocket.h"
 
+#include <QByteArray>
+
 #include <microhttpd.h>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <list>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -107,12 +112,28 @@ struct Published
     Published &operator=(const Published &) = delete;
 };
 
-// What the server remembers of one connection: its client's address, and whether
-// it came past that address's share or the total.
+using Clock = std::chrono::steady_clock;
+
+// How long a new connection has for its headers before another may take its room.
+constexpr std::chrono::seconds NewcomerGrace{1};
+
+// What the server remembers of one connection: its client's address, whether it
+// came past that address's share or the total, and where its request stands.
 struct ConnectionState
 {
     std::string address;
+    qintptr socket = -1;
     bool overCap = false;
+    bool answered = false;  // a request was answered whole: a follower, never evicted
+    bool served = false;    // its headers came in while there was room: it counts
+    bool headersIn = false; // the headers of the request under way are in
+    bool cut = false;       // shut down by the server, closing
+    // Since the connection opened or its last answer went: the next request's
+    // headers are due within the header deadline of this.
+    Clock::time_point waitingSince;
+    std::list<ConnectionState *>::iterator listed;   // in all connections
+    std::list<ConnectionState *>::iterator newcomer; // in the newcomers, oldest first
+    bool isNewcomer = false;
 };
 
 QString startError(const QString &host, int firstPort, int lastPort,
@@ -158,12 +179,24 @@ struct LiveResultsServer::Private
     MHD_Response *hasBody = nullptr;
     MHD_Response *targetTooLong = nullptr;
     MHD_Response *badRequest = nullptr;
+    MHD_Response *badVersion = nullptr;
     MHD_Response *busy = nullptr;
     MHD_Response *waiting = nullptr;
 
     std::mutex countMutex;
     std::map<std::string, int> perAddress;
     int total = 0;
+    int closing = 0; // cut and not yet closed: no longer taking room
+    int served = 0;  // connections whose headers came in within the total
+    std::list<ConnectionState *> connections;
+    // Connections never answered and waiting for their headers, oldest first: the
+    // ones given up when a new connection finds no room.
+    std::list<ConnectionState *> newcomers;
+
+    std::thread sweeper;
+    std::mutex sweepMutex;
+    std::condition_variable sweepWake;
+    bool sweeping = false;
 
     Private()
     {
@@ -176,6 +209,7 @@ struct LiveResultsServer::Private
         hasBody = makeRefusal("A request here carries no body\n", true);
         targetTooLong = makeRefusal("The address asked for is too long\n", true);
         badRequest = makeRefusal("Bad request\n", true);
+        badVersion = makeRefusal("Only HTTP/1.0 and HTTP/1.1 are served here\n", true);
         busy = makeRefusal("Too many connections: try again in a moment\n", true);
         MHD_add_response_header(busy, "Retry-After", "2");
         waiting = makeRefusal("The live results are on their way: try again in a moment\n", false);
@@ -183,8 +217,8 @@ struct LiveResultsServer::Private
     }
     ~Private()
     {
-        for (MHD_Response **response :
-             {&notFound, &notAllowed, &hasBody, &targetTooLong, &badRequest, &busy, &waiting})
+        for (MHD_Response **response : {&notFound, &notAllowed, &hasBody, &targetTooLong,
+                                        &badRequest, &badVersion, &busy, &waiting})
             destroy(*response);
     }
 
@@ -196,6 +230,34 @@ struct LiveResultsServer::Private
 
     void connectionStarted(MHD_Connection *connection, void **context);
     void connectionClosed(void **context);
+    void headersArrived(MHD_Connection *connection);
+    void requestEnded(MHD_Connection *connection, bool whole);
+    void cut(ConnectionState *state);
+    void leaveNewcomers(ConnectionState *state);
+    void sweep();
+    void startSweeping();
+    void stopSweeping();
+
+    static void completed(void *self, MHD_Connection *connection, void **,
+                          MHD_RequestTerminationCode code)
+    {
+        static_cast<Private *>(self)->requestEnded(connection,
+                                                   code == MHD_REQUEST_TERMINATED_COMPLETED_OK);
+    }
+    static void *requestLine(void *, const char *uri, MHD_Connection *);
+    // Past twice an address's share, refused before the library makes a
+    // connection of it: a /64 holds more addresses than its own count per address
+    // could stop, and each connection made only to be closed costs the phones.
+    static MHD_Result accepting(void *self, const sockaddr *address, socklen_t)
+    {
+        auto *d = static_cast<Private *>(self);
+        const std::string key = Platform::addressKey(address);
+        std::lock_guard lock(d->countMutex);
+        const auto found = d->perAddress.find(key);
+        return found != d->perAddress.end() && found->second >= 2 * d->limits.connectionsPerAddress
+                   ? MHD_NO
+                   : MHD_YES;
+    }
     MHD_Result answer(MHD_Connection *connection, const char *url, const char *method,
                       const char *version);
     MHD_Response *choose(MHD_Connection *connection, const char *url, const char *method,
@@ -234,12 +296,33 @@ void LiveResultsServer::Private::connectionStarted(MHD_Connection *connection, v
     const MHD_ConnectionInfo *info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     state->address = Platform::addressKey(info ? info->client_addr : nullptr);
+    const MHD_ConnectionInfo *socket =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    state->socket = socket ? qintptr(socket->connect_fd) : -1;
+    state->waitingSince = Clock::now();
     {
         std::lock_guard lock(countMutex);
         const int fromAddress = ++perAddress[state->address];
         ++total;
-        state->overCap =
-            fromAddress > limits.connectionsPerAddress || total > limits.maxConnections;
+        state->listed = connections.insert(connections.end(), state);
+        // No room: the oldest connection still waiting for its first headers makes
+        // room, so that a phone arriving meets a wait of its own, not an attacker's.
+        // Only one that has had its time: a phone's headers, on their way, are not
+        // cut short by a stream of newcomers after it.
+        while (total - closing > limits.maxConnections &&
+               fromAddress <= limits.connectionsPerAddress && !newcomers.empty() &&
+               newcomers.front()->waitingSince < state->waitingSince - NewcomerGrace)
+            cut(newcomers.front());
+        state->newcomer = newcomers.insert(newcomers.end(), state);
+        state->isNewcomer = true;
+        // The total counts requests, not sockets: whether there is room is settled
+        // when the headers are in (headersArrived), so that connections that never
+        // send whole headers take no phone's room.
+        state->overCap = fromAddress > limits.connectionsPerAddress;
+        // Past twice an address's share (a /64 holds more addresses than the library's
+        // own count per address could stop), closed at once, as past twice the total.
+        if (fromAddress > 2 * limits.connectionsPerAddress)
+            cut(state);
     }
     *context = state;
 }
@@ -255,18 +338,131 @@ void LiveResultsServer::Private::connectionClosed(void **context)
         if (found != perAddress.end() && --found->second <= 0)
             perAddress.erase(found);
         --total;
+        if (state->cut)
+            --closing;
+        if (state->served)
+            --served;
+        leaveNewcomers(state);
+        connections.erase(state->listed);
     }
     delete state;
     *context = nullptr;
 }
 
+// Called with countMutex held, so that the socket is still the connection's: the
+// library closes it only after telling connectionClosed, which waits for the lock.
+void LiveResultsServer::Private::cut(ConnectionState *state)
+{
+    if (state->cut)
+        return;
+    state->cut = true;
+    ++closing;
+    leaveNewcomers(state);
+    if (state->socket != -1)
+        Platform::shutDownConnection(state->socket);
+}
+
+void LiveResultsServer::Private::leaveNewcomers(ConnectionState *state)
+{
+    if (!state->isNewcomer)
+        return;
+    newcomers.erase(state->newcomer);
+    state->isNewcomer = false;
+}
+
+namespace {
+
+ConnectionState *stateOf(MHD_Connection *connection)
+{
+    const MHD_ConnectionInfo *info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<ConnectionState *>(info->socket_context) : nullptr;
+}
+
+} // namespace
+
+void LiveResultsServer::Private::headersArrived(MHD_Connection *connection)
+{
+    ConnectionState *state = stateOf(connection);
+    if (!state)
+        return;
+    std::lock_guard lock(countMutex);
+    state->headersIn = true;
+    leaveNewcomers(state);
+    if (!state->served && !state->overCap) {
+        state->served = served < limits.maxConnections;
+        state->overCap = !state->served;
+        served += state->served;
+    }
+}
+
+void LiveResultsServer::Private::requestEnded(MHD_Connection *connection, bool whole)
+{
+    ConnectionState *state = stateOf(connection);
+    if (!state)
+        return;
+    std::lock_guard lock(countMutex);
+    state->headersIn = false;
+    state->answered = state->answered || whole;
+    state->waitingSince = Clock::now();
+}
+
+// The library's timeout starts again with every byte; a request's headers must
+// also be in within the header deadline of the moment its connection began
+// waiting for them, or a client sending a byte now and then holds a connection
+// for good.
+void LiveResultsServer::Private::sweep()
+{
+    const Clock::time_point due = Clock::now() - limits.headerDeadline;
+    std::lock_guard lock(countMutex);
+    for (ConnectionState *state : connections) {
+        if (!state->headersIn && !state->cut && state->waitingSince < due)
+            cut(state);
+    }
+}
+
+void LiveResultsServer::Private::startSweeping()
+{
+    sweeping = true;
+    sweeper = std::thread([this] {
+        ThreadPriority::lowerCurrentThread();
+        std::unique_lock lock(sweepMutex);
+        while (sweeping) {
+            sweepWake.wait_for(lock, std::chrono::milliseconds(250));
+            if (sweeping)
+                sweep();
+        }
+    });
+}
+
+void LiveResultsServer::Private::stopSweeping()
+{
+    if (!sweeper.joinable())
+        return;
+    {
+        std::lock_guard lock(sweepMutex);
+        sweeping = false;
+    }
+    sweepWake.notify_all();
+    sweeper.join();
+}
+
 namespace {
 
 // Where a request stands, kept in the library's context pointer of the request.
+char Fresh;
+char BadTarget; // the address asked for holds an escaped NUL
 char HeadersRead;
 char Answered;
 
 } // namespace
+
+// Sees the address asked for before the library unescapes it: "%00" would end it
+// early ("/standings.json%00.html" read as "/standings.json").
+void *LiveResultsServer::Private::requestLine(void *, const char *uri, MHD_Connection *)
+{
+    return uri && std::strstr(uri, "%00") ? &BadTarget : &Fresh;
+}
 
 // The library calls once the headers are in, then for any body, then once more at
 // the end. An answer queued at the first call makes it close the connection after
@@ -277,11 +473,17 @@ MHD_Result LiveResultsServer::Private::handle(MHD_Connection *connection, const 
                                               const char *method, const char *version,
                                               size_t &uploadSize, void *&requestContext)
 {
-    if (!requestContext) {
+    if (!requestContext || requestContext == &Fresh || requestContext == &BadTarget) {
+        headersArrived(connection);
         unsigned status = MHD_HTTP_OK;
         MHD_Response *refusal = choose(connection, url, method, version, status);
-        if (refusal && (refusal == notAllowed || refusal == hasBody || refusal == busy ||
-                        refusal == targetTooLong || refusal == badRequest)) {
+        if (!refusal && requestContext == &BadTarget) {
+            status = MHD_HTTP_BAD_REQUEST;
+            refusal = badRequest;
+        }
+        if (refusal &&
+            (refusal == notAllowed || refusal == hasBody || refusal == busy ||
+             refusal == targetTooLong || refusal == badRequest || refusal == badVersion)) {
             requestContext = &Answered;
             return MHD_queue_response(connection, status, refusal);
         }
@@ -320,6 +522,29 @@ MHD_Result LiveResultsServer::Private::answer(MHD_Connection *connection, const 
     return MHD_queue_response(connection, status, response);
 }
 
+namespace {
+
+int headerCount(MHD_Connection *connection, const char *name)
+{
+    struct Count
+    {
+        const char *name;
+        int count;
+    } counting{name, 0};
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void *cls, MHD_ValueKind, const char *key, const char *) -> MHD_Result {
+            auto *count = static_cast<Count *>(cls);
+            if (key && qstricmp(key, count->name) == 0)
+                ++count->count;
+            return MHD_YES;
+        },
+        &counting);
+    return counting.count;
+}
+
+} // namespace
+
 // A refusal for the request, or null when one of the resources answers it.
 MHD_Response *LiveResultsServer::Private::choose(MHD_Connection *connection, const char *url,
                                                  const char *method, const char *version,
@@ -332,12 +557,23 @@ MHD_Response *LiveResultsServer::Private::choose(MHD_Connection *connection, con
         status = MHD_HTTP_SERVICE_UNAVAILABLE;
         return busy;
     }
+    // The library takes HTTP/1.2 to 1.9 for 1.1; only 1.0 and 1.1 are served.
+    if (!version ||
+        (std::strcmp(version, "HTTP/1.1") != 0 && std::strcmp(version, "HTTP/1.0") != 0)) {
+        status = MHD_HTTP_HTTP_VERSION_NOT_SUPPORTED;
+        return badVersion;
+    }
     if (std::strcmp(method, "GET") != 0 && std::strcmp(method, "HEAD") != 0) {
         status = MHD_HTTP_METHOD_NOT_ALLOWED;
         return notAllowed;
     }
     // Reading needs no body; one sent anyway is refused, never read.
     const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Content-Length");
+    // Two lengths leave where the next request starts to whoever reads them.
+    if (headerCount(connection, "Content-Length") > 1) {
+        status = MHD_HTTP_BAD_REQUEST;
+        return badRequest;
+    }
     if (MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Transfer-Encoding") ||
         (length && std::strcmp(length, "0") != 0)) {
         status = MHD_HTTP_CONTENT_TOO_LARGE;
@@ -393,14 +629,15 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
     const int canHold = Platform::connectionsTheProgramCanHold();
     limits.maxConnections = qBound(1, limits.maxConnections, qMax(1, canHold / 2));
     d->daemon = MHD_start_daemon(
-        MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC, 0, nullptr, nullptr,
-        &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, MHD_socket(listener.handle),
+        MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC, 0, &Private::accepting,
+        d.get(), &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, MHD_socket(listener.handle),
         MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
         unsigned(2 * qMax(1, limits.maxConnections)), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         unsigned(2 * qMax(1, limits.connectionsPerAddress)), MHD_OPTION_CONNECTION_TIMEOUT,
         unsigned(qMax<qint64>(1, limits.idleTimeout.count())), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
         size_t(qMax(4096, limits.maxRequestBytes)), MHD_OPTION_NOTIFY_CONNECTION, &Private::notify,
-        d.get(), MHD_OPTION_END);
+        d.get(), MHD_OPTION_NOTIFY_COMPLETED, &Private::completed, d.get(),
+        MHD_OPTION_URI_LOG_CALLBACK, &Private::requestLine, d.get(), MHD_OPTION_END);
     if (!d->daemon) {
         Platform::closeSocket(listener.handle);
         listener.handle = -1;
@@ -411,6 +648,7 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
     }
     d->port = listener.port;
     d->ipv6 = listener.ipv6;
+    d->startSweeping();
     started.ok = true;
     started.port = listener.port;
     return started;
@@ -424,6 +662,7 @@ void LiveResultsServer::stop()
     // which never block on a client. Not quiesced first: with a pool of epoll
     // threads, a quiesce racing a worker that has just taken the listener out of its
     // set aborts the whole program ("Failed to remove listen FD from epoll set").
+    d->stopSweeping();
     MHD_stop_daemon(d->daemon);
     d->daemon = nullptr;
     d->port = 0;

@@ -19,12 +19,19 @@
 // them keeps a phone from its answer. Connections are kept alive for clients that
 // ask; one silent for idleTimeout is closed. A client address past
 // connectionsPerAddress connections, or any past maxConnections in all, is told
-// 503 with Retry-After; twice those numbers are refused at once.
+// 503 with Retry-After (the total counts connections whose headers came in);
+// twice an address's share is refused at once. An IPv6 client counts as its /64.
+// A request whose headers are not in within headerDeadline is closed. Past
+// maxConnections sockets, a new connection closes the oldest one that has never
+// been answered and has waited more than a second for its headers, so that
+// attackers holding connections make room for a phone; a follower's connection,
+// answered before, is never the one closed.
 //
 // Any other method is answered 405 with Allow, any other path 404, a request with a
 // body 413, an address longer than MaxTargetBytes 414, an HTTP/1.1 request without
-// Host 400; the library answers headers larger than maxRequestBytes 431 and an HTTP
-// version other than 1.0 and 1.1 505, and closes without an answer a request line
+// Host, with two Content-Length or with an escaped NUL in its address 400, an HTTP
+// version other than 1.0 and 1.1 505; the library answers headers larger than
+// maxRequestBytes 431, and closes without an answer a request line
 // it cannot read or a request whose headers stop coming. Range is ignored: the
 // answer is always the whole resource. Nothing is served from disk.
 // Every answer of ours carries a Content-Security-Policy that allows only this
@@ -44,6 +51,9 @@ public:
                                          // program can spare, its limit raised first
         int maxRequestBytes = 16 * 1024; // a connection's memory for its request
         std::chrono::seconds idleTimeout{5};
+        // A request's headers must be in within this of the moment its connection
+        // opened or sent its last answer, however often bytes come.
+        std::chrono::milliseconds headerDeadline{10000};
     };
 
     struct Started

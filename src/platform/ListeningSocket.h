@@ -41,12 +41,18 @@ ListeningSocket listenOn(const QString &host, int port);
 
 void closeSocket(qintptr handle);
 
+// Ends both directions of a connected socket without closing it, so that the
+// thread that owns it sees the end and closes it itself. False where not offered.
+bool shutDownConnection(qintptr handle);
+
 // How many connections the program can hold open beside its own files, raising the
 // system's limit for the program where it allows.
 int connectionsTheProgramCanHold();
 
 // A client's address (a sockaddr) as bytes that tell clients apart: an IPv4 client
-// of a dual-stack socket is its IPv4 address, as it would be on an IPv4 socket.
+// of a dual-stack socket is its IPv4 address, as it would be on an IPv4 socket; an
+// IPv6 client is its /64, the network of one device or home, which holds more
+// addresses than any share of connections.
 std::string addressKey(const void *socketAddress);
 
 } // namespace Platform

@@ -42,6 +42,11 @@ void closeSocket(qintptr handle)
         ::close(int(handle));
 }
 
+bool shutDownConnection(qintptr handle)
+{
+    return handle >= 0 && ::shutdown(int(handle), SHUT_RDWR) == 0;
+}
+
 // Each connection is a file descriptor of the program's own: the limit is raised to
 // what the system allows first, as the usual 1,024 would not hold a stand of phones.
 int connectionsTheProgramCanHold()

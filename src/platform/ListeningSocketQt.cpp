@@ -15,6 +15,11 @@ ListeningSocket listenOn(const QString &, int)
 
 void closeSocket(qintptr) {}
 
+bool shutDownConnection(qintptr)
+{
+    return false;
+}
+
 int connectionsTheProgramCanHold()
 {
     return 512;

@@ -97,7 +97,7 @@ std::string addressKey(const void *socketAddress)
         // An IPv4 client of the dual-stack socket counts as that IPv4 address.
         if (IN6_IS_ADDR_V4MAPPED(&ip))
             return std::string(reinterpret_cast<const char *>(&ip) + 12, 4);
-        return std::string(reinterpret_cast<const char *>(&ip), sizeof ip);
+        return std::string(reinterpret_cast<const char *>(&ip), 8) + "/64";
     }
     return {};
 }

@@ -63,6 +63,11 @@ void closeSocket(qintptr handle)
         ::closesocket(SOCKET(handle));
 }
 
+bool shutDownConnection(qintptr handle)
+{
+    return handle != -1 && ::shutdown(SOCKET(handle), SD_BOTH) == 0;
+}
+
 int connectionsTheProgramCanHold()
 {
     // Sockets are handles here, with no per-program limit of the POSIX kind.

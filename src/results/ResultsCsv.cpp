@@ -7,11 +7,18 @@
 
 namespace {
 
+// The separators Import Entries splits on, any of which a spreadsheet may split a
+// line on too, and the line ends.
+bool splitsCells(QChar c)
+{
+    return c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\t') ||
+           c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 bool needsQuotes(QStringView field)
 {
     for (QChar c : field) {
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
-            c == QLatin1Char('\r'))
+        if (splitsCells(c) || c == QLatin1Char('"'))
             return true;
     }
     return false;
@@ -19,30 +26,33 @@ bool needsQuotes(QStringView field)
 
 // A spreadsheet reads a cell that begins with one of these as a formula and runs
 // it; a leading apostrophe makes it show the cell as the text it is.
-bool readsAsFormula(QStringView field)
+bool readsAsFormula(QChar first)
 {
-    if (field.isEmpty())
-        return false;
-    const QChar first = field.front();
     return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
            first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
 }
 
+// Each piece between separators is guarded, not only the field's start: a
+// spreadsheet that splits on ";" and ignores the quotes makes a cell of every piece.
 void appendField(TextOutput::Utf8Text &out, QStringView field)
 {
     const bool quoted = needsQuotes(field);
     if (quoted)
         out += QLatin1Char('"');
-    if (readsAsFormula(field))
-        out += QLatin1Char('\'');
-    if (!quoted) {
-        out += field;
-        return;
+    // Runs of plain characters go in whole, so that a surrogate pair stays one.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field[i];
+        const bool pieceStarts = i == 0 || splitsCells(field[i - 1]);
+        if (!(pieceStarts && readsAsFormula(c)) && c != QLatin1Char('"'))
+            continue;
+        out += field.sliced(run, i - run);
+        out += c == QLatin1Char('"') ? QLatin1String("\"") : QLatin1String("'");
+        run = i;
     }
-    TextOutput::appendEscaped(
-        out, field, [](QChar c) { return c == QLatin1Char('"'); },
-        [](TextOutput::Utf8Text &text, QChar) { text += QLatin1String("\"\""); });
-    out += QLatin1Char('"');
+    out += field.sliced(run);
+    if (quoted)
+        out += QLatin1Char('"');
 }
 
 // Two fields: the text, then the centimetres; both empty without a height.

@@ -4,6 +4,7 @@
 #include "files/DataLocation.h"
 #include "files/FactorFile.h"
 #include "files/MeetFile.h"
+#include "files/TextFileCheck.h"
 #include "grading/FactorTable.h"
 #include "grading/GradeFactors.h"
 #include "results/Standings.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cmath>
 
 namespace {
 
@@ -46,7 +49,7 @@ ResultsDocument makeResultsDocument(const MeetSheet &sheet, const GradeFactors &
 }
 
 FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &generated,
-                               ResultsDocument &document)
+                               ResultsDocument &document, QStringList *notes)
 {
     const QString shown = QDir::toNativeSeparators(meetFilePath);
     const QFileInfo info(meetFilePath);
@@ -57,18 +60,34 @@ FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &gen
     if (info.isDir())
         return FileResult::failure(QStringLiteral("%1 is a folder, not a meet file").arg(shown));
 
+    // As Open Meet: a picture or a program chosen by mistake is no meet.
+    const FileResult text = checkHoldsText(meetFilePath);
+    if (!text.ok)
+        return text;
     MeetSheet sheet;
-    const FileResult loaded = LoadMeet(sheet, meetFilePath);
+    const MeetLoad loaded = LoadMeet(sheet, meetFilePath);
     // Results of part of a meet would rank the wrong vaulters first.
     if (!loaded.ok)
         return loaded;
+    QStringList said;
+    if (!loaded.notice.isEmpty())
+        said.append(loaded.notice);
 
     // As at start-up: the built-in factors, then whatever the factor file holds.
     GradeFactors factors;
     factors.fillDefaults();
     const FactorFile::ReadResult read = FactorFile::read(DataLocation::gradeFactorsPath());
-    for (int k = 0; k < read.values.size() && k < GradeFactors::Count; ++k)
-        factors.set(k, read.values.at(k));
+    for (int k = 0; k < read.values.size() && k < GradeFactors::Count; ++k) {
+        if (!std::isnan(read.values.at(k)))
+            factors.set(k, read.values.at(k));
+    }
+    if (!read.refusals.isEmpty())
+        said.append(read.refusalSummary());
+    if (read.stoppedAtLine > 0)
+        said.append(read.result.error + QStringLiteral("; the factors from there on are the "
+                                                       "built-in ones"));
+    if (notes)
+        *notes = said;
     // As the window grades a meet it opens: the stored grades are not trusted.
     regradeSheet(sheet, factors);
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class GradeFactors;
 class MeetSheet;
@@ -50,9 +51,11 @@ ResultsDocument makeResultsDocument(const MeetSheet &sheet, const GradeFactors &
 // The results of a meet file, for the command line: the file is read with LoadMeet
 // and graded with the factor file of the data directory, or the built-in factors
 // where that file gives none. A missing, unreadable or incompletely read meet file
-// is a failure with a one-line reason, and document is then left untouched.
+// is a failure with a one-line reason, and document is then left untouched. notes,
+// where given, gets what the window would tell beside the results: factors of the
+// factor file refused or not read (their built-in values stand), lines cut short.
 FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &generated,
-                               ResultsDocument &document);
+                               ResultsDocument &document, QStringList *notes = nullptr);
 
 // generated as ISO 8601 with its offset from UTC: "2010-12-05T14:30:00+01:00".
 QString isoTimestamp(const QDateTime &generated);

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 namespace {
 
 // A save running in another copy of the program touches its temporary file far
@@ -102,9 +104,11 @@ void MeetSession::startUp()
     // Taken before reading: a writer busy with the file meanwhile shows up as a change.
     const FileStamp stamp = FileStamp::of(meetPath);
     setSheetFile(meetPath);
-    FileResult loaded = checkHoldsText(meetPath);
+    MeetLoad loaded{checkHoldsText(meetPath)};
     if (loaded.ok)
         loaded = LoadMeet(m_sheet, meetPath);
+    if (!loaded.notice.isEmpty())
+        report(loaded.notice + QLatin1Char('.'));
     m_origins.forgetAll();
     const int regraded = regradeAfterLoad(meetPath);
     if (loaded.ok) {
@@ -190,13 +194,21 @@ void MeetSession::loadGradeFactors()
     const QString path = DataLocation::gradeFactorsPath();
     const FactorFile::ReadResult read = FactorFile::read(path);
     for (int k = 0; k < read.values.size() && k < FactorBoxCount; ++k) {
+        // A refused number leaves the built-in factor in force, as a refused box does.
+        if (std::isnan(read.values.at(k)))
+            continue;
         m_factors.set(k, read.values.at(k));
         setFactorBoxText(k, Text::numberToSignedText(read.values.at(k)));
     }
+    if (!read.refusals.isEmpty()) {
+        report(read.refusalSummary() + tr(". The first factor edit keeps the file as it is under a numbered "
+                         "name before it saves."));
+    }
     // A file of fewer numbers was read to its end and loses nothing when it is
-    // written back; one whose reading stopped early holds factors never read.
-    m_factorFileUnread = read.stoppedAtLine > 0;
-    if (m_factorFileUnread) {
+    // written back; one whose reading stopped early, or with a number refused, holds
+    // what a save would lose.
+    m_factorFileUnread = read.stoppedAtLine > 0 || !read.refusals.isEmpty();
+    if (read.stoppedAtLine > 0) {
         report(tr("Could not read line %1 of %2, so the factors from there on keep their "
                   "defaults (%3). The first factor edit keeps the file as it is under a "
                   "numbered name before it saves.")
@@ -735,6 +747,8 @@ void MeetSession::openMeet(const QString &name)
         tr("Opened %1: %n vaulter(s).", nullptr, m_sheet.vaulterCount()).arg(shownPath(name));
     if (regraded > 0)
         status += QLatin1Char(' ') + regradedNote(regraded, name);
+    if (!loaded.notice.isEmpty())
+        status += QLatin1Char(' ') + loaded.notice + QLatin1Char('.');
     report(status);
 }
 
@@ -876,7 +890,7 @@ void MeetSession::saveTodaysMeetAutomatically()
 
 bool MeetSession::isFactorText(const QString &text)
 {
-    return isWholeNumber(text) && Text::textToNumber(text) > 0;
+    return isWholeNumber(text) && GradeFactors::isFactor(Text::textToNumber(text));
 }
 
 QString MeetSession::refusedFactorMessage(int index) const
@@ -886,8 +900,8 @@ QString MeetSession::refusedFactorMessage(int index) const
         return tr("%1 left empty: it keeps %2.")
             .arg(FactorTable::factorName(index), Text::numberToText(m_factors.at(index)));
     }
-    return tr("Factor %1 not taken for %2: a factor is a number above 0, such as 1.05. %2 "
-              "keeps %3.")
+    return tr("Factor %1 not taken for %2: a factor is a number above 0 and at most 100, such "
+              "as 1.05. %2 keeps %3.")
         .arg(text, FactorTable::factorName(index), Text::numberToText(m_factors.at(index)));
 }
 

@@ -2,6 +2,7 @@
 #include "LiveResultsSharing.h"
 
 #include "files/DataLocation.h"
+#include "platform/ListeningSocket.h"
 #include "results/ResultsDocument.h"
 #include "session/MeetSession.h"
 #include "ui/LiveSharingLoader.h"
@@ -16,6 +17,8 @@ LiveResultsSharing::LiveResultsSharing(MeetSession &session, QObject *parent)
     m_gather.setSingleShot(true);
     m_gather.setInterval(GatherMilliseconds);
     connect(&m_gather, &QTimer::timeout, this, &LiveResultsSharing::rebuild);
+    m_portWatch.setInterval(1000);
+    connect(&m_portWatch, &QTimer::timeout, this, &LiveResultsSharing::checkPortMovedFrom);
 
     MeetSheet &sheet = session.sheet();
     connect(&sheet, &MeetSheet::itemChanged, this, &LiveResultsSharing::scheduleRebuild);
@@ -64,10 +67,31 @@ LiveResultsServer::Started LiveResultsSharing::start(int port)
             started = m_module->start(m_host, m_firstPort, m_lastPort);
     }
     if (started.ok) {
-        m_portHad = started.port;
+        // Moved off the port that phones know: that port stays the one to go back to.
+        m_movedFrom = port == 0 && m_portHad != 0 && started.port != m_portHad ? m_portHad : 0;
+        if (m_movedFrom != 0) {
+            m_portWatch.start();
+        } else {
+            m_portHad = started.port;
+            m_portWatch.stop();
+        }
         rebuildNow();
     }
     return started;
+}
+
+void LiveResultsSharing::checkPortMovedFrom()
+{
+    if (m_movedFrom == 0 || !isSharing()) {
+        m_portWatch.stop();
+        return;
+    }
+    const Platform::ListeningSocket probe = Platform::listenOn(m_host, m_movedFrom);
+    if (!probe.isOpen())
+        return;
+    Platform::closeSocket(probe.handle);
+    m_portWatch.stop();
+    emit portFreeAgain(m_movedFrom);
 }
 
 void LiveResultsSharing::stop()

@@ -37,6 +37,10 @@ public:
     // free one of the listening range.
     LiveResultsServer::Started start(int port = 0);
     void stop();
+    // The port sharing had, when another program took it and start() had to share
+    // on another (0 otherwise): phones that scanned its address look there.
+    // portFreeAgain() says when it can be had again; the next start() takes it.
+    int movedFrom() const { return m_movedFrom; }
     bool isSharing() const { return m_module && m_module->isRunning(); }
     int port() const { return m_module ? m_module->port() : 0; }
     int openConnections() const { return m_module ? m_module->openConnections() : 0; }
@@ -53,8 +57,12 @@ public:
     // test programs.
     void rebuildNow();
 
+signals:
+    void portFreeAgain(int port);
+
 private:
     void scheduleRebuild();
+    void checkPortMovedFrom();
 
     MeetSession &m_session;
     std::unique_ptr<LiveSharingModule> m_module;
@@ -64,4 +72,6 @@ private:
     int m_firstPort = LiveResultsServer::FirstPort;
     int m_lastPort = LiveResultsServer::LastPort;
     int m_portHad = 0; // kept across off and on, so that scanned addresses stay right
+    int m_movedFrom = 0;
+    QTimer m_portWatch; // while moved, whether the port had is free again
 };

@@ -770,6 +770,11 @@ void VaultrixWindow::buildLiveResultsMenu(QMenu *view)
     });
     connect(m_liveResultsAddresses, &QAction::triggered, this,
             &VaultrixWindow::showLiveResultsAddresses);
+    connect(m_liveResults, &LiveResultsSharing::portFreeAgain, this, [this](int port) {
+        showStatus(tr("Port %1 is free again: turn View > Share Live Results off and on to share "
+                      "there again, where phones that scanned the first code look.")
+                       .arg(port));
+    });
 }
 
 LiveResultsServer::Started VaultrixWindow::shareLiveResults(int port)
@@ -782,7 +787,13 @@ LiveResultsServer::Started VaultrixWindow::shareLiveResults(int port)
         return started;
     }
     const QStringList urls = m_liveResults->addresses();
-    if (urls.isEmpty()) {
+    if (m_liveResults->movedFrom() != 0) {
+        showStatus(tr("Port %1, where phones found the live results, is taken by another "
+                      "program: sharing on port %2 instead, so phones must scan the new code. "
+                      "Vaultrix says when port %1 is free again.")
+                       .arg(m_liveResults->movedFrom())
+                       .arg(started.port));
+    } else if (urls.isEmpty()) {
         showStatus(tr("Sharing live results on port %1, but this computer has no network address "
                       "yet: connect it to the meet's network.")
                        .arg(started.port));

@@ -5,18 +5,27 @@
 #include "files/DataLocation.h"
 #include "sheet/MeetSheet.h"
 #include "support/FileBytes.h"
+#include "support/HostileFiles.h"
 #include "support/SheetRows.h"
 #include "support/TemporaryHome.h"
 #include "ui/SheetColumnView.h"
 #include "ui/VaultrixWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 
 #include <memory>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -87,6 +96,8 @@ private slots:
     void exportReadsTodaysMeetByDefault();
     void exportFailures_data();
     void exportFailures();
+    void exportHostileFiles_data();
+    void exportHostileFiles();
     void secondCopyOnTheSameDataEnds();
 
 private:
@@ -289,8 +300,8 @@ void TestCommandLine::interpretExport_data()
     QTest::newRow("two meet files")
         << QStringList{"--export", "a.csv", "a.meet", "b.meet"} << A::Refuse << cwd + "/a.csv"
         << QString() << "One meet file at a time: 2 were given (a.meet, b.meet).";
-    QTest::newRow("by division") << QStringList{"--export", "out.pdf", "--by-division"}
-                                 << A::Export << cwd + "/out.pdf" << QString() << QString();
+    QTest::newRow("by division") << QStringList{"--export", "out.pdf", "--by-division"} << A::Export
+                                 << cwd + "/out.pdf" << QString() << QString();
     QTest::newRow("by division without an export")
         << QStringList{"--by-division", "club.meet"} << A::Refuse << QString() << QString()
         << "--by-division goes with --export OUT.";
@@ -331,9 +342,8 @@ void TestCommandLine::exportWritesEachFormat_data()
     QTest::newRow("pdf, no display") << "final.pdf" << QByteArray("%PDF-") << QByteArray();
     QTest::newRow("extension in capitals")
         << "FINAL.JSON" << QByteArray("{") << QByteArray("Cy Dee");
-    QTest::newRow("html by division")
-        << "final by division.html" << QByteArray("<!DOCTYPE html>")
-        << QByteArray("<h2 id=\"division-W70\">W70</h2>");
+    QTest::newRow("html by division") << "final by division.html" << QByteArray("<!DOCTYPE html>")
+                                      << QByteArray("<h2 id=\"division-W70\">W70</h2>");
     QTest::newRow("pdf by division, no display")
         << "final by division.pdf" << QByteArray("%PDF-") << QByteArray();
 }
@@ -459,6 +469,97 @@ void TestCommandLine::exportFailures()
     const QString told = QDir::fromNativeSeparators(run.err.trimmed());
     QVERIFY2(expected.match(told).hasMatch(), qPrintable(run.err));
     QVERIFY(!QFileInfo(m_home->filePath(out)).isFile());
+}
+
+void TestCommandLine::exportHostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");   // HostileFiles::make
+    QTest::addColumn<bool>("asFactors"); // as the factor file, beside a meet of two
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("vaulters"); // in the results written
+    QTest::addColumn<QString>("told"); // on standard error after "vaultrix: "; empty: nothing
+
+    const QString notPlain =
+        QStringLiteral(R"(\S*/f is not a meet file but a device or a pipe, which is never read$)");
+    QTest::newRow("empty") << "empty" << false << 0 << 0 << QString();
+    const QString notText = QStringLiteral(
+        R"(\S*/f is not a meet file: it holds bytes that no text file holds \(is it a picture\?\)$)");
+    QTest::newRow("binary") << "binary" << false << 1 << -1 << notText;
+    QTest::newRow("NUL bytes") << "NUL bytes" << false << 1 << -1 << notText;
+    QTest::newRow("random bytes") << "random bytes" << false << 1 << -1 << notText;
+    QTest::newRow("folder") << "folder" << false << 1 << -1
+                            << R"(\S*/f is a folder, not a meet file$)";
+    QTest::newRow("3 GB sparse")
+        << "3 GB sparse" << false << 1 << -1
+        << R"(\S*/f is too large for a meet file: 3072 MB, where a meet file holds at most 64 MB$)";
+    QTest::newRow("pipe") << "pipe" << false << 1 << -1 << notPlain;
+    QTest::newRow("endless device") << "endless device" << false << 1 << -1 << notPlain;
+    QTest::newRow("CR line ends") << "CR line ends" << false << 0 << 2 << QString();
+    QTest::newRow("crowded line")
+        << "crowded line" << false << 1 << -1
+        << R"(\S*/f is not a meet file as Vaultrix writes it: line 2 holds more than seven fields separated by ">"$)";
+    QTest::newRow("50 MB name")
+        << "50 MB name" << false << 0 << 1
+        << R"(Line 1 of \S*/f holds a field longer than 32767 characters, more than a box takes: it was cut to that length\.$)";
+    QTest::newRow("factors -5")
+        << "factor -5" << true << 0 << 2
+        << R"(Line 1 of \S*/gradeFactors\.txt holds -5, which is no factor \(a number above 0 and at most 100\): \S+ keeps its built-in value, and 40 more lines as well\.$)";
+    QTest::newRow("factors 1e308")
+        << "factor 1e308" << true << 0 << 2
+        << R"(Line 2 of \S*/gradeFactors\.txt holds 1e308, which is no factor)";
+    QTest::newRow("factors a pipe")
+        << "pipe" << true << 0 << 2
+        << R"(\S*/gradeFactors\.txt is not a factor file but a device or a pipe, which is never read; the factors from there on are the built-in ones\.$)";
+    QTest::newRow("factors endless")
+        << "endless device" << true << 0 << 2
+        << R"(\S*/gradeFactors\.txt is not a factor file but a device or a pipe)";
+    QTest::newRow("factors 8 GB sparse")
+        << "8 GB sparse" << true << 0 << 2
+        << R"(\S*/gradeFactors\.txt is too large for a factor file: 8192 MB, where a factor file holds at most 0\.1 MB)";
+}
+
+// Each file: its exit status and its one line, within a bounded time and memory,
+// and the results of a meet read whole or none at all.
+void TestCommandLine::exportHostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, asFactors);
+    QFETCH(int, exitCode);
+    QFETCH(int, vaulters);
+    QFETCH(QString, told);
+
+    const QString meet = asFactors ? m_home->filePath(QStringLiteral("final.meet"))
+                                   : m_home->filePath(QStringLiteral("f"));
+    if (asFactors) {
+        QVERIFY(writeBytes(meet, ClubFinal));
+        QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    }
+    if (!HostileFiles::make(kind, asFactors ? DataLocation::gradeFactorsPath() : meet))
+        QSKIP("This system cannot make such a file");
+    const QString out = m_home->filePath(QStringLiteral("results.json"));
+    QElapsedTimer timer;
+    timer.start();
+    const Run run = runProgram({QStringLiteral("--export"), out, meet});
+    QVERIFY2(timer.elapsed() < 20000, "the export took its time");
+    QCOMPARE(run.exitCode, exitCode);
+    const QString said = QDir::fromNativeSeparators(run.err.trimmed());
+    if (told.isEmpty())
+        QCOMPARE(said, QString());
+    else
+        QVERIFY2(QRegularExpression(QStringLiteral("^vaultrix: ") + told).match(said).hasMatch(),
+                 qPrintable(run.err));
+    if (vaulters < 0) {
+        QVERIFY(!QFileInfo::exists(out));
+    } else {
+        const QJsonObject results = QJsonDocument::fromJson(readBytes(out)).object();
+        QCOMPARE(results.value(QStringLiteral("standings")).toArray().size(), vaulters);
+    }
+#ifndef _WIN32
+    // The largest of every export so far: a long name once took 1.8 GB.
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    QVERIFY2(children.ru_maxrss < 512 * 1024, qPrintable(QString::number(children.ru_maxrss)));
+#endif
 }
 
 // Two copies on one data directory once saved into the same day's file in turn,

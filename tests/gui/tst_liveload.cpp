@@ -7,7 +7,11 @@
 // take no longer than the same clicks with sharing off (95th and 99th percentile
 // within 1.2 times). Then, at the largest meet the sheet holds, sharing never keeps
 // the window busy for more than a frame. Bounded: 1,000 clicks in each of the two
-// runs, 30 seconds of following, 20 rebuilds of the largest meet.
+// runs, 30 seconds of following, 20 rebuilds of the largest meet. Last, 200 phones
+// arriving while 1,100 clients from many addresses and 1,100 from one IPv6 /64
+// (in a network namespace of the test's own, where it may make one) hold every
+// connection they can, sending a header byte every 4 seconds: the phones must be
+// answered as before, 15 seconds of following at most twice.
 #include "ui/VaultrixWindow.h"
 
 #include "files/DataLocation.h"
@@ -27,7 +31,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -160,12 +169,44 @@ private slots:
     void initTestCase();
     void followersCostTheClicksNothing();
     void largestMeetHoldsNoFrame();
+    void followersOutlastTrickleAttacks();
 
 private:
     // On a memory file system where there is one, so that the disk's moods do not
     // drown what is measured: each make saves the meet.
     std::unique_ptr<QTemporaryDir> m_home;
+    // Whether the test runs in a network namespace of its own where fd00:64::/64 is
+    // local, for the attack from one /64.
+    bool m_network64 = false;
+    QString m_network64Missing;
 };
+
+namespace {
+
+// The loopback interface of a fresh network namespace is down.
+bool loopbackUp()
+{
+    const int sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ::ioctl(sock, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP;
+    up = up && ::ioctl(sock, SIOCSIFFLAGS, &request) == 0;
+    ::close(sock);
+    return up;
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+} // namespace
 
 void TestLiveLoad::initTestCase()
 {
@@ -175,6 +216,20 @@ void TestLiveLoad::initTestCase()
                  : std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
     useAsHome(m_home->path());
+    // A network namespace of this test's own, for a /64 of local addresses: the
+    // computer's own interfaces and routes stay as they are. Made from this thread,
+    // which starts the server and the phones' process, so that both are in it.
+    if (::unshare(CLONE_NEWNET) != 0)
+        m_network64Missing = QStringLiteral("no network namespace of its own (needs root)");
+    else if (!loopbackUp())
+        QFAIL("The loopback interface of the test's network namespace did not come up");
+    else if (!run(QStringLiteral("ip"),
+                  {QStringLiteral("-6"), QStringLiteral("route"), QStringLiteral("add"),
+                   QStringLiteral("local"), QStringLiteral("fd00:64::/64"), QStringLiteral("dev"),
+                   QStringLiteral("lo")}))
+        m_network64Missing = QStringLiteral("no IPv6 route could be made (is iproute2 there?)");
+    else
+        m_network64 = true;
     // The server's connections: several hundred at once.
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
@@ -220,7 +275,7 @@ void TestLiveLoad::followersCostTheClicksNothing()
             QTest::qWait(50);
         QCOMPARE(followers.exitCode(), 0);
         const QList<QByteArray> counts = followers.readAllStandardOutput().simplified().split(' ');
-        QCOMPARE(counts.size(), 20);
+        QCOMPARE(counts.size(), 24);
         const int full = counts.at(1).toInt();
         const int unchanged = counts.at(3).toInt();
         const int failed = counts.at(5).toInt();
@@ -347,6 +402,92 @@ void TestLiveLoad::largestMeetHoldsNoFrame()
     const Percentiles p = percentiles(held);
     report("window's thread per change and rebuild at 32,767 rows", p);
     QVERIFY2(p.max < FrameMs, "a rebuild held the window longer than a frame");
+}
+
+// Phones arriving after 2,200 attackers took every connection they could: the
+// attackers' connections that never sent a whole header make room for them, their
+// headers' deadline closes the rest in turn, and a /64 counts as one client.
+void TestLiveLoad::followersOutlastTrickleAttacks()
+{
+    constexpr int Trickling = 1100;
+    constexpr auto Follow = std::chrono::seconds(15);
+    constexpr int AttackFirstMs = 2000;
+    const int trickling64 = m_network64 ? Trickling : 0;
+    if (!m_network64)
+        qInfo("attack from one /64 skipped: %s", qPrintable(m_network64Missing));
+    QDir(m_home->path()).removeRecursively();
+    QDir().mkpath(m_home->path());
+    std::unique_ptr<VaultrixWindow> window = meetWindow(MeetDay);
+    // Every interface of the test's own namespace (its loopback) where it has one.
+    window->liveResults().setListenAddress(
+        m_network64 ? QStringLiteral("0.0.0.0") : QStringLiteral("127.0.0.1"), 0, 0);
+    QVERIFY(window->shareLiveResults().ok);
+    const int port = window->liveResults().port();
+
+    // The phones, their answers counted and timed: "full N unchanged N failed N
+    // wrong N p99 MS max MS ... trickle N trickle64 N".
+    auto follow = [&](std::chrono::seconds span, int trickle, int trickle64, int afterMs) {
+        QProcess followers;
+        followers.start(QStringLiteral(VAULTRIX_LIVE_FOLLOWERS),
+                        {QString::number(port), QString::number(Clients),
+                         QString::number(span.count()), QStringLiteral("0"), QStringLiteral("0"),
+                         QStringLiteral("0"), QString::number(trickle), QString::number(trickle64),
+                         QString::number(afterMs)});
+        if (!followers.waitForStarted() ||
+            !followers.waitForFinished(int(std::chrono::milliseconds(span).count()) + afterMs +
+                                       30000))
+            return QList<QByteArray>();
+        const QList<QByteArray> notes = followers.readAllStandardError().split('\n');
+        for (qsizetype i = 0; i < qMin<qsizetype>(3, notes.size() - 1); ++i)
+            qInfo("phones: %s", notes.at(i).constData());
+        return followers.readAllStandardOutput().simplified().split(' ');
+    };
+    // The floor, in the same run: the same phones without the attack.
+    const QList<QByteArray> alone = follow(std::chrono::seconds(5), 0, 0, 0);
+    QCOMPARE(alone.size(), 24);
+    const double floorP99 = alone.at(9).toDouble();
+    qInfo("without the attack: %s answers, %s unchanged, %s failed; p99 %.1f ms",
+          alone.at(1).constData(), alone.at(3).constData(), alone.at(5).constData(), floorP99);
+
+    // Judged twice at most: a busy computer can stall the phones' own process.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const QList<QByteArray> counts = follow(Follow, Trickling, trickling64, AttackFirstMs);
+        QCOMPARE(counts.size(), 24);
+        const int full = counts.at(1).toInt();
+        const int unchanged = counts.at(3).toInt();
+        const int failed = counts.at(5).toInt();
+        const int wrong = counts.at(7).toInt();
+        const double answerP99 = counts.at(9).toDouble();
+        const int trickleOpened = counts.at(21).toInt();
+        const int trickle64Opened = counts.at(23).toInt();
+        qInfo("attempt %d: answers %d pages and files, %d unchanged, %d failed, %d wrong; p99 "
+              "%.1f ms, slowest %s ms; trickling connections opened: %d from many addresses, "
+              "%d from one /64",
+              attempt, full, unchanged, failed, wrong, answerP99, counts.at(11).constData(),
+              trickleOpened, trickle64Opened);
+        QCOMPARE(failed, 0);
+        QCOMPARE(wrong, 0);
+        QVERIFY(full + unchanged >= Clients * 12);
+        // The attack was made: each trickler opened at least once, and closed and
+        // opened again by the server at least once in the time.
+        QVERIFY(trickleOpened >= 2 * Trickling);
+        QVERIFY(trickle64Opened >= 2 * trickling64);
+#ifdef VAULTRIX_SANITIZED_BUILD
+        break;
+#endif
+        if (answerP99 <= AllowedAnswerMs)
+            break;
+        if (attempt < 2)
+            continue;
+        // Phones that wait that long with nobody attacking measure the computer's
+        // other work, not the attack.
+        if (floorP99 > AllowedAnswerMs / 2) {
+            qWarning("99th percentile not judged: %.1f ms without the attack already", floorP99);
+            break;
+        }
+        QVERIFY2(answerP99 <= AllowedAnswerMs, "99th percentile of the followers' answers");
+    }
+    window->stopSharingLiveResults();
 }
 
 QTEST_MAIN(TestLiveLoad)

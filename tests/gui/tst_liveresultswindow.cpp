@@ -18,7 +18,6 @@
 #include <QStatusBar>
 #include <QTest>
 
-
 namespace {
 
 const QDate MeetDay(2010, 12, 5);
@@ -52,6 +51,7 @@ private slots:
     void turningOffClosesTheServer();
     void turningOffDuringAnAttackIsImmediate();
     void portInUseIsToldPlainly();
+    void movedPortIsToldAndOfferedBack();
     void addressesAreLinksAndCodes();
     void qrCodeHasItsQuietZoneAndFinder_data();
     void qrCodeHasItsQuietZoneAndFinder();
@@ -116,7 +116,8 @@ void TestLiveResultsWindow::sharingFollowsTheSheet()
 
     const QByteArray tag = RawHttp::get(port, "/standings.json").header("etag");
     makeAt(m_window->session(), 0, QStringLiteral("13-6"));
-    const QString graded = m_window->session().sheet().item(MeetSheet::GradedHeightColumn, 0).trimmed();
+    const QString graded =
+        m_window->session().sheet().item(MeetSheet::GradedHeightColumn, 0).trimmed();
     QVERIFY(!graded.isEmpty());
     // Gathered, encoded and swapped in without anything asking for it.
     QTRY_VERIFY(RawHttp::get(port, "/standings.json", "If-None-Match: " + tag + "\r\n").status ==
@@ -153,9 +154,9 @@ void TestLiveResultsWindow::turningOffDuringAnAttackIsImmediate()
         const QByteArray source = "127.0.7." + QByteArray::number(i + 1);
         const int sock = RawHttp::connectTo(port, source.constData());
         QVERIFY(sock >= 0);
-        RawHttp::sendAll(sock, i < 50 ? QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX-Slow: a")
-                                      : QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n")
-                                            .repeated(100));
+        RawHttp::sendAll(sock, i < 50
+                                   ? QByteArray("GET / HTTP/1.1\r\nHost: x\r\nX-Slow: a")
+                                   : QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n").repeated(100));
         clients.append(sock);
     }
     QTRY_VERIFY(m_window->liveResults().openConnections() >= 70);
@@ -190,6 +191,50 @@ void TestLiveResultsWindow::portInUseIsToldPlainly()
              QStringLiteral("Could not share live results on port %1: it is in use by another "
                             "program.")
                  .arg(port));
+}
+
+// Another program takes the port while sharing is off: sharing comes back on
+// another port and says so, says when the first is free again, and goes back to
+// it when turned off and on.
+void TestLiveResultsWindow::movedPortIsToldAndOfferedBack()
+{
+    QAction *share = action(*m_window, "actionShareLiveResults");
+    share->trigger();
+    QVERIFY(share->isChecked());
+    const int first = m_window->liveResults().port();
+    share->trigger();
+    QVERIFY(!share->isChecked());
+
+    const int held = TestSockets::open(AF_INET);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(first));
+    QCOMPARE(::bind(held, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(held, 1), 0);
+    share->trigger();
+    QVERIFY(share->isChecked());
+    const int second = m_window->liveResults().port();
+    QVERIFY(second != first);
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("Port %1, where phones found the live results, is taken by another "
+                            "program: sharing on port %2 instead, so phones must scan the new "
+                            "code. Vaultrix says when port %1 is free again.")
+                 .arg(first)
+                 .arg(second));
+
+    TestSockets::close(held);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->statusBar()->currentMessage(),
+                              QStringLiteral("Port %1 is free again: turn View > Share Live "
+                                             "Results off and on to share there again, where "
+                                             "phones that scanned the first code look.")
+                                  .arg(first),
+                              5000);
+    share->trigger();
+    share->trigger();
+    QVERIFY(share->isChecked());
+    QCOMPARE(m_window->liveResults().port(), first);
+    QCOMPARE(RawHttp::get(first, "/").status, 200);
 }
 
 void TestLiveResultsWindow::addressesAreLinksAndCodes()
