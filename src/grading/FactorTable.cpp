@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FactorTable.h"
 
+#include "grading/FactorSeries.h"
 #include "text/TextConventions.h"
 
 #include <QFile>
@@ -71,13 +72,18 @@ const FactorTable &FactorTable::worldMasters2023()
     static const FactorTable table = [] {
         const QString title = QStringLiteral("World masters 2023 (pole vault)");
         const QString name = QStringLiteral("world masters 2023");
-        QFile file(QStringLiteral(":/factors/wma2023-pole-vault.json"));
+        QFile file(QStringLiteral(":/factors/wma2023-pole-vault-by-age.json"));
         if (!file.open(QIODevice::ReadOnly)) {
             FactorTable missing(title, name);
             missing.m_error = QStringLiteral("the table is missing from this build");
             return missing;
         }
-        return fromWorldMastersJson(file.readAll(), title, name);
+        FactorTable table = fromWorldMastersJson(file.readAll(), title, name);
+        for (int i = 0; i < GradeFactors::Count; ++i) {
+            if (!table.hasValue(i))
+                table.setValue(i, issued().value(i));
+        }
+        return table;
     }();
     return table;
 }
@@ -124,6 +130,9 @@ FactorTable FactorTable::fromWorldMastersJson(const QByteArray &json, const QStr
 
 QString FactorTable::labelFor(const GradeFactors &factors)
 {
+    if (factors.gradesByYearOfAge())
+        return QStringLiteral("Factors: ") + worldMasters2023().name() +
+               QStringLiteral(" by year of age");
     for (const FactorTable &table : tables()) {
         if (table.isInForce(factors))
             return QStringLiteral("Factors: ") + table.name();
@@ -164,6 +173,35 @@ bool FactorTable::isInForce(const GradeFactors &factors) const
             return false;
     }
     return true;
+}
+
+bool FactorTable::isExactly(const GradeFactors &factors) const
+{
+    if (!m_error.isEmpty())
+        return false;
+    for (int i = 0; i < GradeFactors::Count; ++i) {
+        if (!hasValue(i))
+            return false;
+        // Equal numbers are the common case; a value read back from the factor file
+        // is the table's when it writes the same.
+        if (factors.at(i) != value(i) && changes(factors, i))
+            return false;
+    }
+    return true;
+}
+
+QStringList FactorTable::outOfOrder() const
+{
+    GradeFactors values;
+    for (int i = 0; i < GradeFactors::Count; ++i)
+        values.set(i, value(i));
+    const auto notes = FactorSeries::notes(values);
+    QStringList found;
+    for (int i = 0; i < GradeFactors::GroupCount; ++i) {
+        if (hasValue(i) && !notes[size_t(i)].isEmpty())
+            found << factorName(i) + QLatin1Char(' ') + Text::numberToText(value(i));
+    }
+    return found;
 }
 
 bool FactorTable::changes(const GradeFactors &factors, int index) const

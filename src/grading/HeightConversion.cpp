@@ -25,9 +25,9 @@ double feetAndInches(const QString &feet, const QString &inches)
 std::optional<double> officialsForm(const QString &text)
 {
     static const QRegularExpression oneDigitFeet(QStringLiteral("^([0-9])[ -]([0-9][0-9])\\z"));
-    static const QRegularExpression marks(QStringLiteral(
-        "^ *([0-9]{1,2}) *['\u2019\u2032] *(?:([0-9]{1,2}(?:\\.[0-9]+)?) *"
-        "(?:\"|''|\u201D|\u2033)?)? *\\z"));
+    static const QRegularExpression marks(
+        QStringLiteral("^ *([0-9]{1,2}) *['\u2019\u2032] *(?:([0-9]{1,2}(?:\\.[0-9]+)?) *"
+                       "(?:\"|''|\u201D|\u2033)?)? *\\z"));
     QRegularExpressionMatch match = oneDigitFeet.match(text);
     if (!match.hasMatch())
         match = marks.match(text);
@@ -89,4 +89,15 @@ QString CentimetresToHeightText(const QString &centimetres)
     const qint64 feet = Text::floorToInteger(x);
     const double inches = Text::roundHalfEven((x - double(feet)) * 12 * 100) / 100;
     return Text::numberToSignedText(double(feet)) + QLatin1Char('-') + Text::numberToText(inches);
+}
+
+QString gradedHeightText(double centimetres)
+{
+    constexpr double CentimetresPerInch = 2.54;
+    // Rounded to the quarter first, so that 11.9 inches carry into the next foot.
+    const double quarters = Text::roundHalfEven(centimetres / CentimetresPerInch * 4);
+    const double inches = quarters / 4;
+    const double feet = std::floor(inches / InchesPerFoot);
+    return Text::numberToSignedText(feet) + QLatin1Char('-') +
+           Text::numberToText(inches - feet * InchesPerFoot);
 }

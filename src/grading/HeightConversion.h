@@ -28,3 +28,8 @@ double barCentimetres(double wholeCentimetres);
 // A whole number of centimetres, as text, in feet and inches with a sign position:
 // 397 gives " 13-0.3".
 QString CentimetresToHeightText(const QString &centimetres);
+
+// A graded height in feet and inches, from the unrounded product of height and
+// factor, to the nearest quarter inch, with a sign position: 396.24 gives " 13-0",
+// 397 gives " 13-0.25".
+QString gradedHeightText(double centimetres);

@@ -47,3 +47,8 @@ QString feetAndInchesText(double centimetres);
 // centimetres round to them (274 gives "9-0", 290 "9-6"), or the nearest quarter
 // inch where no whole inch does (276 gives "9-0.75").
 QString barHeightText(double centimetres);
+
+// A bar a "(H)" group holds as the results show it: its feet and inches and the
+// centimetres of that height, as a typed opening height gives them (305 is 10-0 at
+// 304.8), so that the same bar has the same centimetres in every row.
+ResultHeight clearedBar(double wholeCentimetres);

@@ -78,7 +78,7 @@ QString ageCodeExamples(const QString &code)
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     const QRegularExpressionMatch match = digits.match(code);
     const int age = match.hasMatch() ? match.captured().toInt() : 0;
-    const QString adult = age >= 30 && age <= 99 ? QString::number(age) : QStringLiteral("37");
+    const QString adult = age >= 20 && age <= 99 ? QString::number(age) : QStringLiteral("37");
     const QString young = age >= 5 && age <= 29 ? QString::number(age) : QStringLiteral("12");
     return EntryPreview::tr("M%1, W%1, B%2 or G%2").arg(adult, young);
 }
@@ -92,8 +92,8 @@ EntryPreview::Refusal EntryPreview::refusal() const
     if (code.isEmpty())
         return {Field::Age, tr("Type the vaulter's age code: %1.").arg(ageCodeExamples(code))};
     if (matchAgeCode(code).isEmpty()) {
-        return {Field::Age, tr("Age code %1 matches no group: use %2.")
-                                .arg(code, ageCodeExamples(code))};
+        return {Field::Age,
+                tr("Age code %1 matches no group: use %2.").arg(code, ageCodeExamples(code))};
     }
     if (m_height.isEmpty())
         return {Field::Height, tr("Type the starting height: %1.").arg(forms)};

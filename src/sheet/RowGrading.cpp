@@ -80,6 +80,7 @@ int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
     // A meet repeats a few codes and bars, so each pair is graded once.
     QHash<std::pair<QString, QString>, GradedTexts> gradings;
     std::vector<std::pair<int, GradedTexts>> changed;
+    int regraded = 0;
     const int count = sheet.vaulterCount();
     for (int row = 0; row < count; ++row) {
         const VaulterRow &vaulter = sheet.row(row);
@@ -89,8 +90,11 @@ int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
         auto it = gradings.constFind(key);
         if (it == gradings.cend())
             it = gradings.insert(key, gradedTexts(factors, code, height, QString()));
-        if (differs(vaulter, *it))
+        if (differs(vaulter, *it)) {
             changed.emplace_back(row, *it);
+            if (vaulter.gradedCentimetres != it->centimetres)
+                ++regraded;
+        }
     }
     if (changed.size() > size_t(RowsChangedOneByOne)) {
         MeetSheet::Batch batch(sheet);
@@ -100,5 +104,5 @@ int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
         for (const auto &[row, graded] : changed)
             write(sheet, row, graded);
     }
-    return int(changed.size());
+    return regraded;
 }

@@ -138,20 +138,27 @@ struct ColumnPlace
     QColor background;
 };
 const ColumnPlace ColumnPlaces[] = {
-    {MeetSheet::NameColumn, 2400, 1575, {}},   {MeetSheet::AgeColumn, 4080, 495, {}},
-    {MeetSheet::HeightColumn, 4680, 615, {}},    {MeetSheet::CentimetresColumn, 5400, 735, {}},
-    {MeetSheet::GradedHeightColumn, 6240, 975, {}},   {MeetSheet::GradedCentimetresColumn, 7320, 735, {}},
-    {MeetSheet::NumberColumn, 2040, 375, {}}, {MeetSheet::DeleteColumn, 1680, 375, Red},
-    {MeetSheet::MakeColumn, 8160, 255, Green}, {MeetSheet::MissColumn, 8400, 255, Yellow},
-    {MeetSheet::UndoColumn, 8640, 255, Teal},  {MeetSheet::RecordColumn, 9000, 6255, {}},
+    {MeetSheet::NameColumn, 2400, 1575, {}},
+    {MeetSheet::AgeColumn, 4080, 495, {}},
+    {MeetSheet::HeightColumn, 4680, 615, {}},
+    {MeetSheet::CentimetresColumn, 5400, 735, {}},
+    {MeetSheet::GradedHeightColumn, 6240, 975, {}},
+    {MeetSheet::GradedCentimetresColumn, 7320, 735, {}},
+    {MeetSheet::NumberColumn, 2040, 375, {}},
+    {MeetSheet::DeleteColumn, 1680, 375, Red},
+    {MeetSheet::MakeColumn, 8160, 255, Green},
+    {MeetSheet::MissColumn, 8400, 255, Yellow},
+    {MeetSheet::UndoColumn, 8640, 255, Teal},
+    {MeetSheet::RecordColumn, 9000, 6255, {}},
 };
 
 // The columns in the order Tab goes through them, left to right but for the
 // numbers and "Del".
 constexpr MeetSheet::Column TabOrderColumns[] = {
-    MeetSheet::NameColumn,  MeetSheet::AgeColumn,     MeetSheet::HeightColumn,    MeetSheet::CentimetresColumn,
-    MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn, MeetSheet::NumberColumn, MeetSheet::DeleteColumn,
-    MeetSheet::MakeColumn,  MeetSheet::MissColumn,    MeetSheet::UndoColumn,    MeetSheet::RecordColumn,
+    MeetSheet::NameColumn,        MeetSheet::AgeColumn,          MeetSheet::HeightColumn,
+    MeetSheet::CentimetresColumn, MeetSheet::GradedHeightColumn, MeetSheet::GradedCentimetresColumn,
+    MeetSheet::NumberColumn,      MeetSheet::DeleteColumn,       MeetSheet::MakeColumn,
+    MeetSheet::MissColumn,        MeetSheet::UndoColumn,         MeetSheet::RecordColumn,
 };
 
 void setTextIfDifferent(QLineEdit *box, const QString &text)
@@ -538,7 +545,7 @@ void VaultrixWindow::setMarkerColumnTips()
 {
     const std::pair<MeetSheet::Column, QString> columnTips[] = {
         {MeetSheet::MakeColumn, tr("O: a cleared attempt. Click a vaulter's O to record it; the "
-                                "vaulter is graded again and the meet is saved.")},
+                                   "vaulter is graded again and the meet is saved.")},
         {MeetSheet::MissColumn, tr("X: a failed attempt. Click a vaulter's X to record it.")},
         {MeetSheet::UndoColumn,
          tr("~: undo. Click a vaulter's ~ to take back the last O or X of the record.")},
@@ -817,7 +824,14 @@ void VaultrixWindow::buildFactorsMenu()
     QMenu *menu = menuBar()->addMenu(tr("F&actors"));
     menu->setObjectName(QStringLiteral("factorsMenu"));
     for (const FactorTable &table : FactorTable::tables()) {
-        QAction *action = menu->addAction(table.title());
+        // A table with factors out of order says which, before it is chosen.
+        QStringList outOfOrder;
+        for (const QString &factor : table.outOfOrder())
+            outOfOrder << factor.section(QLatin1Char(' '), 0, 0);
+        QAction *action = menu->addAction(
+            outOfOrder.isEmpty() ? table.title()
+                                 : tr("%1 (%2 out of order)")
+                                       .arg(table.title(), outOfOrder.join(QStringLiteral(", "))));
         // Ticked while its table is in force; the session decides, not the click.
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, table] {
@@ -998,7 +1012,8 @@ void VaultrixWindow::buildPassAndRetireColumns()
     m_retireColumn->setToolTip(tr("r: retired. The vaulter leaves the competition and keeps "
                                   "the place earned so far.") +
                                QLatin1Char('\n') + columnKeysHelp());
-    for (MeetSheet::Column column : {MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn})
+    for (MeetSheet::Column column :
+         {MeetSheet::MakeColumn, MeetSheet::MissColumn, MeetSheet::UndoColumn})
         m_columns[column]->installEventFilter(this);
     setTabOrder(m_columns[MeetSheet::UndoColumn], m_passColumn);
     setTabOrder(m_passColumn, m_retireColumn);
@@ -1038,8 +1053,9 @@ bool VaultrixWindow::markKeyPressed(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *view = qobject_cast<SheetColumnView *>(watched);
-    if (!view || (view->column() != MeetSheet::MakeColumn && view->column() != MeetSheet::MissColumn &&
-                  view->column() != MeetSheet::UndoColumn))
+    if (!view ||
+        (view->column() != MeetSheet::MakeColumn && view->column() != MeetSheet::MissColumn &&
+         view->column() != MeetSheet::UndoColumn))
         return false;
     const QString text = static_cast<QKeyEvent *>(event)->text();
     const bool pass = text == QLatin1String("-");
@@ -1125,8 +1141,13 @@ void VaultrixWindow::syncFactorTable()
         if (i < m_factorTableActions.size())
             m_factorTableActions.at(i)->setChecked(tableInForce);
     }
+    const QString grading = m_session.factors().gradesByYearOfAge()
+                                ? tr("graded by year of age; the boxes show each group's "
+                                     "first year")
+                                : tr("graded on the line between the boxes");
     m_lblFactorsHeading->setText(
-        tr("Grading factors: %1. Changes are saved to gradeFactors.txt.").arg(inForce));
+        tr("Grading factors: %1, %2. Changes are saved to gradeFactors.txt.")
+            .arg(inForce, grading));
 }
 
 void VaultrixWindow::showStatus(const QString &message)
@@ -1150,7 +1171,8 @@ void VaultrixWindow::stepColumn(MeetSheet::Column column, int row)
     // without running its command.
     m_keepColumnFocus = true;
     runCommand([this, column, row] {
-        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::NameColumn : column, row);
+        m_session.clickColumn(MeetSheet::isMarkerColumn(column) ? MeetSheet::NameColumn : column,
+                              row);
     });
     m_keepColumnFocus = false;
     const QRect cell = view->rowRect(row);
