@@ -16,6 +16,9 @@ private slots:
     void noValue();
     void toHeightText_data();
     void toHeightText();
+    void gradedHeightText_data();
+    void gradedHeightText();
+    void gradedAtFactorOneIsTheBar();
 };
 
 void TestHeightConversion::toCentimetres_data()
@@ -60,20 +63,33 @@ void TestHeightConversion::toCentimetres_data()
     QTest::newRow("nothing a number") << "ab-cd"
                                       << "0";
     // The forms officials write besides the short ones.
-    QTest::newRow("one-digit feet, two-digit inches") << "7-10" << "238.76";
-    QTest::newRow("one-digit feet, blank, two-digit inches") << "7 10" << "238.76";
-    QTest::newRow("9-10") << "9-10" << "299.72";
-    QTest::newRow("6-11") << "6-11" << "210.82";
-    QTest::newRow("5-10, once read as 5-1") << "5-10" << "177.8";
-    QTest::newRow("leading zero inches") << "7-05" << "226.06";
-    QTest::newRow("feet and inch marks") << "10'6\"" << "320.04";
-    QTest::newRow("marks with a blank") << "10' 6\"" << "320.04";
-    QTest::newRow("no inch mark") << "10'6" << "320.04";
-    QTest::newRow("feet mark alone") << "10'" << "304.8";
-    QTest::newRow("two-digit inches with marks") << "9'11\"" << "302.26";
-    QTest::newRow("two apostrophes for inches") << "10'6''" << "320.04";
+    QTest::newRow("one-digit feet, two-digit inches") << "7-10"
+                                                      << "238.76";
+    QTest::newRow("one-digit feet, blank, two-digit inches") << "7 10"
+                                                             << "238.76";
+    QTest::newRow("9-10") << "9-10"
+                          << "299.72";
+    QTest::newRow("6-11") << "6-11"
+                          << "210.82";
+    QTest::newRow("5-10, once read as 5-1") << "5-10"
+                                            << "177.8";
+    QTest::newRow("leading zero inches") << "7-05"
+                                         << "226.06";
+    QTest::newRow("feet and inch marks") << "10'6\""
+                                         << "320.04";
+    QTest::newRow("marks with a blank") << "10' 6\""
+                                        << "320.04";
+    QTest::newRow("no inch mark") << "10'6"
+                                  << "320.04";
+    QTest::newRow("feet mark alone") << "10'"
+                                     << "304.8";
+    QTest::newRow("two-digit inches with marks") << "9'11\""
+                                                 << "302.26";
+    QTest::newRow("two apostrophes for inches") << "10'6''"
+                                                << "320.04";
     QTest::newRow("typographic marks") << QString::fromUtf8("10\u20196\u201D") << "320.04";
-    QTest::newRow("quarter inch") << "12'6.25\"" << "381.635";
+    QTest::newRow("quarter inch") << "12'6.25\""
+                                  << "381.635";
 }
 
 void TestHeightConversion::toCentimetres()
@@ -157,6 +173,37 @@ void TestHeightConversion::toHeightText()
     QFETCH(QString, centimetres);
     QFETCH(QString, height);
     QCOMPARE(CentimetresToHeightText(centimetres), height);
+}
+
+void TestHeightConversion::gradedHeightText_data()
+{
+    QTest::addColumn<double>("centimetres");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("13-0 exactly") << 396.24 << " 13-0";
+    QTest::newRow("M37 at 12-6, 396.62") << 381 * 1.041 << " 13-0.25";
+    QTest::newRow("half a quarter goes even") << 2.54 * 0.125 << " 0-0";
+    QTest::newRow("11.9 inches carry into the foot") << 365.5 << " 12-0";
+    QTest::newRow("W37 at 9-6") << 289.56 * 1.0263 << " 9-9";
+    QTest::newRow("0") << 0.0 << " 0-0";
+}
+
+void TestHeightConversion::gradedHeightText()
+{
+    QFETCH(double, centimetres);
+    QFETCH(QString, height);
+    QCOMPARE(::gradedHeightText(centimetres), height);
+}
+
+// With a factor of 1 the graded height is the bar cleared, for every bar typed.
+void TestHeightConversion::gradedAtFactorOneIsTheBar()
+{
+    for (int feet = 0; feet < 25; ++feet) {
+        for (int inches = 0; inches < 12; ++inches) {
+            const QString typed = QString::number(feet) + '-' + QString::number(inches);
+            const double centimetres = HeightTextToCentimetres(typed).value_or(-1);
+            QCOMPARE(::gradedHeightText(centimetres * 1.0), ' ' + typed);
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestHeightConversion)

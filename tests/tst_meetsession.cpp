@@ -2,7 +2,9 @@
 #include "session/MeetSession.h"
 
 #include "files/DataLocation.h"
+#include "files/FactorFile.h"
 #include "files/MeetFile.h"
+#include "results/Standings.h"
 #include "support/EnteredVaulters.h"
 #include "support/TemporaryHome.h"
 #include "text/TextConventions.h"
@@ -52,6 +54,7 @@ private slots:
     // Start-up.
     void firstStartOfTheDay();
     void startLoadsTodaysMeet();
+    void firstStartDoesNotHandTheW37TheWin();
     void startReadsPartOfAFactorFile();
     void factorFileFaultIsToldWithItsOwnText_data();
     void factorFileFaultIsToldWithItsOwnText();
@@ -112,10 +115,13 @@ void TestMeetSession::firstStartOfTheDay()
     QCOMPARE(session->sheet().vaulterCount(), 0);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         QCOMPARE(session->sheet().columnHeight(MeetSheet::Column(c)), 200);
+    // The world masters 2023 table by year of age, its boxes at each group's first
+    // year; the spare is its W30, the anchor of G25.
     QCOMPARE(session->factorBoxText(0), QStringLiteral("1"));
-    QCOMPARE(session->factorBoxText(1), QStringLiteral("1.0168"));
-    QCOMPARE(session->factorBoxText(40), QStringLiteral("0"));
-    QCOMPARE(session->factors().at(16), 1.82);
+    QCOMPARE(session->factorBoxText(1), QStringLiteral("1.0129"));
+    QCOMPARE(session->factorBoxText(40), QStringLiteral("1"));
+    QCOMPARE(session->factors().at(16), 1.0024);
+    QVERIFY(session->factors().gradesByYearOfAge());
     QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
     QVERIFY(!QFile::exists(DataLocation::dataDirectory()));
     QVERIFY(session->lastStatus().isEmpty());
@@ -128,14 +134,44 @@ void TestMeetSession::startLoadsTodaysMeet()
               "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
               "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n");
     writeFile(DataLocation::dataDirectory() + "/2010-12-04.meet", "Old>M30>1>1>1>1>1\r\n");
+    // A factor file of the issued table, as an earlier version wrote it: the meet
+    // grades as it did, 397 cm, its feet and inches now from the product (396.62 cm).
+    GradeFactors issued;
+    issued.fillDefaults();
+    QVERIFY(FactorFile::write(DataLocation::gradeFactorsPath(), issued).ok);
     auto session = startSession();
     const MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 2);
-    QCOMPARE(row(sheet, 0), QStringList({"Del", " 1", "Ann Lee", "M37", "12-6", "381", " 13-0.3",
+    QCOMPARE(row(sheet, 0), QStringList({"Del", " 1", "Ann Lee", "M37", "12-6", "381", " 13-0.25",
                                          "397", "O", "X", "~", "12-6XO"}));
+    QVERIFY(!session->factors().gradesByYearOfAge());
+    // No grade changed: only the form of the feet and inches.
+    QVERIFY2(session->lastStatus().isEmpty(), qPrintable(session->lastStatus()));
     QCOMPARE(row(sheet, 1).at(1), QStringLiteral(" 2"));
     QCOMPARE(sheet.columnHeight(MeetSheet::RecordColumn), 600);
     QVERIFY(session->startedUp());
+}
+
+// The first start of a day with a meet graded by the issued table, whose W35 box of
+// 1.82 made a W37 who cleared 9-6 the winner on 449 cm: with no factor file the 2023
+// table grades her by year of age, 297 cm, behind the stronger vaulters.
+void TestMeetSession::firstStartDoesNotHandTheW37TheWin()
+{
+    writeFile(DataLocation::datedMeetPath(MeetDay),
+              "Wren Ash>W37>9-6>289.56> 14-8.77>449>9-6O\r\n"
+              "Abe Orr>M42>12-0>365.76> 12-11.1>394>12-0XO\r\n"
+              "Cal Moss>M50>11-0>335.28> 13-5.37>411>11-0O\r\n"
+              "Dee Lake>W45>10-0>304.8> 12-2.11>371>10-0O\r\n");
+    auto session = startSession();
+    const QList<StandingRow> standings = computeStandings(session->sheet(), session->factors());
+    QStringList order;
+    for (const StandingRow &line : standings)
+        order << line.name + QLatin1Char(' ') + line.graded.text + QLatin1Char(' ') +
+                     line.factorText();
+    QCOMPARE(order, (QStringList{"Cal Moss 13-3.25 1.207", "Abe Orr 13-1.75 1.0957",
+                                 "Dee Lake 11-4.25 1.1351", "Wren Ash 9-9 1.0263"}));
+    QVERIFY2(session->lastStatus().contains(QStringLiteral("Regraded 4 vaulters")),
+             qPrintable(session->lastStatus()));
 }
 
 void TestMeetSession::startReadsPartOfAFactorFile()

@@ -229,8 +229,13 @@ void MeetSession::addVaulter()
         emit entryRefused(refusal.field);
         return;
     }
+    // Taken, but the table in force grades nobody of that age: said once here, and
+    // beside the vaulter in every result.
+    const QString ungraded = noFactorReason(m_factors, ageCodeAsGraded(m_entry.ageText()));
     appendEntryRow();
     saveTodaysMeetAutomatically();
+    if (!ungraded.isEmpty())
+        report(tr("Added, %1.").arg(ungraded));
     emit nameFocusRequested();
 }
 

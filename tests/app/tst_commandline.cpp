@@ -2,7 +2,9 @@
 #include "app/CommandLine.h"
 
 #include "files/DataLocation.h"
+#include "files/FactorFile.h"
 #include "sheet/MeetSheet.h"
+#include "support/BoundaryGrades.h"
 #include "support/FileBytes.h"
 #include "support/SheetRows.h"
 #include "support/TemporaryHome.h"
@@ -10,6 +12,7 @@
 #include "ui/VaultrixWindow.h"
 
 #include <QDir>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -84,6 +87,8 @@ private slots:
     void exportWritesEachFormat_data();
     void exportWritesEachFormat();
     void exportReadsTodaysMeetByDefault();
+    void exportGradesEveryBoundary_data();
+    void exportGradesEveryBoundary();
     void exportFailures_data();
     void exportFailures();
     void secondCopyOnTheSameDataEnds();
@@ -288,8 +293,8 @@ void TestCommandLine::interpretExport_data()
     QTest::newRow("two meet files")
         << QStringList{"--export", "a.csv", "a.meet", "b.meet"} << A::Refuse << cwd + "/a.csv"
         << QString() << "One meet file at a time: 2 were given (a.meet, b.meet).";
-    QTest::newRow("by division") << QStringList{"--export", "out.pdf", "--by-division"}
-                                 << A::Export << cwd + "/out.pdf" << QString() << QString();
+    QTest::newRow("by division") << QStringList{"--export", "out.pdf", "--by-division"} << A::Export
+                                 << cwd + "/out.pdf" << QString() << QString();
     QTest::newRow("by division without an export")
         << QStringList{"--by-division", "club.meet"} << A::Refuse << QString() << QString()
         << "--by-division goes with --export OUT.";
@@ -330,9 +335,8 @@ void TestCommandLine::exportWritesEachFormat_data()
     QTest::newRow("pdf, no display") << "final.pdf" << QByteArray("%PDF-") << QByteArray();
     QTest::newRow("extension in capitals")
         << "FINAL.JSON" << QByteArray("{") << QByteArray("Cy Dee");
-    QTest::newRow("html by division")
-        << "final by division.html" << QByteArray("<!DOCTYPE html>")
-        << QByteArray("<h2 id=\"division-W70\">W70</h2>");
+    QTest::newRow("html by division") << "final by division.html" << QByteArray("<!DOCTYPE html>")
+                                      << QByteArray("<h2 id=\"division-W70\">W70</h2>");
     QTest::newRow("pdf by division, no display")
         << "final by division.pdf" << QByteArray("%PDF-") << QByteArray();
 }
@@ -369,8 +373,62 @@ void TestCommandLine::exportReadsTodaysMeetByDefault()
     const Run run = runProgram({QStringLiteral("--export"), out});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(readBytes(out).contains("\r\n1,Ann Lee,M37,M35,12-6,381,13-0.3,397,2,1,12-6XO,,\r\n"),
+    // No factor file: the 2023 table grades M37 by 1.0353 (394.45 cm, 12-11.25).
+    QVERIFY2(readBytes(out).contains(
+                 "\r\n1,Ann Lee,M37,M35,12-6,381,12-11.25,394,2,1,12-6XO,,,1.0353,63.6\r\n"),
              readBytes(out).constData());
+}
+
+void TestCommandLine::exportGradesEveryBoundary_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("2023 by year of age") << "2023";
+    QTest::newRow("custom") << "custom";
+    QTest::newRow("issued") << "issued";
+}
+
+// The hand-worked grades at every group boundary, through --export: one vaulter a
+// code, each cleared 10-0, the meet file holding no grades.
+void TestCommandLine::exportGradesEveryBoundary()
+{
+    QFETCH(QString, table);
+    QByteArray meet;
+    for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+        if (table == grade.table)
+            meet += QByteArray(grade.code) + '>' + grade.code + ">10-0>304.8>>>10-0O\r\n";
+    }
+    const QString meetPath = m_home->filePath(QStringLiteral("boundaries.meet"));
+    QVERIFY(writeBytes(meetPath, meet));
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    if (table != "2023")
+        QVERIFY(
+            FactorFile::write(DataLocation::gradeFactorsPath(), BoundaryGrades::factorsOf(table))
+                .ok);
+    const QString out = m_home->filePath(QStringLiteral("boundaries.csv"));
+    const Run run = runProgram({QStringLiteral("--export"), out, meetPath});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+
+    QHash<QString, QStringList> byName;
+    const QList<QByteArray> lines = readBytes(out).split('\n');
+    for (const QByteArray &line : lines) {
+        const QStringList fields = QString::fromUtf8(line.trimmed()).split(',');
+        if (fields.size() == 15)
+            byName.insert(fields.at(1), fields);
+    }
+    for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+        if (table != grade.table)
+            continue;
+        const QStringList fields = byName.value(grade.code);
+        QVERIFY2(fields.size() == 15, grade.code);
+        const QString graded = QString::fromLatin1(grade.height).trimmed();
+        QCOMPARE(fields.at(6), graded.isEmpty() ? QStringLiteral("*") : graded);
+        QCOMPARE(fields.at(7), QString::fromLatin1(grade.centimetres));
+        QCOMPARE(fields.at(13), QString::fromLatin1(grade.factor));
+        QCOMPARE(fields.at(14), QString::fromLatin1(grade.percent));
+        // Placed by the grade, or "-" and not placed without one.
+        QCOMPARE(fields.at(0) == "-", graded.isEmpty());
+    }
 }
 
 void TestCommandLine::exportFailures_data()

@@ -3,16 +3,20 @@
 
 #include "files/DataLocation.h"
 #include "results/Standings.h"
+#include "support/BoundaryGrades.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryHome.h"
 #include "ui/SheetColumnView.h"
 #include "ui/StandingsModel.h"
 #include "ui/VaultrixWindow.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -101,6 +105,7 @@ private slots:
     void isAWindowOfItsOwn();
     void exportButtonRunsExportResults();
     void divisionPlacesFollowTheClicks();
+    void handWorkedGradesThroughTheWindow();
 
 private:
     std::unique_ptr<VaultrixWindow> openWindow();
@@ -438,6 +443,72 @@ void TestStandingsWindow::divisionPlacesFollowTheClicks()
     QCOMPARE(divisionOf(QStringLiteral("Bob Hart")), QStringLiteral("M30 NH"));
     // Cy still leads overall on her grade; Eve's place there is her grade's.
     QCOMPARE(model->index(0, StandingsModel::Name).data().toString(), QStringLiteral("Cy Dee"));
+}
+
+// The hand-worked grades at every group boundary, typed in as an official types
+// them and cleared with a click on "O": first under the 2023 table a first start
+// puts in force, then with the W35 box edited (a table of the official's own), then
+// with the issued table chosen from the Factors menu.
+void TestStandingsWindow::handWorkedGradesThroughTheWindow()
+{
+    QVERIFY(QFile::remove(DataLocation::datedMeetPath(MeetDay)));
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *name = window->findChild<QLineEdit *>(QStringLiteral("txtName"));
+    auto *age = window->findChild<QLineEdit *>(QStringLiteral("txtAge"));
+    auto *height = window->findChild<QLineEdit *>(QStringLiteral("txtHeight"));
+    QStringList added;
+    for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+        const QString code = QString::fromLatin1(grade.code);
+        if (QLatin1String(grade.table) != QLatin1String("2023"))
+            continue;
+        typeOver(name, code);
+        typeOver(age, code);
+        typeOver(height, QStringLiteral("10-0"));
+        QTest::keyClick(height, Qt::Key_Return);
+        // W14 and W15 match no group: Add refuses them and says what to type.
+        if (code.startsWith('W') && code.mid(1).toInt() < 20) {
+            QCOMPARE(window->session().sheet().vaulterCount(), added.size());
+            QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1Char('G') + code.mid(1)),
+                     qPrintable(window->statusBar()->currentMessage()));
+            continue;
+        }
+        QCOMPARE(window->session().sheet().vaulterCount(), added.size() + 1);
+        added << code;
+        clickRow(*window, MeetSheet::MakeColumn, int(added.size()) - 1);
+    }
+
+    StandingsModel *model = window->showStandings()->model();
+    auto check = [&](const char *table) {
+        QTRY_VERIFY(!model->isStale());
+        for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+            if (QLatin1String(grade.table) != QLatin1String(table) || !added.contains(grade.code))
+                continue;
+            int r = 0;
+            while (r < model->rowCount() &&
+                   model->index(r, StandingsModel::Name).data().toString() != grade.code)
+                ++r;
+            QVERIFY2(r < model->rowCount(), grade.code);
+            const auto cell = [&](int column) { return model->index(r, column).data().toString(); };
+            const QString graded = QString::fromLatin1(grade.height).trimmed();
+            const QString what = QStringLiteral("%1 %2").arg(table, grade.code);
+            QVERIFY2(cell(StandingsModel::Factor) == grade.factor, qPrintable(what));
+            QVERIFY2(cell(StandingsModel::GradedCentimetres) == grade.centimetres,
+                     qPrintable(what));
+            QVERIFY2(cell(StandingsModel::Graded) == (graded.isEmpty() ? "*" : graded),
+                     qPrintable(what + " " + cell(StandingsModel::Graded)));
+            QVERIFY2(cell(StandingsModel::AgeGradePercent) == grade.percent, qPrintable(what));
+            QVERIFY2(cell(StandingsModel::Cleared) == "10-0", qPrintable(what));
+        }
+    };
+    check("2023");
+    typeOver(window->factorBox(16), QStringLiteral("1.003"));
+    check("custom");
+    for (QAction *action : window->findChild<QMenu *>(QStringLiteral("factorsMenu"))->actions()) {
+        if (action->text().startsWith(QLatin1String("Issued factors")))
+            action->trigger();
+    }
+    check("issued");
 }
 
 QTEST_MAIN(TestStandingsWindow)
