@@ -170,6 +170,10 @@ void TestFactorTables::unreadableTable_data()
     QByteArray zero = whole;
     zero.replace("1.3446", "0");
     QTest::newRow("zero") << zero << "f 15 is not a factor above 0";
+    // The percentage needs the height each sex is graded against.
+    QByteArray noStandard = whole;
+    noStandard.replace("\"standard_m\"", "\"standards\"");
+    QTest::newRow("no standard") << noStandard << "no standard height for \"m\"";
     QByteArray negative = whole;
     negative.replace("4.4938", "-4.4938");
     QTest::newRow("negative") << negative << "f 100 is not a factor above 0";

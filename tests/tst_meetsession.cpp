@@ -169,7 +169,7 @@ void TestMeetSession::firstStartDoesNotHandTheW37TheWin()
         order << line.name + QLatin1Char(' ') + line.graded.text + QLatin1Char(' ') +
                      line.factorText();
     QCOMPARE(order, (QStringList{"Cal Moss 13-3.25 1.207", "Abe Orr 13-1.75 1.0957",
-                                 "Dee Lake 11-4.25 1.1351", "Wren Ash 9-9 1.0263"}));
+                                 "Dee Lake 11-3.75 1.1306", "Wren Ash 9-9 1.0263"}));
     QVERIFY2(session->lastStatus().contains(QStringLiteral("Regraded 4 vaulters")),
              qPrintable(session->lastStatus()));
 }
@@ -184,9 +184,9 @@ void TestMeetSession::startReadsPartOfAFactorFile()
     QCOMPARE(session->factorBoxText(0), QStringLiteral(" 2"));
     QCOMPARE(session->factorBoxText(9), QStringLiteral(" 2.9"));
     QCOMPARE(session->factors().at(9), 2.9);
-    // The rest keep their defaults and the texts start-up gave them.
-    QCOMPARE(session->factorBoxText(10), QStringLiteral("2.0938"));
-    QCOMPARE(session->factors().at(10), 2.0938);
+    // The rest keep the first start's factors and the texts start-up gave them.
+    QCOMPARE(session->factorBoxText(10), QStringLiteral("1.9199"));
+    QCOMPARE(session->factors().at(10), 1.9199);
     // Reading the file at start-up does not write it.
     QCOMPARE(readFile(DataLocation::gradeFactorsPath()), ten);
 }
@@ -263,7 +263,7 @@ void TestMeetSession::typingAFactorSavesEveryKeystroke()
         QCOMPARE(lines.size(), 42); // 41 lines and the empty text after the last line end
         QCOMPARE(lines.at(0), QByteArray(" 1 \r"));
         QCOMPARE(lines.at(1), " " + stored.at(i).toLatin1() + " \r");
-        QCOMPARE(lines.at(40), QByteArray(" 0 \r"));
+        QCOMPARE(lines.at(40), QByteArray(" 1 \r")); // the 2023 table's W30, G25's anchor
     }
     QCOMPARE(session->factors().at(1), 1.05);
 
@@ -315,6 +315,7 @@ void TestMeetSession::factorNotAboveZeroIsRefused()
 
 void TestMeetSession::addCopiesTheEntryRow()
 {
+    QVERIFY(m_home->keepIssuedFactors());
     auto session = startSession();
     QSignalSpy focus(session.get(), &MeetSession::nameFocusRequested);
     addVaulter(*session, "Bob Hart", "M30", "12-6");
@@ -322,7 +323,7 @@ void TestMeetSession::addCopiesTheEntryRow()
     addVaulter(*session, " Ann Lee ", "M37", "12-6");
     const MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 3);
-    QCOMPARE(row(sheet, 2), QStringList({"Del", " 3", " Ann Lee ", "M37", "12-6", "381", " 13-0.3",
+    QCOMPARE(row(sheet, 2), QStringList({"Del", " 3", " Ann Lee ", "M37", "12-6", "381", " 13-0.25",
                                          "397", "O", "X", "~", "12-6"}));
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         QCOMPARE(sheet.count(MeetSheet::Column(c)), 3);
@@ -382,7 +383,7 @@ void TestMeetSession::grading_data()
                          << "381"
                          << "M37"
                          << "397"
-                         << " 13-0.3";
+                         << " 13-0.25";
     QTest::newRow("M30") << "M30"
                          << "381"
                          << "M30"
@@ -392,22 +393,22 @@ void TestMeetSession::grading_data()
                          << "381"
                          << "W72"
                          << "566"
-                         << " 18-6.83";
+                         << " 18-6.75";
     QTest::newRow("M45 graded twice") << "M45"
                                       << "365.76"
                                       << "M45"
                                       << "420"
-                                      << " 13-9.35";
+                                      << " 13-9.25";
     QTest::newRow("B10 half to even") << "B10"
                                       << "367"
                                       << "B10"
                                       << "550"
-                                      << " 18-0.54";
+                                      << " 18-0.75";
     QTest::newRow("M30 444.5") << "M30"
                                << "444.5"
                                << "M30"
                                << "444"
-                               << " 14-6.8";
+                               << " 14-7";
     QTest::newRow("empty height") << "M30"
                                   << ""
                                   << "M30"
@@ -423,7 +424,7 @@ void TestMeetSession::grading_data()
                                     << "381"
                                     << "m37"
                                     << "397"
-                                    << " 13-0.3";
+                                    << " 13-0.25";
 }
 
 void TestMeetSession::grading()
@@ -433,6 +434,8 @@ void TestMeetSession::grading()
     QFETCH(QString, storedAge);
     QFETCH(QString, gMetric);
     QFETCH(QString, gFeet);
+    // Worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     // The row's height text has no value, so selecting it keeps its centimetres.
     writeFile(DataLocation::datedMeetPath(MeetDay),
               QStringLiteral("V>%1>5.5>%2>keep>keep>").arg(age, metric).toUtf8() + "\r\n");

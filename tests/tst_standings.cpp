@@ -159,18 +159,20 @@ void TestStandings::recordReading_data()
     QTest::addColumn<int>("misses");
 
     const double none = std::numeric_limits<double>::quiet_NaN();
+    // A bar in one form, 12-0, and at the centimetres of that height (a "(366)" group
+    // is 12-0 at 365.76, as an opening height of 12-0 is).
     QTest::newRow("opening text with marks") << "12-6XXO" << true << "12-6" << 381.0 << 3 << 2;
-    QTest::newRow("first-time opening") << "12O" << true << "12" << 365.76 << 1 << 0;
-    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0" << 366.0 << 3 << 3;
+    QTest::newRow("first-time opening") << "12O" << true << "12-0" << 365.76 << 1 << 0;
+    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0" << 365.76 << 3 << 3;
     QTest::newRow("group opened on an empty record")
-        << " (366) O" << true << "12-0" << 366.0 << 1 << 0;
+        << " (366) O" << true << "12-0" << 365.76 << 1 << 0;
     QTest::newRow("misses after the last O")
-        << "11-6XO (366) XO (381) XXX" << true << "12-0" << 366.0 << 2 << 2;
+        << "11-6XO (366) XO (381) XXX" << true << "12-0" << 365.76 << 2 << 2;
     QTest::newRow("undo left a bare header")
         << "11-6XO (366) " << true << "11-6" << 350.52 << 2 << 1;
     QTest::newRow("mark straight after a header")
-        << "11-6O (366)XO" << true << "12-0" << 366.0 << 2 << 1;
-    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.5" << 95.0 << 2 << 1;
+        << "11-6O (366)XO" << true << "12-0" << 365.76 << 2 << 1;
+    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.5" << 95.25 << 2 << 1;
     QTest::newRow("opening text in no height form") << "5.XO" << true << "5." << none << 2 << 1;
     QTest::newRow("misses only") << "12-6XXX" << false << "" << none << 0 << 3;
     QTest::newRow("opening text only") << "12-6" << false << "" << none << 0 << 0;
@@ -647,6 +649,6 @@ void TestStandings::divisionsInGroupOrder()
     QCOMPARE(shown, (QStringList{"M25: 1 Mel", "M30: 1 Ola", "M35: 1 Mo, 2 Max", "W20: 1 Wyn",
                                  "W50: 1 Wes", "B10: NH Bea", "B25: 1 Bo", "G10: 1 Gia",
                                  "No age group: Nix"}));
-    QCOMPARE(divisions.first().anchor(), QStringLiteral("division-M30"));
+    QCOMPARE(divisions.first().anchor(), QStringLiteral("division-M25"));
     QCOMPARE(divisions.last().anchor(), QStringLiteral("division-none"));
 }

@@ -2,15 +2,8 @@
 #include "FactorTable.h"
 
 #include "grading/FactorSeries.h"
+#include "grading/YearOfAgeTable.h"
 #include "text/TextConventions.h"
-
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
-
-#include <cmath>
 
 namespace {
 
@@ -33,13 +26,6 @@ SeriesAge seriesAge(int index)
     if (index < 40)
         return {QLatin1Char('G'), 5 + 5 * (index - 35)};
     return {QLatin1Char('G'), 30};
-}
-
-// The sex a World Masters table files a series under.
-QString sexOf(QChar letter)
-{
-    return letter == QLatin1Char('M') || letter == QLatin1Char('B') ? QStringLiteral("m")
-                                                                    : QStringLiteral("f");
 }
 
 } // namespace
@@ -70,17 +56,11 @@ const FactorTable &FactorTable::issued()
 const FactorTable &FactorTable::worldMasters2023()
 {
     static const FactorTable table = [] {
-        const QString title = QStringLiteral("World masters 2023 (pole vault)");
-        const QString name = QStringLiteral("world masters 2023");
-        QFile file(QStringLiteral(":/factors/wma2023-pole-vault-by-age.json"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            FactorTable missing(title, name);
-            missing.m_error = QStringLiteral("the table is missing from this build");
-            return missing;
-        }
-        FactorTable table = fromWorldMastersJson(file.readAll(), title, name);
+        FactorTable table = fromYearOfAge(YearOfAgeTable::worldMasters2023(),
+                                          QStringLiteral("World masters 2023 (pole vault)"),
+                                          QStringLiteral("world masters 2023"));
         for (int i = 0; i < GradeFactors::Count; ++i) {
-            if (!table.hasValue(i))
+            if (!table.hasValue(i) && table.m_error.isEmpty())
                 table.setValue(i, issued().value(i));
         }
         return table;
@@ -91,39 +71,21 @@ const FactorTable &FactorTable::worldMasters2023()
 FactorTable FactorTable::fromWorldMastersJson(const QByteArray &json, const QString &title,
                                               const QString &name)
 {
-    FactorTable table(title, name);
-    auto fail = [&](const QString &why) {
-        FactorTable failed(title, name);
-        failed.m_error = why;
-        return failed;
-    };
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("the table is not readable JSON (%1 at byte %2)")
-                        .arg(parseError.errorString())
-                        .arg(parseError.offset));
-    const QJsonValue factors = document.object().value(QStringLiteral("factors"));
-    if (!factors.isObject())
-        return fail(QStringLiteral("the table has no \"factors\" object"));
+    return fromYearOfAge(YearOfAgeTable::fromJson(json), title, name);
+}
 
+FactorTable FactorTable::fromYearOfAge(const YearOfAgeTable &years, const QString &title,
+                                       const QString &name)
+{
+    FactorTable table(title, name);
+    table.m_error = years.error();
+    if (!table.m_error.isEmpty())
+        return table;
     for (int i = 0; i < GradeFactors::Count; ++i) {
         const SeriesAge place = seriesAge(i);
-        const QString sex = sexOf(place.letter);
-        const QString age = QString::number(place.age);
-        const QJsonValue series = factors.toObject().value(sex);
-        if (!series.isObject())
-            return fail(QStringLiteral("the table has no \"%1\" series").arg(sex));
-        const QJsonValue entry = series.toObject().value(age);
-        if (entry.isUndefined())
-            return fail(QStringLiteral("the table has no entry for %1 %2").arg(sex, age));
-        if (entry.isNull())
-            continue;
-        // A factor of 0 or below would grade every clearance to nothing.
-        if (!entry.isDouble() || !std::isfinite(entry.toDouble()) || entry.toDouble() <= 0)
-            return fail(
-                QStringLiteral("the entry for %1 %2 is not a factor above 0").arg(sex, age));
-        table.setValue(i, entry.toDouble());
+        const auto sex = YearOfAgeTable::sexOfLetter(place.letter);
+        if (const auto factor = years.factor(*sex, place.age))
+            table.setValue(i, *factor);
     }
     return table;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "grading/GradeFactors.h"
+#include "grading/YearOfAgeTable.h"
 
 #include <QByteArray>
 #include <QList>
@@ -31,13 +32,15 @@ public:
     // While it is in force, vaulters are graded by year of age (YearOfAgeTable).
     static const FactorTable &worldMasters2023();
 
-    // Reads the factors out of a World Masters table: {"factors": {"m": {"5": ..,
-    // "10": .., ...}, "f": {...}}}, a multiplier or null for each age from 5 to 100.
-    // The B and G groups take the value at their first age (B15 from m 15), and the
-    // hidden spare, the upper anchor of G25, the value at f 30. A table that cannot
-    // be read has no values and says why in error().
+    // Reads the factors out of a World Masters table for each year of age
+    // (YearOfAgeTable::fromJson): each group takes the value at its first age (M35
+    // from m 35, B15 from m 15), and the hidden spare, the upper anchor of G25, the
+    // value at f 30; null gives no value. A table that cannot be read has no values
+    // and says why in error().
     static FactorTable fromWorldMastersJson(const QByteArray &json, const QString &title,
                                             const QString &name);
+    static FactorTable fromYearOfAge(const YearOfAgeTable &years, const QString &title,
+                                     const QString &name);
 
     // "Factors: issued", "Factors: world masters 2023" or "Factors: edited".
     static QString labelFor(const GradeFactors &factors);

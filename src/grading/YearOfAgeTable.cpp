@@ -49,26 +49,31 @@ YearOfAgeTable YearOfAgeTable::fromJson(const QByteArray &json)
                         .arg(parseError.errorString())
                         .arg(parseError.offset));
     const QJsonObject root = document.object();
-    const QJsonObject factors = root.value(QStringLiteral("factors")).toObject();
-    const QJsonObject standards = root.value(QStringLiteral("standard_m")).toObject();
+    const QJsonValue factors = root.value(QStringLiteral("factors"));
+    if (!factors.isObject())
+        return fail(QStringLiteral("the table has no \"factors\" object"));
     YearOfAgeTable table;
     for (size_t s = 0; s < SexKeys.size(); ++s) {
         const QString sex = QString::fromLatin1(SexKeys[s]);
-        const QJsonValue standard = standards.value(sex);
-        if (!isFactor(standard))
-            return fail(QStringLiteral("the table has no standard height for \"%1\"").arg(sex));
-        table.m_standards[s] = standard.toDouble() * 100;
-        const QJsonObject series = factors.value(sex).toObject();
+        const QJsonValue series = factors.toObject().value(sex);
+        if (!series.isObject())
+            return fail(QStringLiteral("the table has no \"%1\" series").arg(sex));
         for (int age = FirstAge; age <= LastAge; ++age) {
-            const QJsonValue entry = series.value(QString::number(age));
+            const QString key = QString::number(age);
+            const QJsonValue entry = series.toObject().value(key);
+            if (entry.isUndefined())
+                return fail(QStringLiteral("the table has no entry for %1 %2").arg(sex, key));
             if (entry.isNull())
                 continue;
             if (!isFactor(entry))
-                return fail(QStringLiteral("the entry for %1 %2 is not a factor above 0")
-                                .arg(sex)
-                                .arg(age));
+                return fail(
+                    QStringLiteral("the entry for %1 %2 is not a factor above 0").arg(sex, key));
             table.m_factors[s][size_t(age - FirstAge)] = entry.toDouble();
         }
+        const QJsonValue standard = root.value(QStringLiteral("standard_m")).toObject().value(sex);
+        if (!isFactor(standard))
+            return fail(QStringLiteral("the table has no standard height for \"%1\"").arg(sex));
+        table.m_standards[s] = standard.toDouble() * 100;
     }
     return table;
 }

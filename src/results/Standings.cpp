@@ -226,11 +226,11 @@ void Standings::placeWithinDivisions()
     std::stable_sort(order.begin(), order.end(),
                      [&key](size_t a, size_t b) { return key(a) < key(b); });
     int place = 0;
-    int group = -1;
+    std::pair<int, bool> division(-1, false);
     for (size_t k = 0; k < order.size(); ++k) {
         Line &line = m_lines[order[k]];
-        if (line.group != group) {
-            group = line.group;
+        if (std::pair(line.group, line.adultUnder30) != division) {
+            division = {line.group, line.adultUnder30};
             place = 0;
         }
         ++place;

@@ -304,9 +304,10 @@ void MeetSession::regradeCurrentRow()
 
 int MeetSession::regradeAfterLoad(const QString &path)
 {
-    const int regraded = regradeSheet(m_sheet, m_factors);
-    if (regraded > 0)
-        report(regradedNote(regraded, path));
+    int gradesChanged = 0;
+    const int regraded = regradeSheet(m_sheet, m_factors, &gradesChanged);
+    if (gradesChanged > 0)
+        report(regradedNote(gradesChanged, path));
     return regraded;
 }
 
@@ -540,7 +541,9 @@ void MeetSession::openMeet(const QString &name)
             m_origins.forgetAll(); // part of a file comes from no file
     }
     // Whatever was read is graded afresh: no stored grade outlives its jumps.
-    const int regraded = loaded.sheetReplaced ? regradeSheet(m_sheet, m_factors) : 0;
+    int regraded = 0;
+    if (loaded.sheetReplaced)
+        regradeSheet(m_sheet, m_factors, &regraded);
     if (!loaded.ok) {
         report(loaded.error);
         return;

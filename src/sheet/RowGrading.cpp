@@ -75,7 +75,7 @@ bool regradeSheetRow(MeetSheet &sheet, const GradeFactors &factors, int row)
     return true;
 }
 
-int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
+int regradeSheet(MeetSheet &sheet, const GradeFactors &factors, int *gradesChanged)
 {
     // A meet repeats a few codes and bars, so each pair is graded once.
     QHash<std::pair<QString, QString>, GradedTexts> gradings;
@@ -104,5 +104,7 @@ int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
         for (const auto &[row, graded] : changed)
             write(sheet, row, graded);
     }
-    return regraded;
+    if (gradesChanged)
+        *gradesChanged = regraded;
+    return int(changed.size());
 }

@@ -101,6 +101,8 @@ void TestCommandLine::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
 }
 
 void TestCommandLine::interpret_data()
@@ -369,6 +371,7 @@ void TestCommandLine::exportReadsTodaysMeetByDefault()
 {
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     QVERIFY(writeBytes(DataLocation::datedMeetPath(QDate::currentDate()), TodaysMeet));
+    QVERIFY(QFile::remove(DataLocation::gradeFactorsPath()));
     const QString out = m_home->filePath(QStringLiteral("today.csv"));
     const Run run = runProgram({QStringLiteral("--export"), out});
     QCOMPARE(run.err, QString());
@@ -400,6 +403,8 @@ void TestCommandLine::exportGradesEveryBoundary()
     const QString meetPath = m_home->filePath(QStringLiteral("boundaries.meet"));
     QVERIFY(writeBytes(meetPath, meet));
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    // The 2023 table is what a start without a factor file grades by.
+    QVERIFY(QFile::remove(DataLocation::gradeFactorsPath()));
     if (table != "2023")
         QVERIFY(
             FactorFile::write(DataLocation::gradeFactorsPath(), BoundaryGrades::factorsOf(table))

@@ -62,6 +62,8 @@ void TestImportEntries::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     m_previewRows.clear();
     m_summary.clear();
     m_leaveBy = QStringLiteral("add");

@@ -71,6 +71,8 @@ void TestMeetDay::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     m_opened.clear();
     m_printTo.clear();

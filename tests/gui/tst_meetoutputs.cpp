@@ -226,6 +226,8 @@ void TestMeetOutputs::initTestCase()
         QSKIP("pdftotext is not installed; the printed results cannot be read back");
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     openWindow();
 }
 

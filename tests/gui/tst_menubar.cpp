@@ -68,6 +68,8 @@ void TestMenuBar::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TodaysMeet));
     m_answer.clear();

@@ -76,6 +76,8 @@ void TestPublishedResults::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     m_prompts.clear();
     m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
     m_window->setConfirmHook([this](const QString &prompt, const QString &) {

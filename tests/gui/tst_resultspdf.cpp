@@ -183,6 +183,8 @@ void TestResultsPdf::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
 }
 
 QString TestResultsPdf::writePdf(const ResultsDocument &document, QPageSize::PageSizeId size)

@@ -119,6 +119,8 @@ void TestStandingsWindow::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TodaysMeet));
     m_dialogAnswer.clear();
@@ -452,6 +454,7 @@ void TestStandingsWindow::divisionPlacesFollowTheClicks()
 void TestStandingsWindow::handWorkedGradesThroughTheWindow()
 {
     QVERIFY(QFile::remove(DataLocation::datedMeetPath(MeetDay)));
+    QVERIFY(QFile::remove(DataLocation::gradeFactorsPath())); // a first start
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     auto *name = window->findChild<QLineEdit *>(QStringLiteral("txtName"));

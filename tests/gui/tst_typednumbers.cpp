@@ -101,6 +101,8 @@ void TestTypedNumbers::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
 }
 

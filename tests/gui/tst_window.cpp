@@ -72,6 +72,8 @@ void TestWindow::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
 }
 
 std::unique_ptr<VaultrixWindow> TestWindow::makeWindow()

@@ -156,6 +156,8 @@ void TestWindowCommands::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     m_dialogAnswer.clear();
     m_dialogFolders.clear();
     m_dialogParents.clear();

@@ -219,7 +219,7 @@ void TestWindowFaults::faultMetThroughTheWindow()
     if (fault == Fault::UnreadableMeetFile) {
         // Start-up went on past the meet file: the factor boxes are live.
         QVERIFY(window->session().startedUp());
-        QCOMPARE(window->factorBox(1)->text(), QStringLiteral("1.0168"));
+        QCOMPARE(window->factorBox(1)->text(), QStringLiteral("1.0129")); // the first start's
     } else {
         if (startNames.isEmpty()) {
             auto type = [&](const char *name, const QString &text) {

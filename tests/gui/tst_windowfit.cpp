@@ -136,6 +136,8 @@ void TestWindowFit::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
 }
 
