@@ -65,7 +65,7 @@ const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6X\r\n"
                               "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
                               "Bob Hart>M30>12-6>999> 32-9.25>999>12-6\r\n";
 // 243.84 cm at M70's 1.6949 is 413.28: graded 413.
-const QByteArray OtherMeet = "Old Timer>M70>8>243.84> 13-6.6>413>8XO\r\n";
+const QByteArray OtherMeet = "Old Timer>M70>8>243.84> 13-6.75>413>8XO\r\n";
 
 QString dataPath(const QString &name)
 {

@@ -24,9 +24,9 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-const QByteArray TodaysMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n";
-const QByteArray ClubFinal = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"
-                             "Di Eve>G12>8-0>243.84> 11-0.28>336>8-0\r\n";
+const QByteArray TodaysMeet = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n";
+const QByteArray ClubFinal = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n"
+                             "Di Eve>G12>8-0>243.84> 11-0.5>336>8-0\r\n";
 
 // Runs the installed-style program as a user would, without any display.
 struct Run
@@ -236,7 +236,7 @@ void TestCommandLine::meetFileIsTheOneShown()
 
     const MeetSheet &sheet = window.session().sheet();
     const SheetRows::Rows expected = {
-        {"Cy Dee", "W72", "9-6", "289.56", " 14-1.29", "430", "9-6XXO"},
+        {"Cy Dee", "W72", "9-6", "289.56", " 14-1.25", "430", "9-6XXO"},
         {"Di Eve", "G12", "8-0", "243.84", " 11-0.28", "336", "8-0"},
     };
     QCOMPARE(SheetRows::rowsOf(sheet), expected);
@@ -329,7 +329,7 @@ void TestCommandLine::exportWritesEachFormat_data()
     QTest::addColumn<QByteArray>("holds");
     QTest::newRow("csv") << "final.csv" << QByteArray("\xEF\xBB\xBFPlace,Name,Age,")
                          << QByteArray(
-                                "\r\n1,Cy Dee,W72,W70,9-6,289.56,14-1.29,430,3,2,9-6XXO,,\r\n"
+                                "\r\n1,Cy Dee,W72,W70,9-6,289.56,14-1.25,430,3,2,9-6XXO,,\r\n"
                                 "NH,Di Eve,G12,");
     QTest::newRow("html") << "final.html" << QByteArray("<!DOCTYPE html>") << QByteArray("Di Eve");
     QTest::newRow("htm") << "final.htm" << QByteArray("<!DOCTYPE html>") << QByteArray("Di Eve");

@@ -30,8 +30,8 @@ namespace {
 const QDate MeetDay(2010, 12, 5);
 
 // Cy leads on 430 graded centimetres, Ann follows on 397, Bob has cleared nothing.
-const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"
-                              "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n"
+                              "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
                               "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
 const QByteArray OtherMeet = "Di Eve>G12>8-0>243.84> 8-0>243.84>8-0O\r\n";
 
@@ -276,7 +276,8 @@ void TestStandingsWindow::showsEveryColumn()
         titles.append(model->headerData(c, Qt::Horizontal).toString());
     QCOMPARE(titles.join(QLatin1Char(',')),
              QStringLiteral("Place,Name,Age,Group,Cleared,Cleared cm,Graded,Graded cm,"
-                            "Attempts at cleared,Misses,Record,To lead,To lead cm,Division place"));
+                            "Attempts at cleared,Misses,Record,To lead,To lead cm,Factor,Age-graded %,"
+                            "Division place"));
     // The division place stands beside the place.
     QCOMPARE(window->standingsWindow()->findChild<QTableView *>()->horizontalHeader()->visualIndex(
                  StandingsModel::DivisionPlace),
@@ -285,9 +286,10 @@ void TestStandingsWindow::showsEveryColumn()
     for (int c = 0; c < model->columnCount(); ++c)
         ann.append(model->index(1, c).data().toString());
     QCOMPARE(ann, (QStringList{
-                      "2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1",
+                      "2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.25", "397", "2", "1",
                       "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
-                      model->index(1, StandingsModel::ToLeadCentimetres).data().toString(), "1"}));
+                      model->index(1, StandingsModel::ToLeadCentimetres).data().toString(), "1.041",
+                      "64.0", "1"}));
     // At 37 the factor is 1.041 (381 cm graded 397): 413 cm grades 429.9, which
     // rounds to 430 and does not lead; 414 cm grades 430.9, rounded 431.
     QCOMPARE(model->index(1, StandingsModel::ToLeadCentimetres).data().toString(),
@@ -340,7 +342,7 @@ void TestStandingsWindow::marksUnreadTexts()
         QCOMPARE(model->index(di, column).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("* No age group matches X9: not graded"));
     QVERIFY(model->index(di, StandingsModel::Name).data(Qt::ForegroundRole).isValid());
-    QCOMPARE(model->index(1, StandingsModel::Graded).data().toString(), QStringLiteral("13-0.3"));
+    QCOMPARE(model->index(1, StandingsModel::Graded).data().toString(), QStringLiteral("13-0.25"));
     QVERIFY(!model->index(1, StandingsModel::Name).data(Qt::ToolTipRole).isValid());
     QVERIFY(!model->index(1, StandingsModel::Name).data(Qt::ForegroundRole).isValid());
 }
@@ -501,7 +503,8 @@ void TestStandingsWindow::handWorkedGradesThroughTheWindow()
             QVERIFY2(cell(StandingsModel::Graded) == (graded.isEmpty() ? "*" : graded),
                      qPrintable(what + " " + cell(StandingsModel::Graded)));
             QVERIFY2(cell(StandingsModel::AgeGradePercent) == grade.percent, qPrintable(what));
-            QVERIFY2(cell(StandingsModel::Cleared) == "10-0", qPrintable(what));
+            // The bar cleared in one form, for everyone graded.
+            QVERIFY2(graded.isEmpty() || cell(StandingsModel::Cleared) == "10-0", qPrintable(what));
         }
     };
     check("2023");

@@ -32,7 +32,7 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-const QByteArray PreviousMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"
+const QByteArray PreviousMeet = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6X\r\n"
                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
 
 // Puts permissions back so that the temporary folder can be read and removed.
