@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grading/AgeGroups.h"
 #include "grading/GradeFactors.h"
+#include "support/BoundaryGrades.h"
 #include "text/TextConventions.h"
 
 #include <QTest>
@@ -22,6 +23,10 @@ private slots:
     void factorsReadAtUse();
     void grading_data();
     void grading();
+    void gradeAtBoundaries_data();
+    void gradeAtBoundaries();
+    void adultsUnder30_data();
+    void adultsUnder30();
 };
 
 static GradeFactors defaultFactors()
@@ -79,7 +84,11 @@ void TestAgeGroups::matching_data()
     QTest::newRow("trailing blank") << "M37 " << QList<int>{1};
     QTest::newRow("M100 none") << "M100" << QList<int>{};
     QTest::newRow("W100 none") << "W100" << QList<int>{};
-    QTest::newRow("M29 none") << "M29" << QList<int>{};
+    // Adults under 30 share the B and G groups of their years; under 20 they match none.
+    QTest::newRow("M29 as B25") << "M29" << QList<int>{34};
+    QTest::newRow("W25 as G20, then G25") << "W25" << QList<int>{38, 39};
+    QTest::newRow("M19 none") << "M19" << QList<int>{};
+    QTest::newRow("W14 none") << "W14" << QList<int>{};
     QTest::newRow("blank after letter") << "M 37" << QList<int>{};
     QTest::newRow("B1 none") << "B1" << QList<int>{};
     QTest::newRow("M3 none") << "M3" << QList<int>{};
@@ -210,7 +219,7 @@ void TestAgeGroups::factorsReadAtUse()
     factors.set(1, 2.0);
     factors.set(2, 3.0);
     QCOMPARE(GroupFactor(factors, 1, QStringLiteral("M37")), 2.4);
-    QCOMPARE(gradeHeight(factors, 1, QStringLiteral("M37"), QStringLiteral("100")).centimetres,
+    QCOMPARE(gradeHeight(factors, 1, QStringLiteral("M37"), QStringLiteral("100"))->centimetres,
              QStringLiteral("240"));
 }
 
@@ -221,10 +230,11 @@ void TestAgeGroups::grading_data()
     QTest::addColumn<QString>("centimetres");
     QTest::addColumn<QString>("height");
 
+    // Feet and inches from the product itself, to the quarter inch: 396.62 cm.
     QTest::newRow("M37") << "M37"
                          << "381"
                          << "397"
-                         << " 13-0.3";
+                         << " 13-0.25";
     QTest::newRow("M30") << "M30"
                          << "381"
                          << "381"
@@ -232,19 +242,19 @@ void TestAgeGroups::grading_data()
     QTest::newRow("W72") << "W72"
                          << "381"
                          << "566"
-                         << " 18-6.83";
+                         << " 18-6.75";
     QTest::newRow("M45") << "M45"
                          << "365.76"
                          << "420"
-                         << " 13-9.35";
+                         << " 13-9.25";
     QTest::newRow("B10 half to even") << "B10"
                                       << "367"
                                       << "550"
-                                      << " 18-0.54";
+                                      << " 18-0.75";
     QTest::newRow("M30 half to even") << "M30"
                                       << "444.5"
                                       << "444"
-                                      << " 14-6.8";
+                                      << " 14-7";
     QTest::newRow("B29 at B25's factor") << "B29"
                                          << "381"
                                          << "381"
@@ -252,7 +262,7 @@ void TestAgeGroups::grading_data()
     QTest::newRow("G28 at G25's factor") << "G28"
                                          << "335.28"
                                          << "335"
-                                         << " 10-11.89";
+                                         << " 11-0";
     QTest::newRow("empty metric") << "M30"
                                   << ""
                                   << "0"
@@ -273,11 +283,89 @@ void TestAgeGroups::grading()
     const GradeFactors factors = defaultFactors();
     const QList<int> indices = matchAgeCode(code);
     QVERIFY(!indices.isEmpty());
-    GradedHeight graded;
+    std::optional<GradedHeight> graded;
     for (int index : indices)
         graded = gradeHeight(factors, index, code, metric);
-    QCOMPARE(graded.centimetres, centimetres);
-    QCOMPARE(graded.heightText, height);
+    QVERIFY(graded);
+    QCOMPARE(graded->centimetres, centimetres);
+    QCOMPARE(graded->heightText, height);
+}
+
+// The hand-worked grades at every group boundary under three tables.
+void TestAgeGroups::gradeAtBoundaries_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("centimetres");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("percent");
+    for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+        QTest::addRow("%s %s", grade.table, grade.code)
+            << grade.table << grade.code << grade.factor << grade.centimetres << grade.height
+            << grade.percent;
+    }
+}
+
+void TestAgeGroups::gradeAtBoundaries()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, code);
+    QFETCH(QString, factor);
+    QFETCH(QString, centimetres);
+    QFETCH(QString, height);
+    QFETCH(QString, percent);
+
+    const GradeFactors factors = BoundaryGrades::factorsOf(table);
+    QCOMPARE(factors.gradesByYearOfAge(), table == "2023");
+    const QString bar = Text::numberToText(BoundaryGrades::Bar);
+    const QList<int> groups = matchAgeCode(code);
+    const std::optional<double> used =
+        groups.isEmpty() ? std::nullopt : gradeFactor(factors, groups.last(), code);
+    QCOMPARE(used ? Text::numberToText(*used) : QString(), factor);
+    const auto graded =
+        groups.isEmpty() ? std::nullopt : gradeHeight(factors, groups.last(), code, bar);
+    QCOMPARE(graded ? graded->centimetres : QString(), centimetres);
+    QCOMPARE(graded ? graded->heightText : QString(), height);
+    const auto agePercent = used ? ageGradePercent(BoundaryGrades::Bar, *used, code) : std::nullopt;
+    QCOMPARE(agePercent ? QString::number(*agePercent, 'f', 1) : QString(), percent);
+    // A code the table has no factor for says so by name.
+    if (!groups.isEmpty() && !used)
+        QVERIFY(noFactorReason(factors, code).startsWith(code + " not graded: the world masters"));
+    else
+        QVERIFY(noFactorReason(factors, code).isEmpty());
+}
+
+// Adults under 30 compete in divisions named by the letter typed; B and G as before.
+void TestAgeGroups::adultsUnder30_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("division");
+    QTest::newRow("M20") << "M20"
+                         << "M20";
+    QTest::newRow("M25 in the later group") << "M25"
+                                            << "M25";
+    QTest::newRow("w28") << "w28"
+                         << "W25";
+    QTest::newRow("W29") << "W29"
+                         << "W25";
+    QTest::newRow("B25 as before") << "B25"
+                                   << "B25";
+    QTest::newRow("G22 as before") << "G22"
+                                   << "G20";
+    QTest::newRow("M30 as before") << "M30"
+                                   << "M30";
+}
+
+void TestAgeGroups::adultsUnder30()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, division);
+    const QList<int> groups = matchAgeCode(code);
+    QVERIFY(!groups.isEmpty());
+    QCOMPARE(divisionName(groups.last(), code), division);
+    QVERIFY(matchAgeCode("M19").isEmpty());
+    QVERIFY(matchAgeCode("W30").size() == 1);
 }
 
 QTEST_APPLESS_MAIN(TestAgeGroups)

@@ -61,11 +61,11 @@ const QDate MeetDay(2010, 12, 5);
 
 // Bob's centimetres do not match his feet: selecting his row derives them anew,
 // and grades him again. Every stored grade is the one his row gives.
-const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6X\r\n"
-                              "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
-                              "Bob Hart>M30>12-6>999> 32-9.31>999>12-6\r\n";
+const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6X\r\n"
+                              "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
+                              "Bob Hart>M30>12-6>999> 32-9.25>999>12-6\r\n";
 // 243.84 cm at M70's 1.6949 is 413.28: graded 413.
-const QByteArray OtherMeet = "Old Timer>M70>8>243.84> 13-6.6>413>8XO\r\n";
+const QByteArray OtherMeet = "Old Timer>M70>8>243.84> 13-6.75>413>8XO\r\n";
 
 QString dataPath(const QString &name)
 {
@@ -134,6 +134,8 @@ void TestAutomaticSave::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     m_day = MeetDay;
 }
 
@@ -275,8 +277,9 @@ void TestAutomaticSave::staleGradesOpenAsTheyAreAndSaveWithTheNextInput()
     QVERIFY(writeBytes(path, stale));
     auto session = startSession();
     QCOMPARE(session->sheet().item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("413"));
-    QVERIFY2(session->lastStatus().startsWith(QLatin1String("Regraded 1 vaulter of 2010-12-05.meet")),
-             qPrintable(session->lastStatus()));
+    QVERIFY2(
+        session->lastStatus().startsWith(QLatin1String("Regraded 1 vaulter of 2010-12-05.meet")),
+        qPrintable(session->lastStatus()));
     QCOMPARE(readBytes(path), stale);
     session->clickColumn(MeetSheet::NameColumn, 0);
     QCOMPARE(readBytes(path), OtherMeet);

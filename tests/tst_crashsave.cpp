@@ -75,6 +75,8 @@ void TestCrashSave::initTestCase()
     QVERIFY(m_home.isValid());
     // The saver inherits this and saves into $HOME/vaultrix.
     useAsHome(m_home.path());
+    // The meets are graded with the issued factors.
+    QVERIFY(keepIssuedFactorsInDataDirectory());
     QVERIFY2(QFileInfo(QStringLiteral(VAULTRIX_CRASH_SAVER)).isExecutable(), VAULTRIX_CRASH_SAVER);
     QVERIFY2(QFileInfo(QStringLiteral(VAULTRIX_CRASH_CLICKER)).isExecutable(),
              VAULTRIX_CRASH_CLICKER);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "session/EntryPreview.h"
 #include "grading/GradeFactors.h"
+#include "session/EntryPreview.h"
 
 #include <QTest>
 
@@ -93,7 +93,7 @@ void TestEntryPreview::heightAndAgeInEitherOrder()
 
     QCOMPARE(entry.metersText(), QStringLiteral("381"));
     QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("397"));
-    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 13-0.3"));
+    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 13-0.25"));
 }
 
 void TestEntryPreview::preview_data()
@@ -108,34 +108,34 @@ void TestEntryPreview::preview_data()
                          << "12-6"
                          << "381"
                          << "397"
-                         << " 13-0.3";
+                         << " 13-0.25";
     // The code is trimmed, as the row's grading trims it: the preview is the grade
     // the row gets.
     QTest::newRow("M37 trailing blank") << "M37 "
                                         << "12-6"
                                         << "381"
                                         << "397"
-                                        << " 13-0.3";
+                                        << " 13-0.25";
     QTest::newRow("M45 decided by M45 row") << "M45"
                                             << "12-6"
                                             << "381"
                                             << "437"
-                                            << " 14-4.05";
+                                            << " 14-4.25";
     QTest::newRow("lower case") << "m37"
                                 << "12-6"
                                 << "381"
                                 << "397"
-                                << " 13-0.3";
+                                << " 13-0.25";
     QTest::newRow("W72") << "W72"
                          << "12-6"
                          << "381"
                          << "566"
-                         << " 18-6.83";
+                         << " 18-6.75";
     QTest::newRow("B10") << "B10"
                          << "12"
                          << "365.76"
                          << "549"
-                         << " 18-0.14";
+                         << " 18-0";
 }
 
 void TestEntryPreview::preview()
@@ -164,7 +164,7 @@ void TestEntryPreview::noMatchShowsNoGrade()
     QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("397"));
 
     // Not the grade of the code before: a B8's 884 cm once stood beside "37".
-    for (const QString code : {"M100", "M29", "M 37", "M3", "M", "37"}) {
+    for (const QString code : {"M100", "M19", "M 37", "M3", "M", "37"}) {
         entry.setAgeText(code);
         QCOMPARE(entry.metersText(), QStringLiteral("381"));
         QCOMPARE(entry.gradedCentimetresText(), QString());
@@ -185,7 +185,8 @@ void TestEntryPreview::noHeightShowsNoGrade()
 
     entry.setHeightText(QStringLiteral("6"));
     QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("183"));
-    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 6-0.05"));
+    // Factor 1: the height itself, not the feet and inches of 183 whole cm (6-0.05).
+    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 6-0"));
     entry.setHeightText(QStringLiteral("6."));
     QCOMPARE(entry.gradedCentimetresText(), QString());
 }
@@ -198,13 +199,13 @@ void TestEntryPreview::overtypedMetersPreviewAtOnce()
 
     entry.setMetersText(QStringLiteral("400"));
     QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("416"));
-    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 13-7.78"));
+    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 13-8"));
 
     // A change of the age code grades the overtyped metres.
     entry.setMetersText(QStringLiteral("300"));
     entry.setAgeText(QStringLiteral("M30"));
     QCOMPARE(entry.gradedCentimetresText(), QStringLiteral("300"));
-    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 9-10.11"));
+    QCOMPARE(entry.gradedFeetText(), QStringLiteral(" 9-10"));
 
     // Metres that are no number grade nothing.
     entry.setMetersText(QStringLiteral("3oo"));
@@ -323,7 +324,7 @@ void TestEntryPreview::changedSignal()
 
     entry.setAgeText(QStringLiteral("M37"));
     QCOMPARE(shown, texts(entry));
-    QCOMPARE(shown.at(4), QStringLiteral(" 13-0.3"));
+    QCOMPARE(shown.at(4), QStringLiteral(" 13-0.25"));
     QCOMPARE(shown.at(5), QStringLiteral("397"));
 
     entry.setMetersText(QStringLiteral("400"));

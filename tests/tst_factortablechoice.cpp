@@ -24,8 +24,8 @@ const QStringList Issued = {
     "4.6402", "5.8402", "6.5",    "5",      "1.5",    "1.2",    "1",      "1",      "5",
     "1.5",    "1.2",    "1",      "1",      "0",
 };
-// The 2023 table over the issued factors: B5, B10, G5 and G10 keep theirs, and the
-// spare, G25's anchor, takes W30's 1.
+// The 2023 table, what a first start puts in force: B5, B10, G5 and G10, which it has
+// no factor for, take the issued ones, and the spare, G25's anchor, takes W30's 1.
 const QStringList WorldMasters = {
     "1",      "1.0129", "1.0708", "1.1351", "1.207",  "1.2881", "1.38",   "1.4854", "1.6073",
     "1.7502", "1.9199", "2.1548", "2.5212", "3.1395", "4.3531", "1",      "1.0024", "1.0637",
@@ -129,27 +129,19 @@ void TestFactorTableChoice::choosing_data()
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("changes");
 
-    QTest::newRow("2023 on a first start")
-        << QByteArray() << 1 << WorldMasters << WorldMasters << "32 factors change";
-    QTest::newRow("issued after 2023")
-        << factorFile(WorldMasters) << 0 << Issued << Issued << "32 factors change";
+    QTest::newRow("issued on a first start")
+        << QByteArray() << 0 << Issued << Issued << "32 factors change";
+    QTest::newRow("2023 after issued")
+        << factorFile(Issued) << 1 << WorldMasters << WorldMasters << "32 factors change";
 
-    // A hand-edited file: B5 and G10 keep their edits; M35 and the spare are the 2023's.
+    // A hand-edited file: the 2023 table is one whole set, so B5 and G10 lose their
+    // edits to the issued factors it takes for them.
     QStringList edited = Issued;
     edited[1] = "1.05";
     edited[30] = "3";
     edited[36] = "2";
-    QStringList expected = WorldMasters;
-    expected[30] = "3";
-    expected[36] = "2";
-    QStringList boxes = expected;
-    // The boxes the table has no value for show what the start read from the file.
-    boxes[30] = " 3";
-    boxes[31] = " 1.5";
-    boxes[35] = " 5";
-    boxes[36] = " 2";
     QTest::newRow("2023 over hand edits")
-        << factorFile(edited) << 1 << expected << boxes << "32 factors change";
+        << factorFile(edited) << 1 << WorldMasters << WorldMasters << "34 factors change";
 }
 
 void TestFactorTableChoice::choosing()
@@ -183,7 +175,7 @@ void TestFactorTableChoice::choosing()
     QCOMPARE(factorTexts(*session), expected);
     QCOMPARE(boxTexts(*session), boxes);
     QVERIFY2(session->lastStatus().contains(FactorTable::tables().at(table).title() +
-                                            " in force: 32 factors changed."),
+                                            " in force: " + changes + "d."),
              qPrintable(session->lastStatus()));
     // No row is graded, so there is nothing to say about graded heights.
     QVERIFY(!session->lastStatus().contains("graded"));
@@ -194,12 +186,13 @@ void TestFactorTableChoice::answeringNoChangesNothing_data()
     QTest::addColumn<QByteArray>("startFile");
     QTest::addColumn<int>("table");
     QTest::addColumn<QString>("label");
-    QTest::newRow("first start") << QByteArray() << 1 << "Factors: issued";
+    QTest::newRow("first start") << QByteArray() << 0
+                                 << "Factors: world masters 2023 by year of age";
     QTest::newRow("hand-edited file")
         << factorFile(QStringList(Issued).replaceInStrings("1.0168", "1.05")) << 0
         << "Factors: edited";
     QTest::newRow("2023 in force")
-        << factorFile(WorldMasters) << 0 << "Factors: world masters 2023";
+        << factorFile(WorldMasters) << 0 << "Factors: world masters 2023 by year of age";
 }
 
 void TestFactorTableChoice::answeringNoChangesNothing()
@@ -227,8 +220,11 @@ void TestFactorTableChoice::answeringNoChangesNothing()
     QVERIFY2(prompt.contains("M35") && prompt.contains("change"), qPrintable(prompt));
     QVERIFY2(prompt.contains("graded heights of the 1 vaulter on the sheet change"),
              qPrintable(prompt));
-    if (table == 1)
-        QVERIFY2(prompt.contains("no factor for B5, B10, G5, G10"), qPrintable(prompt));
+    // The issued table's factors out of order are named and what they do is said.
+    if (table == 0)
+        QVERIFY2(prompt.contains("Out of order in this table: W35 1.82, W75 1.0333, W80 1.4342") &&
+                     prompt.contains("a W37 who clears 9-6 grades to 449 cm"),
+                 qPrintable(prompt));
     QCOMPARE(boxTexts(*session), boxes);
     QCOMPARE(factorTexts(*session), factors);
     QCOMPARE(readFile(path), file);
@@ -240,7 +236,7 @@ void TestFactorTableChoice::tableInForceAsksNothing()
 {
     Answer answer;
     auto session = startSession(answer);
-    session->chooseFactorTable(FactorTable::issued());
+    session->chooseFactorTable(FactorTable::worldMasters2023());
     QVERIFY(answer.prompts.isEmpty());
     QVERIFY2(session->lastStatus().contains("already in force"), qPrintable(session->lastStatus()));
     // A first start writes no factor file, and neither does choosing what it uses.
@@ -257,7 +253,7 @@ void TestFactorTableChoice::unreadableTableChangesNothing()
     QVERIFY2(session->lastStatus().startsWith("Broken table cannot be used: the table is not "
                                               "readable JSON"),
              qPrintable(session->lastStatus()));
-    QCOMPARE(factorTexts(*session), Issued);
+    QCOMPARE(factorTexts(*session), WorldMasters);
     QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
 }
 
@@ -268,23 +264,22 @@ void TestFactorTableChoice::labelFollowsChoicesAndEdits()
     QStringList labels;
     connect(session.get(), &MeetSession::factorsChanged, this,
             [&] { labels << session->factorTableLabel(); });
-    QCOMPARE(session->factorTableLabel(), QStringLiteral("Factors: issued"));
-
-    session->chooseFactorTable(FactorTable::worldMasters2023());
-    // One signal for the whole table, not one a box.
-    QCOMPARE(labels, QStringList({"Factors: world masters 2023"}));
+    const QString worldMasters = QStringLiteral("Factors: world masters 2023 by year of age");
+    QCOMPARE(session->factorTableLabel(), worldMasters);
 
     // Typing over W35: every keystroke may change the table in force.
     session->setFactorBoxText(16, "1.");
     session->setFactorBoxText(16, "1.00");
     session->setFactorBoxText(16, "1.002");
     session->setFactorBoxText(16, "1.0024");
-    QCOMPARE(labels.mid(1), QStringList({"Factors: edited", "Factors: edited", "Factors: edited",
-                                         "Factors: world masters 2023"}));
+    QCOMPARE(labels,
+             QStringList({"Factors: edited", "Factors: edited", "Factors: edited", worldMasters}));
     session->setFactorBoxText(16, "1.82");
     QCOMPARE(session->factorTableLabel(), QStringLiteral("Factors: edited"));
 
     session->chooseFactorTable(FactorTable::issued());
+    // One signal for the whole table, not one a box.
+    QCOMPARE(labels.size(), 6);
     QCOMPARE(labels.last(), QStringLiteral("Factors: issued"));
 
     // The file keeps its plain format and the next start works the label out again.
@@ -301,11 +296,12 @@ void TestFactorTableChoice::makeAfterTheChoice_data()
     QTest::addColumn<int>("table");
     QTest::addColumn<QString>("gMetric");
     QTest::addColumn<QString>("gFeet");
-    // M50 clears 381 cm: 381 x 1.2272 = 467.56 as issued, 381 x 1.207 = 459.867 in 2023.
+    // M50 clears 381 cm: 381 x 1.2272 = 467.56 as issued, 381 x 1.207 = 459.867 in 2023,
+    // feet and inches from the product to the quarter inch.
     QTest::newRow("issued") << 0 << "468"
-                            << " 15-4.25";
+                            << " 15-4";
     QTest::newRow("2023") << 1 << "460"
-                          << " 15-1.1";
+                          << " 15-1";
 }
 
 void TestFactorTableChoice::makeAfterTheChoice()
@@ -363,13 +359,13 @@ void TestFactorTableChoice::saveOutcomeIsToldWithTheChoice()
     Answer answer;
     auto session = startSession(answer);
 
-    session->chooseFactorTable(FactorTable::tables().at(1));
+    session->chooseFactorTable(FactorTable::issued());
 
     const QString status = session->lastStatus();
-    const QString done = FactorTable::tables().at(1).title() + " in force: 32 factors changed.";
-    QVERIFY2(status.startsWith(done), qPrintable(status));
+    const QString done = FactorTable::issued().title() + " in force: ";
+    QVERIFY2(status.startsWith(done) && status.contains(" factors changed."), qPrintable(status));
     QVERIFY2(status.mid(done.size()).contains(told), qPrintable(status));
-    QCOMPARE(readFile(path) == factorFile(WorldMasters), written);
+    QCOMPARE(readFile(path) == factorFile(Issued), written);
 }
 
 QTEST_GUILESS_MAIN(TestFactorTableChoice)

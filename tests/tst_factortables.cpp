@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grading/FactorTable.h"
 
+#include "grading/YearOfAgeTable.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,8 +46,9 @@ class TestFactorTables : public QObject
 private slots:
     void worldMastersMatchesTheDataFile_data();
     void worldMastersMatchesTheDataFile();
-    void worldMastersHasNoFactorForTheYoungest();
-    void issuedIsTheFirstStart();
+    void worldMastersTakesIssuedFactorsWhereItHasNone();
+    void worldMastersIsTheFirstStart();
+    void issuedNamesItsFactorsOutOfOrder();
     void unreadableTable_data();
     void unreadableTable();
     void label_data();
@@ -84,33 +87,58 @@ void TestFactorTables::worldMastersMatchesTheDataFile()
     QFETCH(QVariant, expected);
     const FactorTable &table = FactorTable::worldMasters2023();
     QVERIFY2(table.error().isEmpty(), qPrintable(table.error()));
-    QCOMPARE(table.hasValue(index), expected.isValid());
-    if (expected.isValid())
-        QCOMPARE(table.value(index), expected.toDouble());
+    // Where the table has none, the issued factor, so that the table is one whole set.
+    QVERIFY(table.hasValue(index));
+    QCOMPARE(table.value(index),
+             expected.isValid() ? expected.toDouble() : FactorTable::issued().value(index));
 }
 
-void TestFactorTables::worldMastersHasNoFactorForTheYoungest()
+void TestFactorTables::worldMastersTakesIssuedFactorsWhereItHasNone()
 {
     const FactorTable &table = FactorTable::worldMasters2023();
-    QStringList missing;
+    QStringList fromIssued;
     for (int i = 0; i < GradeFactors::Count; ++i) {
-        if (!table.hasValue(i))
-            missing << BoxNames.value(i, "spare");
+        const QString name = BoxNames.value(i, "spare");
+        const bool male = name.startsWith('M') || name.startsWith('B');
+        const int age = i == 40 ? 30 : name.mid(1).toInt();
+        if (!YearOfAgeTable::worldMasters2023().factor(
+                male ? YearOfAgeTable::Sex::Men : YearOfAgeTable::Sex::Women, age))
+            fromIssued << name;
     }
-    QCOMPARE(missing, QStringList({"B5", "B10", "G5", "G10"}));
+    QCOMPARE(fromIssued, QStringList({"B5", "B10", "G5", "G10"}));
     QCOMPARE(table.title(), QStringLiteral("World masters 2023 (pole vault)"));
     // The worked check of the table: M50 grades 381 cm by 1.207.
     QCOMPARE(table.value(4), 1.207);
 }
 
-void TestFactorTables::issuedIsTheFirstStart()
+void TestFactorTables::worldMastersIsTheFirstStart()
 {
+    GradeFactors first;
+    first.fillFirstStart();
+    const FactorTable &table = FactorTable::worldMasters2023();
+    for (int i = 0; i < GradeFactors::Count; ++i)
+        QCOMPARE(first.at(i), table.value(i));
+    QVERIFY(first.gradesByYearOfAge());
+    QVERIFY(table.isExactly(first));
+    QVERIFY(!defaults().gradesByYearOfAge());
+    // One box changed and back: by year of age again.
+    first.set(1, 1.02);
+    QVERIFY(!first.gradesByYearOfAge());
+    first.set(1, 1.0129);
+    QVERIFY(first.gradesByYearOfAge());
+}
+
+void TestFactorTables::issuedNamesItsFactorsOutOfOrder()
+{
+    QCOMPARE(FactorTable::issued().outOfOrder(),
+             QStringList({"W35 1.82", "W75 1.0333", "W80 1.4342"}));
+    QVERIFY(FactorTable::worldMasters2023().outOfOrder().isEmpty());
     const FactorTable &table = FactorTable::issued();
     QCOMPARE(table.title(), QStringLiteral("Issued factors"));
-    const GradeFactors first = defaults();
+    const GradeFactors issued = defaults();
     for (int i = 0; i < GradeFactors::Count; ++i) {
         QVERIFY(table.hasValue(i));
-        QCOMPARE(table.value(i), first.at(i));
+        QCOMPARE(table.value(i), issued.at(i));
     }
     QCOMPARE(table.value(16), 1.82); // W35 as issued, doubt and all
     QCOMPARE(table.value(40), 0.0);
@@ -142,6 +170,10 @@ void TestFactorTables::unreadableTable_data()
     QByteArray zero = whole;
     zero.replace("1.3446", "0");
     QTest::newRow("zero") << zero << "f 15 is not a factor above 0";
+    // The percentage needs the height each sex is graded against.
+    QByteArray noStandard = whole;
+    noStandard.replace("\"standard_m\"", "\"standards\"");
+    QTest::newRow("no standard") << noStandard << "no standard height for \"m\"";
     QByteArray negative = whole;
     negative.replace("4.4938", "-4.4938");
     QTest::newRow("negative") << negative << "f 100 is not a factor above 0";
@@ -161,17 +193,20 @@ void TestFactorTables::unreadableTable()
 void TestFactorTables::label_data()
 {
     QTest::addColumn<Edits>("edits");
-    QTest::addColumn<bool>("worldMasters"); // start from the 2023 table, else the first start
+    QTest::addColumn<bool>("worldMasters"); // start from the 2023 table, else the issued
     QTest::addColumn<QString>("label");
-    QTest::newRow("first start") << Edits() << false << "Factors: issued";
-    QTest::newRow("2023") << Edits() << true << "Factors: world masters 2023";
+    QTest::newRow("issued") << Edits() << false << "Factors: issued";
+    QTest::newRow("2023") << Edits() << true << "Factors: world masters 2023 by year of age";
     QTest::newRow("M35 by hand") << Edits{{1, 1.0169}} << false << "Factors: edited";
     QTest::newRow("2023, W35 by hand") << Edits{{16, 1.0025}} << true << "Factors: edited";
     QTest::newRow("spare set") << Edits{{40, 1.0}} << false << "Factors: edited";
     QTest::newRow("2023, spare at 0") << Edits{{40, 0.0}} << true << "Factors: edited";
-    // The groups the 2023 table has no factor for are not its to judge.
+    // Any box edited makes a table of the official's own, those the 2023 table takes
+    // from the issued one too: then the B5 and G10 boxes grade.
     QTest::newRow("2023, B5 and G10 by hand")
-        << Edits{{30, 3.0}, {36, 2.0}} << true << "Factors: world masters 2023";
+        << Edits{{30, 3.0}, {36, 2.0}} << true << "Factors: edited";
+    QTest::newRow("2023, B5 back as it was")
+        << Edits{{30, 3.0}, {30, 5.0}} << true << "Factors: world masters 2023 by year of age";
     // Equal in the 15 digits the factor file keeps, so equal after a restart.
     QTest::newRow("below the file's digits")
         << Edits{{1, 1.0168 + 1e-16}} << false << "Factors: issued";

@@ -20,6 +20,10 @@ private slots:
     void metres();
     void metresText_data();
     void metresText();
+
+    void gradedHeightText_data();
+    void gradedHeightText();
+    void gradedAtFactorOneIsTheBar();
 };
 
 void TestHeightConversion::toCentimetres_data()
@@ -234,6 +238,36 @@ void TestHeightConversion::metresText()
     QFETCH(double, centimetres);
     QFETCH(QString, text);
     QCOMPARE(::metresText(centimetres), text);
+
+void TestHeightConversion::gradedHeightText_data()
+{
+    QTest::addColumn<double>("centimetres");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("13-0 exactly") << 396.24 << " 13-0";
+    QTest::newRow("M37 at 12-6, 396.62") << 381 * 1.041 << " 13-0.25";
+    QTest::newRow("half a quarter goes even") << 2.54 * 0.125 << " 0-0";
+    QTest::newRow("11.9 inches carry into the foot") << 365.5 << " 12-0";
+    QTest::newRow("W37 at 9-6") << 289.56 * 1.0263 << " 9-9";
+    QTest::newRow("0") << 0.0 << " 0-0";
+}
+
+void TestHeightConversion::gradedHeightText()
+{
+    QFETCH(double, centimetres);
+    QFETCH(QString, height);
+    QCOMPARE(::gradedHeightText(centimetres), height);
+}
+
+// With a factor of 1 the graded height is the bar cleared, for every bar typed.
+void TestHeightConversion::gradedAtFactorOneIsTheBar()
+{
+    for (int feet = 0; feet < 25; ++feet) {
+        for (int inches = 0; inches < 12; ++inches) {
+            const QString typed = QString::number(feet) + '-' + QString::number(inches);
+            const double centimetres = HeightTextToCentimetres(typed).value_or(-1);
+            QCOMPARE(::gradedHeightText(centimetres * 1.0), ' ' + typed);
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestHeightConversion)

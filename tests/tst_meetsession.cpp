@@ -2,7 +2,9 @@
 #include "session/MeetSession.h"
 
 #include "files/DataLocation.h"
+#include "files/FactorFile.h"
 #include "files/MeetFile.h"
+#include "results/Standings.h"
 #include "support/EnteredVaulters.h"
 #include "support/HostileFiles.h"
 #include "support/TemporaryHome.h"
@@ -53,6 +55,7 @@ private slots:
     // Start-up.
     void firstStartOfTheDay();
     void startLoadsTodaysMeet();
+    void firstStartDoesNotHandTheW37TheWin();
     void startReadsPartOfAFactorFile();
     void factorFileFaultIsToldWithItsOwnText_data();
     void factorFileFaultIsToldWithItsOwnText();
@@ -101,6 +104,8 @@ void TestMeetSession::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // Meets worked out by hand with the issued factors; the first start removes it.
+    QVERIFY(m_home->keepIssuedFactors());
 }
 
 std::unique_ptr<MeetSession> TestMeetSession::startSession()
@@ -112,15 +117,19 @@ std::unique_ptr<MeetSession> TestMeetSession::startSession()
 
 void TestMeetSession::firstStartOfTheDay()
 {
+    QVERIFY(QDir(DataLocation::dataDirectory()).removeRecursively());
     auto session = startSession();
     QVERIFY(session->startedUp());
     QCOMPARE(session->sheet().vaulterCount(), 0);
     for (int c = 0; c < MeetSheet::ColumnCount; ++c)
         QCOMPARE(session->sheet().columnHeight(MeetSheet::Column(c)), 200);
+    // The world masters 2023 table by year of age, its boxes at each group's first
+    // year; the spare is its W30, the anchor of G25.
     QCOMPARE(session->factorBoxText(0), QStringLiteral("1"));
-    QCOMPARE(session->factorBoxText(1), QStringLiteral("1.0168"));
-    QCOMPARE(session->factorBoxText(40), QStringLiteral("0"));
-    QCOMPARE(session->factors().at(16), 1.82);
+    QCOMPARE(session->factorBoxText(1), QStringLiteral("1.0129"));
+    QCOMPARE(session->factorBoxText(40), QStringLiteral("1"));
+    QCOMPARE(session->factors().at(16), 1.0024);
+    QVERIFY(session->factors().gradesByYearOfAge());
     QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
     QVERIFY(!QFile::exists(DataLocation::dataDirectory()));
     QVERIFY(session->lastStatus().isEmpty());
@@ -130,17 +139,48 @@ void TestMeetSession::firstStartOfTheDay()
 void TestMeetSession::startLoadsTodaysMeet()
 {
     writeFile(DataLocation::dataDirectory() + "/2010-12-05.meet",
-              "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+              "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
               "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n");
     writeFile(DataLocation::dataDirectory() + "/2010-12-04.meet", "Old>M30>1>1>1>1>1\r\n");
+    // A factor file of the issued table, as an earlier version wrote it: the meet
+    // grades as it did, 397 cm, its feet and inches now from the product (396.62 cm).
+    GradeFactors issued;
+    issued.fillDefaults();
+    QVERIFY(FactorFile::write(DataLocation::gradeFactorsPath(), issued).ok);
     auto session = startSession();
     const MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 2);
-    QCOMPARE(row(sheet, 0), QStringList({"Del", " 1", "Ann Lee", "M37", "12-6", "381", " 13-0.3",
+    QCOMPARE(row(sheet, 0), QStringList({"Del", " 1", "Ann Lee", "M37", "12-6", "381", " 13-0.25",
                                          "397", "O", "X", "~", "12-6XO"}));
+    QVERIFY(!session->factors().gradesByYearOfAge());
+    // No grade changed: only the form of the feet and inches.
+    QVERIFY2(session->lastStatus().isEmpty(), qPrintable(session->lastStatus()));
     QCOMPARE(row(sheet, 1).at(1), QStringLiteral(" 2"));
     QCOMPARE(sheet.columnHeight(MeetSheet::RecordColumn), 600);
     QVERIFY(session->startedUp());
+}
+
+// The first start of a day with a meet graded by the issued table, whose W35 box of
+// 1.82 made a W37 who cleared 9-6 the winner on 449 cm: with no factor file the 2023
+// table grades her by year of age, 297 cm, behind the stronger vaulters.
+void TestMeetSession::firstStartDoesNotHandTheW37TheWin()
+{
+    QVERIFY(QFile::remove(DataLocation::gradeFactorsPath()));
+    writeFile(DataLocation::datedMeetPath(MeetDay),
+              "Wren Ash>W37>9-6>289.56> 14-8.77>449>9-6O\r\n"
+              "Abe Orr>M42>12-0>365.76> 12-11.1>394>12-0XO\r\n"
+              "Cal Moss>M50>11-0>335.28> 13-5.37>411>11-0O\r\n"
+              "Dee Lake>W45>10-0>304.8> 12-2.11>371>10-0O\r\n");
+    auto session = startSession();
+    const QList<StandingRow> standings = computeStandings(session->sheet(), session->factors());
+    QStringList order;
+    for (const StandingRow &line : standings)
+        order << line.name + QLatin1Char(' ') + line.graded.text + QLatin1Char(' ') +
+                     line.factorText();
+    QCOMPARE(order, (QStringList{"Cal Moss 13-3.25 1.207", "Abe Orr 13-1.75 1.0957",
+                                 "Dee Lake 11-3.75 1.1306", "Wren Ash 9-9 1.0263"}));
+    QVERIFY2(session->lastStatus().contains(QStringLiteral("Regraded 4 vaulters")),
+             qPrintable(session->lastStatus()));
 }
 
 void TestMeetSession::startReadsPartOfAFactorFile()
@@ -153,9 +193,9 @@ void TestMeetSession::startReadsPartOfAFactorFile()
     QCOMPARE(session->factorBoxText(0), QStringLiteral(" 2"));
     QCOMPARE(session->factorBoxText(9), QStringLiteral(" 2.9"));
     QCOMPARE(session->factors().at(9), 2.9);
-    // The rest keep their defaults and the texts start-up gave them.
-    QCOMPARE(session->factorBoxText(10), QStringLiteral("2.0938"));
-    QCOMPARE(session->factors().at(10), 2.0938);
+    // The rest keep the first start's factors and the texts start-up gave them.
+    QCOMPARE(session->factorBoxText(10), QStringLiteral("1.9199"));
+    QCOMPARE(session->factors().at(10), 1.9199);
     // Reading the file at start-up does not write it.
     QCOMPARE(readFile(DataLocation::gradeFactorsPath()), ten);
 }
@@ -198,7 +238,7 @@ void TestMeetSession::meetNotReadWholeIsNeverOverwritten()
     const QString path = DataLocation::datedMeetPath(MeetDay);
     QByteArray bytes;
     for (int i = 0; i <= MeetSheet::MaxRows; ++i)
-        bytes += "V" + QByteArray::number(i) + ">M37>12-6>381> 13-0.3>397>12-6\r\n";
+        bytes += "V" + QByteArray::number(i) + ">M37>12-6>381> 13-0.25>397>12-6\r\n";
     writeFile(path, bytes);
     auto session = startSession();
     QCOMPARE(session->sheet().vaulterCount(), MeetSheet::MaxRows);
@@ -286,6 +326,7 @@ void TestMeetSession::factorNotAboveZeroIsRefused()
 
 void TestMeetSession::addCopiesTheEntryRow()
 {
+    QVERIFY(m_home->keepIssuedFactors());
     auto session = startSession();
     QSignalSpy focus(session.get(), &MeetSession::nameFocusRequested);
     addVaulter(*session, "Bob Hart", "M30", "12-6");
@@ -293,7 +334,7 @@ void TestMeetSession::addCopiesTheEntryRow()
     addVaulter(*session, " Ann Lee ", "M37", "12-6");
     const MeetSheet &sheet = session->sheet();
     QCOMPARE(sheet.vaulterCount(), 3);
-    QCOMPARE(row(sheet, 2), QStringList({"Del", " 3", " Ann Lee ", "M37", "12-6", "381", " 13-0.3",
+    QCOMPARE(row(sheet, 2), QStringList({"Del", " 3", " Ann Lee ", "M37", "12-6", "381", " 13-0.25",
                                          "397", "O", "X", "~", "12-6"}));
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         QCOMPARE(sheet.count(MeetSheet::Column(c)), 3);
@@ -353,7 +394,7 @@ void TestMeetSession::grading_data()
                          << "381"
                          << "M37"
                          << "397"
-                         << " 13-0.3";
+                         << " 13-0.25";
     QTest::newRow("M30") << "M30"
                          << "381"
                          << "M30"
@@ -363,22 +404,22 @@ void TestMeetSession::grading_data()
                          << "381"
                          << "W72"
                          << "566"
-                         << " 18-6.83";
+                         << " 18-6.75";
     QTest::newRow("M45 graded twice") << "M45"
                                       << "365.76"
                                       << "M45"
                                       << "420"
-                                      << " 13-9.35";
+                                      << " 13-9.25";
     QTest::newRow("B10 half to even") << "B10"
                                       << "367"
                                       << "B10"
                                       << "550"
-                                      << " 18-0.54";
+                                      << " 18-0.75";
     QTest::newRow("M30 444.5") << "M30"
                                << "444.5"
                                << "M30"
                                << "444"
-                               << " 14-6.8";
+                               << " 14-7";
     QTest::newRow("empty height") << "M30"
                                   << ""
                                   << "M30"
@@ -394,7 +435,7 @@ void TestMeetSession::grading_data()
                                     << "381"
                                     << "m37"
                                     << "397"
-                                    << " 13-0.3";
+                                    << " 13-0.25";
 }
 
 void TestMeetSession::grading()
@@ -404,6 +445,8 @@ void TestMeetSession::grading()
     QFETCH(QString, storedAge);
     QFETCH(QString, gMetric);
     QFETCH(QString, gFeet);
+    // Worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     // The row's height text has no value, so selecting it keeps its centimetres.
     writeFile(DataLocation::datedMeetPath(MeetDay),
               QStringLiteral("V>%1>5.5>%2>keep>keep>").arg(age, metric).toUtf8() + "\r\n");
@@ -430,7 +473,7 @@ void TestMeetSession::makeSavesWithItsMark()
     session->RecordMake(0);
     QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6XO"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"));
+             QByteArray("Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"));
     // A second make at the bar she cleared is asked about first, and recorded on Yes.
     QStringList asked;
     session->setConfirmHook([&asked](const QString &prompt, const QString &) {
@@ -441,7 +484,7 @@ void TestMeetSession::makeSavesWithItsMark()
     QCOMPARE(asked, QStringList{"Ann Lee already cleared 12-6. Record another make at 12-6?"});
     QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6XO (381) O"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO (381) O\r\n"));
+             QByteArray("Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO (381) O\r\n"));
 }
 
 void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
@@ -470,7 +513,7 @@ void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
     session->UndoMark(0);
     session->RecordMake(0);
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
+             QByteArray("Ann Lee>M37>12-6>381> 13-0.25>397>12-6O\r\n"));
 }
 
 void TestMeetSession::workedExample()
@@ -499,7 +542,7 @@ void TestMeetSession::workedExample()
     // 350.52 x 1.041 = 364.89 -> 365.
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("365"));
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann>M37>12>365.76> 11-11.7>365>11-6XO (366) XX\r\n"));
+             QByteArray("Ann>M37>12>365.76> 11-11.75>365>11-6XO (366) XX\r\n"));
 }
 
 void TestMeetSession::undoWithNoMarkChangesNothing_data()
@@ -657,7 +700,7 @@ void TestMeetSession::newMeet()
     QCOMPARE(sheet.item(MeetSheet::NumberColumn, 0), QStringLiteral(" 1"));
     session->RecordMake(0);
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("New>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
+             QByteArray("New>M37>12-6>381> 13-0.25>397>12-6O\r\n"));
     // The meet before New Meet is kept, not overwritten.
     QCOMPARE(readFile(DataLocation::dataDirectory() + "/2010-12-05 (1).meet"), fiveRows);
 }
@@ -675,10 +718,10 @@ void TestMeetSession::cancelledDialogsChangeNothing()
     session->saveMeetAs(QString());
 
     QCOMPARE(session->sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Changed"));
-    QCOMPARE(readFile(other), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+    QCOMPARE(readFile(other), QByteArray("Ann>M37>12-6>381> 13-0.25>397>12-6\r\n"));
     // Only the add wrote today's file.
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+             QByteArray("Ann>M37>12-6>381> 13-0.25>397>12-6\r\n"));
 }
 
 void TestMeetSession::openAndSaveAs()
@@ -687,7 +730,7 @@ void TestMeetSession::openAndSaveAs()
     addVaulter(*session, "Ann", "M37", "12-6");
     const QString path = m_home->filePath("saved-without-extension");
     session->saveMeetAs(path);
-    QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+    QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.25>397>12-6\r\n"));
     QVERIFY(session->lastStatus().contains(QDir::toNativeSeparators(path)));
 
     session->newMeet();
@@ -698,8 +741,8 @@ void TestMeetSession::openAndSaveAs()
     // The automatic save still goes to today's file, not to the one opened.
     session->RecordMake(0);
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
-    QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+             QByteArray("Ann>M37>12-6>381> 13-0.25>397>12-6O\r\n"));
+    QCOMPARE(readFile(path), QByteArray("Ann>M37>12-6>381> 13-0.25>397>12-6\r\n"));
 }
 
 void TestMeetSession::failedOpenIsTold()

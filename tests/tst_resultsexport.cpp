@@ -206,12 +206,14 @@ void TestResultsExport::loadsAMeetFile()
     QCOMPARE(document.meet, QStringLiteral("2010-12-04"));
     QCOMPARE(document.date, QDate(2010, 12, 4));
     QCOMPARE(document.generated, generatedAt());
-    QCOMPARE(document.factors, QStringLiteral("Factors: issued"));
+    QCOMPARE(document.factors, QStringLiteral("Factors: world masters 2023 by year of age"));
     QCOMPARE(document.standings.size(), 2);
     QCOMPARE(document.standings.at(0).name, QStringLiteral("Ann Lee"));
     QCOMPARE(document.standings.at(1).name, QStringLiteral("Bob Hart"));
-    // No factor file: the built-in factors, 398 cm at M30's 1.0.
-    QCOMPARE(document.standings.at(1).toLead->centimetres, std::optional<double>(398));
+    // No factor file: the 2023 table grades Ann (M37) by 1.0353, 394 cm, and Bob (M30)
+    // needs 395 cm at 1 to lead.
+    QCOMPARE(document.standings.at(0).graded.centimetres, std::optional<double>(394));
+    QCOMPARE(document.standings.at(1).toLead->centimetres, std::optional<double>(395));
 }
 
 void TestResultsExport::loadUsesTheFactorFile()

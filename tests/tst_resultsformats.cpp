@@ -166,12 +166,15 @@ void TestResultsFormats::csvReadsBackFieldByField()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QList<QStringList> expected = {
         {"Place", "Name", "Age", "Group", "Cleared", "Cleared cm", "Graded", "Graded cm",
-         "Attempts at cleared", "Misses", "Record", "To lead", "To lead cm"},
-        {"1", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1", "12-6XO", "", ""},
+         "Attempts at cleared", "Misses", "Record", "To lead", "To lead cm", "Factor",
+         "Age-graded %"},
+        // The factor and the age-graded percentage last: 381 x 1.041 / 620 = 64.0 %.
+        {"1", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1", "12-6XO", "", "",
+         "1.041", "64.0"},
         {"2", AwkwardName, "M30", "M30", "12-6", "381", "12-6", "381", "1", "0", "12-6O", "13-0.69",
-         "398"},
-        // No clearance: no graded height either.
-        {"NH", "Cid", "W40", "W40", "", "", "", "", "", "1", "11X", "11-5.01", "348"},
+         "398", "1", "61.5"},
+        // No clearance: no graded height, factor or percentage either.
+        {"NH", "Cid", "W40", "W40", "", "", "", "", "", "1", "11X", "11-5.01", "348", "", ""},
     };
     QCOMPARE(records.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
@@ -242,7 +245,7 @@ void TestResultsFormats::csvQuotesOnlyWhatNeedsIt()
     const QString text = QString::fromUtf8(ResultsCsv::encode(document).mid(3));
     const QString line = text.mid(ResultsCsv::HeaderRow.size() + 2);
     QCOMPARE(line, QStringLiteral("1,") + field +
-                       QStringLiteral(",M30,M30,12-6,381,12-6,381,1,0,12-6O,,\r\n"));
+                       QStringLiteral(",M30,M30,12-6,381,12-6,381,1,0,12-6O,,,1,61.5\r\n"));
 }
 
 void TestResultsFormats::jsonParses()
@@ -260,13 +263,10 @@ void TestResultsFormats::jsonParses()
 
     const QJsonArray standings = top.value("standings").toArray();
     QCOMPARE(standings.size(), 3);
-    const QStringList rowKeys{"age",           "attemptsAtCleared",
-                              "cleared",       "division",
-                              "divisionPlace", "graded",
-                              "group",         "misses",
-                              "name",          "out",
-                              "place",         "readingNote",
-                              "record",        "toLead"};
+    const QStringList rowKeys{"age",         "ageGradePercent", "attemptsAtCleared", "cleared",
+                              "division",    "divisionPlace",   "factor",            "graded",
+                              "group",       "misses",          "name",              "out",
+                              "place",       "readingNote",     "record",            "toLead"};
     for (const QJsonValue &value : standings)
         QCOMPARE(keysOf(value.toObject()), rowKeys);
 

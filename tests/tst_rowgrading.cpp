@@ -80,11 +80,15 @@ void TestRowGrading::regradeSheetWritesOnlyWhatDiffers()
     int changedCells = 0;
     connect(&sheet, &MeetSheet::itemChanged, this, [&changedCells] { ++changedCells; });
 
-    QCOMPARE(regradeSheet(sheet, factors), 2);
-    QCOMPARE(changedCells, 4);
+    // Two grades change; the right one is only written again in feet and inches
+    // from the product (13-0.3 stored, 13-0.25 now), which is no other grade.
+    int gradesChanged = 0;
+    QCOMPARE(regradeSheet(sheet, factors, &gradesChanged), 3);
+    QCOMPARE(gradesChanged, 2);
+    QCOMPARE(changedCells, 5);
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("397"));
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 1), QStringLiteral("397"));
-    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 1), QStringLiteral(" 13-0.3"));
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 1), QStringLiteral(" 13-0.25"));
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 2), QString());
     QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 2), QString());
     // Graded afresh, nothing is left to change.

@@ -8,6 +8,7 @@
 #include "results/RecordCountBack.h"
 #include "results/ResultsDivisions.h"
 #include "sheet/MeetSheet.h"
+#include "sheet/RowGrading.h"
 #include "support/VaulterRows.h"
 #include "text/TextConventions.h"
 
@@ -52,10 +53,10 @@ QStringList placesAndNames(const QList<StandingRow> &standings)
 double gradedBar(const GradeFactors &factors, const QString &code, int bar)
 {
     const QString trimmed = Text::trimBlanks(code);
-    GradedHeight graded;
+    std::optional<GradedHeight> graded;
     for (int group : matchAgeCode(trimmed))
         graded = gradeHeight(factors, group, trimmed, Text::numberToText(bar));
-    return Text::textToNumber(graded.centimetres);
+    return graded ? Text::textToNumber(graded->centimetres) : 0;
 }
 
 } // namespace
@@ -88,6 +89,7 @@ private slots:
     void divisionPlaces_data();
     void divisionPlaces();
     void divisionsInGroupOrder();
+    void firstStartGradesByYearOfAge();
 };
 
 void TestStandings::countBack_data()
@@ -157,18 +159,20 @@ void TestStandings::recordReading_data()
     QTest::addColumn<int>("misses");
 
     const double none = std::numeric_limits<double>::quiet_NaN();
+    // A bar in one form, 12-0, and at the centimetres of that height (a "(366)" group
+    // is 12-0 at 365.76, as an opening height of 12-0 is).
     QTest::newRow("opening text with marks") << "12-6XXO" << true << "12-6" << 381.0 << 3 << 2;
-    QTest::newRow("first-time opening") << "12O" << true << "12" << 365.76 << 1 << 0;
-    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0" << 366.0 << 3 << 3;
+    QTest::newRow("first-time opening") << "12O" << true << "12-0" << 365.76 << 1 << 0;
+    QTest::newRow("height group") << "11-6XO (366) XXO" << true << "12-0" << 365.76 << 3 << 3;
     QTest::newRow("group opened on an empty record")
-        << " (366) O" << true << "12-0" << 366.0 << 1 << 0;
+        << " (366) O" << true << "12-0" << 365.76 << 1 << 0;
     QTest::newRow("misses after the last O")
-        << "11-6XO (366) XO (381) XXX" << true << "12-0" << 366.0 << 2 << 2;
+        << "11-6XO (366) XO (381) XXX" << true << "12-0" << 365.76 << 2 << 2;
     QTest::newRow("undo left a bare header")
         << "11-6XO (366) " << true << "11-6" << 350.52 << 2 << 1;
     QTest::newRow("mark straight after a header")
-        << "11-6O (366)XO" << true << "12-0" << 366.0 << 2 << 1;
-    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.5" << 95.0 << 2 << 1;
+        << "11-6O (366)XO" << true << "12-0" << 365.76 << 2 << 1;
+    QTest::newRow("two-digit header") << "(95) XO" << true << "3-1.5" << 95.25 << 2 << 1;
     QTest::newRow("opening text in no height form") << "5.XO" << true << "5." << none << 2 << 1;
     QTest::newRow("misses only") << "12-6XXX" << false << "" << none << 0 << 3;
     QTest::newRow("opening text only") << "12-6" << false << "" << none << 0 << 0;
@@ -512,6 +516,50 @@ void TestStandings::numbersReadAsTheProgramReadsThem()
     QCOMPARE(std::bit_cast<quint64>(read), std::bit_cast<quint64>(expected));
 }
 
+// The first start's table graded by year of age: a W37 who clears 9-6 among stronger
+// vaulters is graded 1.0263 and does not win (the issued W35 box of 1.82 made her
+// 449 cm and first); the same bar has one form and one value whether typed 10' or
+// held as (305); a B11, whom the table has no factor for, is not graded and says why.
+void TestStandings::firstStartGradesByYearOfAge()
+{
+    MeetSheet sheet;
+    addVaulter(sheet, {"Wren", "W37", "9-6", "289.56", {}, {}, "9-6O"});
+    addVaulter(sheet, {"Abe", "M42", "12-0", "365.76", {}, {}, "12-0XO"});
+    addVaulter(sheet, {"Cal", "M34", "10'", "304.8", {}, {}, "10'O"});
+    addVaulter(sheet, {"Dov", "M30", "9-0", "274.32", {}, {}, "9-0O (305) XO"});
+    addVaulter(sheet, {"Ed", "B11", "8-0", "243.84", {}, {}, "8-0O"});
+    GradeFactors factors;
+    factors.fillFirstStart();
+    regradeSheet(sheet, factors);
+    const QList<StandingRow> rows = computeStandings(sheet, factors);
+    QCOMPARE(placesAndNames(rows), (QStringList{"1 Abe", "2 Cal", "3 Dov", "4 Wren", "- Ed"}));
+
+    const StandingRow &wren = rows.at(3);
+    QCOMPARE(wren.factorText(), QStringLiteral("1.0263"));
+    QCOMPARE(wren.graded, (ResultHeight{"9-9", 297}));
+    QCOMPARE(wren.ageGradePercentText(), QStringLiteral("58.7")); // 297.18 / 506
+    QCOMPARE(rows.at(0).factorText(), QStringLiteral("1.0957"));
+    QCOMPARE(rows.at(0).ageGradePercentText(), QStringLiteral("64.6")); // 400.76 / 620
+
+    // 10' typed and (305) in the record: one bar, 10-0 at 304.8 cm, in both rows.
+    QCOMPARE(rows.at(1).cleared, (ResultHeight{"10-0", 304.8}));
+    QCOMPARE(rows.at(2).cleared, (ResultHeight{"10-0", 304.8}));
+    QCOMPARE(rows.at(2).graded, (ResultHeight{"10-0", 305})); // factor 1: the bar itself
+
+    const StandingRow &ed = rows.at(4);
+    QVERIFY(!ed.placed());
+    QVERIFY(!ed.factor);
+    QCOMPARE(ed.readingNote, QStringLiteral("B11 not graded: the world masters 2023 table has no "
+                                            "factor for boys under 12"));
+    QCOMPARE(sheet.row(4).gradedCentimetres, QString());
+
+    // The issued table would have handed her the win.
+    GradeFactors issued;
+    issued.fillDefaults();
+    regradeSheet(sheet, issued);
+    QCOMPARE(computeStandings(sheet, issued).first().name, QStringLiteral("Wren"));
+}
+
 QTEST_APPLESS_MAIN(TestStandings)
 #include "tst_standings.moc"
 
@@ -586,7 +634,8 @@ void TestStandings::divisionsInGroupOrder()
 {
     MeetSheet sheet;
     fillSheet(sheet, {"Gia|G12|300|9-0O", "Wes|W50|350|9-0O", "Max|M35|390|12-6XO",
-                      "Mo|M35|400|12-6O", "Nix|Q1|0|9-0", "Bea|B10|300|9-0X", "Ola|M30|380|12-0O"});
+                      "Mo|M35|400|12-6O", "Nix|Q1|0|9-0", "Bea|B10|300|9-0X", "Ola|M30|380|12-0O",
+                      "Wyn|W22|300|9-0O", "Mel|M27|380|12-0O", "Bo|B27|380|12-0XO"});
     const QList<ResultsDivision> divisions =
         divideStandings(computeStandings(sheet, defaultFactors()));
     QStringList shown;
@@ -596,8 +645,11 @@ void TestStandings::divisionsInGroupOrder()
             names << (row.divisionPlaceText() + QLatin1Char(' ') + row.name).trimmed();
         shown << division.title() + QLatin1String(": ") + names.join(QLatin1String(", "));
     }
-    QCOMPARE(shown, (QStringList{"M30: 1 Ola", "M35: 1 Mo, 2 Max", "W50: 1 Wes", "B10: NH Bea",
-                                 "G10: 1 Gia", "No age group: Nix"}));
-    QCOMPARE(divisions.first().anchor(), QStringLiteral("division-M30"));
+    // Adults under 30 in divisions of their own, named by the letter typed, beside the
+    // B25 boys who share their group's factors.
+    QCOMPARE(shown, (QStringList{"M25: 1 Mel", "M30: 1 Ola", "M35: 1 Mo, 2 Max", "W20: 1 Wyn",
+                                 "W50: 1 Wes", "B10: NH Bea", "B25: 1 Bo", "G10: 1 Gia",
+                                 "No age group: Nix"}));
+    QCOMPARE(divisions.first().anchor(), QStringLiteral("division-M25"));
     QCOMPARE(divisions.last().anchor(), QStringLiteral("division-none"));
 }

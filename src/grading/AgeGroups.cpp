@@ -2,6 +2,7 @@
 #include "AgeGroups.h"
 
 #include "grading/HeightConversion.h"
+#include "grading/YearOfAgeTable.h"
 #include "text/TextConventions.h"
 
 const std::array<AgeRange, 38> &AgeRangeTable()
@@ -83,6 +84,18 @@ int boundYears(const QString &bound)
     return bound.mid(1).toInt();
 }
 
+// Adults under 30 have no groups of their own: they share the B20 to B29 and G20 to
+// G29 groups and their factors.
+bool isAdultUnder30(QChar letter, int years)
+{
+    return (letter == QLatin1Char('M') || letter == QLatin1Char('W')) && years >= 20 && years <= 29;
+}
+
+QChar youthLetter(QChar adultLetter)
+{
+    return adultLetter == QLatin1Char('M') ? QLatin1Char('B') : QLatin1Char('G');
+}
+
 } // namespace
 
 QList<int> matchAgeCode(const QString &code)
@@ -91,11 +104,13 @@ QList<int> matchAgeCode(const QString &code)
     // matches nothing), and the years must also lie in the range: text alone put
     // B50 in B5 to B9 at five times the height, M350 in M35 and M37.5 in M35, a
     // typo ranked first.
-    const QString upper = Text::upperCase(code);
+    QString upper = Text::upperCase(code);
     const int years = wholeYears(upper);
     QList<int> indices;
     if (years < 0)
         return indices;
+    if (isAdultUnder30(upper.at(0), years))
+        upper[0] = youthLetter(upper.at(0));
     for (const AgeRange &range : AgeRangeTable()) {
         if (Text::compareText(upper, range.lower) >= 0 &&
             Text::compareText(upper, range.upper) <= 0 && years >= boundYears(range.lower) &&
@@ -103,6 +118,22 @@ QList<int> matchAgeCode(const QString &code)
             indices.append(range.index);
     }
     return indices;
+}
+
+QString divisionName(int group, const QString &code)
+{
+    QString name;
+    for (const AgeRange &range : AgeRangeTable()) {
+        if (range.index == group) {
+            name = range.lower;
+            break;
+        }
+    }
+    const QString upper = Text::upperCase(ageCodeAsGraded(code));
+    if (!name.isEmpty() &&
+        isAdultUnder30(upper.isEmpty() ? QChar() : upper.at(0), wholeYears(upper)))
+        name[0] = upper.at(0);
+    return name;
 }
 
 int upperAnchor(int i)
@@ -133,14 +164,79 @@ double GroupFactor(const GradeFactors &factors, int i, const QString &code)
     return (step * -1) * (5 - d) + factors.at(anchor);
 }
 
-GradedHeight gradeHeight(const GradeFactors &factors, int i, const QString &code,
-                         const QString &metricText)
+namespace {
+
+struct YearOfAge
 {
-    const double factor = GroupFactor(factors, i, code);
-    const double g = Text::roundHalfEven(Text::textToNumber(metricText) * factor);
+    YearOfAgeTable::Sex sex;
+    int years;
+};
+
+std::optional<YearOfAge> yearOfAge(const QString &code)
+{
+    const QString upper = Text::upperCase(ageCodeAsGraded(code));
+    const int years = wholeYears(upper);
+    if (years < 0)
+        return std::nullopt;
+    const auto sex = YearOfAgeTable::sexOfLetter(upper.at(0));
+    if (!sex)
+        return std::nullopt;
+    return YearOfAge{*sex, years};
+}
+
+} // namespace
+
+std::optional<double> gradeFactor(const GradeFactors &factors, int i, const QString &code)
+{
+    if (!factors.gradesByYearOfAge())
+        return GroupFactor(factors, i, code);
+    const auto age = yearOfAge(code);
+    if (!age)
+        return std::nullopt;
+    return YearOfAgeTable::worldMasters2023().factor(age->sex, age->years);
+}
+
+QString noFactorReason(const GradeFactors &factors, const QString &code)
+{
+    const QList<int> groups = matchAgeCode(code);
+    if (groups.isEmpty() || gradeFactor(factors, groups.last(), code))
+        return QString();
+    return noYearFactorReason(code);
+}
+
+QString noYearFactorReason(const QString &code)
+{
+    const auto age = yearOfAge(code);
+    const bool men = age && age->sex == YearOfAgeTable::Sex::Men;
+    return (men ? QStringLiteral("%1 not graded: the world masters 2023 table has no factor "
+                                 "for boys under 12")
+                : QStringLiteral("%1 not graded: the world masters 2023 table has no factor "
+                                 "for girls under 14"))
+        .arg(ageCodeAsGraded(code));
+}
+
+std::optional<double> ageGradePercent(double centimetres, double factor, const QString &code)
+{
+    const auto age = yearOfAge(code);
+    if (!age)
+        return std::nullopt;
+    const double standard = YearOfAgeTable::worldMasters2023().standardCentimetres(age->sex);
+    if (!(standard > 0))
+        return std::nullopt;
+    return Text::roundHalfEven(centimetres * factor / standard * 1000) / 10;
+}
+
+std::optional<GradedHeight> gradeHeight(const GradeFactors &factors, int i, const QString &code,
+                                        const QString &metricText)
+{
+    const std::optional<double> factor = gradeFactor(factors, i, code);
+    if (!factor)
+        return std::nullopt;
+    const double product = Text::textToNumber(metricText) * *factor;
     GradedHeight result;
-    result.centimetres = Text::numberToText(g);
-    // Feet and inches come from the whole-centimetre text, never from the product.
-    result.heightText = CentimetresToHeightText(result.centimetres);
+    // The file keeps whole centimetres; feet and inches come from the product itself,
+    // so that a factor of 1 shows the bar cleared (13-0, never 12-11.91).
+    result.centimetres = Text::numberToText(Text::roundHalfEven(product));
+    result.heightText = gradedHeightText(product);
     return result;
 }

@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FactorTable.h"
 
+#include "grading/FactorSeries.h"
+#include "grading/YearOfAgeTable.h"
 #include "text/TextConventions.h"
-
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
-
-#include <cmath>
 
 namespace {
 
@@ -32,13 +26,6 @@ SeriesAge seriesAge(int index)
     if (index < 40)
         return {QLatin1Char('G'), 5 + 5 * (index - 35)};
     return {QLatin1Char('G'), 30};
-}
-
-// The sex a World Masters table files a series under.
-QString sexOf(QChar letter)
-{
-    return letter == QLatin1Char('M') || letter == QLatin1Char('B') ? QStringLiteral("m")
-                                                                    : QStringLiteral("f");
 }
 
 } // namespace
@@ -69,15 +56,14 @@ const FactorTable &FactorTable::issued()
 const FactorTable &FactorTable::worldMasters2023()
 {
     static const FactorTable table = [] {
-        const QString title = QStringLiteral("World masters 2023 (pole vault)");
-        const QString name = QStringLiteral("world masters 2023");
-        QFile file(QStringLiteral(":/factors/wma2023-pole-vault.json"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            FactorTable missing(title, name);
-            missing.m_error = QStringLiteral("the table is missing from this build");
-            return missing;
+        FactorTable table = fromYearOfAge(YearOfAgeTable::worldMasters2023(),
+                                          QStringLiteral("World masters 2023 (pole vault)"),
+                                          QStringLiteral("world masters 2023"));
+        for (int i = 0; i < GradeFactors::Count; ++i) {
+            if (!table.hasValue(i) && table.m_error.isEmpty())
+                table.setValue(i, issued().value(i));
         }
-        return fromWorldMastersJson(file.readAll(), title, name);
+        return table;
     }();
     return table;
 }
@@ -85,45 +71,30 @@ const FactorTable &FactorTable::worldMasters2023()
 FactorTable FactorTable::fromWorldMastersJson(const QByteArray &json, const QString &title,
                                               const QString &name)
 {
-    FactorTable table(title, name);
-    auto fail = [&](const QString &why) {
-        FactorTable failed(title, name);
-        failed.m_error = why;
-        return failed;
-    };
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("the table is not readable JSON (%1 at byte %2)")
-                        .arg(parseError.errorString())
-                        .arg(parseError.offset));
-    const QJsonValue factors = document.object().value(QStringLiteral("factors"));
-    if (!factors.isObject())
-        return fail(QStringLiteral("the table has no \"factors\" object"));
+    return fromYearOfAge(YearOfAgeTable::fromJson(json), title, name);
+}
 
+FactorTable FactorTable::fromYearOfAge(const YearOfAgeTable &years, const QString &title,
+                                       const QString &name)
+{
+    FactorTable table(title, name);
+    table.m_error = years.error();
+    if (!table.m_error.isEmpty())
+        return table;
     for (int i = 0; i < GradeFactors::Count; ++i) {
         const SeriesAge place = seriesAge(i);
-        const QString sex = sexOf(place.letter);
-        const QString age = QString::number(place.age);
-        const QJsonValue series = factors.toObject().value(sex);
-        if (!series.isObject())
-            return fail(QStringLiteral("the table has no \"%1\" series").arg(sex));
-        const QJsonValue entry = series.toObject().value(age);
-        if (entry.isUndefined())
-            return fail(QStringLiteral("the table has no entry for %1 %2").arg(sex, age));
-        if (entry.isNull())
-            continue;
-        // A factor of 0 or below would grade every clearance to nothing.
-        if (!entry.isDouble() || !std::isfinite(entry.toDouble()) || entry.toDouble() <= 0)
-            return fail(
-                QStringLiteral("the entry for %1 %2 is not a factor above 0").arg(sex, age));
-        table.setValue(i, entry.toDouble());
+        const auto sex = YearOfAgeTable::sexOfLetter(place.letter);
+        if (const auto factor = years.factor(*sex, place.age))
+            table.setValue(i, *factor);
     }
     return table;
 }
 
 QString FactorTable::labelFor(const GradeFactors &factors)
 {
+    if (factors.gradesByYearOfAge())
+        return QStringLiteral("Factors: ") + worldMasters2023().name() +
+               QStringLiteral(" by year of age");
     for (const FactorTable &table : tables()) {
         if (table.isInForce(factors))
             return QStringLiteral("Factors: ") + table.name();
@@ -164,6 +135,35 @@ bool FactorTable::isInForce(const GradeFactors &factors) const
             return false;
     }
     return true;
+}
+
+bool FactorTable::isExactly(const GradeFactors &factors) const
+{
+    if (!m_error.isEmpty())
+        return false;
+    for (int i = 0; i < GradeFactors::Count; ++i) {
+        if (!hasValue(i))
+            return false;
+        // Equal numbers are the common case; a value read back from the factor file
+        // is the table's when it writes the same.
+        if (factors.at(i) != value(i) && changes(factors, i))
+            return false;
+    }
+    return true;
+}
+
+QStringList FactorTable::outOfOrder() const
+{
+    GradeFactors values;
+    for (int i = 0; i < GradeFactors::Count; ++i)
+        values.set(i, value(i));
+    const auto notes = FactorSeries::notes(values);
+    QStringList found;
+    for (int i = 0; i < GradeFactors::GroupCount; ++i) {
+        if (hasValue(i) && !notes[size_t(i)].isEmpty())
+            found << factorName(i) + QLatin1Char(' ') + Text::numberToText(value(i));
+    }
+    return found;
 }
 
 bool FactorTable::changes(const GradeFactors &factors, int index) const

@@ -1,11 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GradeFactors.h"
 
+#include "grading/FactorTable.h"
+
 void GradeFactors::fillDefaults()
 {
     const auto &defaults = defaultFactors();
     for (int i = 0; i < GroupCount; ++i)
         m_values[i] = defaults[i];
+    m_byYearOfAge = false;
+}
+
+void GradeFactors::fillFirstStart()
+{
+    const FactorTable &table = FactorTable::worldMasters2023();
+    for (int i = 0; i < Count; ++i) {
+        if (table.hasValue(i))
+            set(i, table.value(i));
+    }
+}
+
+void GradeFactors::set(int index, double value)
+{
+    if (index < 0 || index >= Count)
+        return;
+    m_values[index] = value;
+    // Kept up to date here rather than worked out when asked: the live results
+    // read the factors on a thread of their own.
+    m_byYearOfAge = FactorTable::worldMasters2023().isExactly(*this);
 }
 
 const std::array<double, GradeFactors::GroupCount> &GradeFactors::defaultFactors()

@@ -15,15 +15,19 @@ public:
 
     GradeFactors() { m_values.fill(0.0); }
 
-    // Elements 0 to 39 get the built-in defaults; element 40 stays 0.
+    // Elements 0 to 39 get the issued factors; element 40 stays 0.
     void fillDefaults();
+    // What a first start puts in force: the world masters 2023 table
+    // (FactorTable::worldMasters2023), which grades by year of age.
+    void fillFirstStart();
 
     double at(int index) const { return index >= 0 && index < Count ? m_values[index] : 0.0; }
-    void set(int index, double value)
-    {
-        if (index >= 0 && index < Count)
-            m_values[index] = value;
-    }
+    void set(int index, double value);
+
+    // True while every factor is the world masters 2023 table's: then a vaulter is
+    // graded by the table's factor for the year of age, not by the line between
+    // the boxes. Any other value makes the factors a table of the official's own.
+    bool gradesByYearOfAge() const { return m_byYearOfAge; }
 
     static const std::array<double, GroupCount> &defaultFactors();
 
@@ -34,4 +38,5 @@ public:
 
 private:
     std::array<double, Count> m_values;
+    bool m_byYearOfAge = false;
 };

@@ -115,4 +115,14 @@ QString metresText(double centimetres)
     const QString sign = whole < 0 ? QStringLiteral("-") : QString();
     return sign + QString::number(size / 100) + QLatin1Char('.') +
            QStringLiteral("%1").arg(size % 100, 2, 10, QLatin1Char('0'));
+
+QString gradedHeightText(double centimetres)
+{
+    constexpr double CentimetresPerInch = 2.54;
+    // Rounded to the quarter first, so that 11.9 inches carry into the next foot.
+    const double quarters = Text::roundHalfEven(centimetres / CentimetresPerInch * 4);
+    const double inches = quarters / 4;
+    const double feet = std::floor(inches / InchesPerFoot);
+    return Text::numberToSignedText(feet) + QLatin1Char('-') +
+           Text::numberToText(inches - feet * InchesPerFoot);
 }

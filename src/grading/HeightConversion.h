@@ -41,3 +41,8 @@ std::optional<double> heightTextToCentimetres(const QString &text, HeightUnit un
 
 // Centimetres as metres to the centimetre: 320 gives "3.20", 332.6 "3.33".
 QString metresText(double centimetres);
+
+// A graded height in feet and inches, from the unrounded product of height and
+// factor, to the nearest quarter inch, with a sign position: 396.24 gives " 13-0",
+// 397 gives " 13-0.25".
+QString gradedHeightText(double centimetres);

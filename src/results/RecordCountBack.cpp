@@ -39,13 +39,23 @@ QString barHeightText(double centimetres)
     return Text::numberToText(feet) + QLatin1Char('-') + Text::numberToText(rest);
 }
 
+ResultHeight clearedBar(double wholeCentimetres)
+{
+    return ResultHeight{barHeightText(wholeCentimetres), barCentimetres(wholeCentimetres)};
+}
+
 std::optional<ResultHeight> RecordCountBack::cleared() const
 {
     switch (part) {
-    case Part::OpeningText:
-        return ResultHeight{openingText, HeightTextToCentimetres(openingText)};
+    case Part::OpeningText: {
+        // In the one form the results show a bar in (10-0, not 10' or 10 0 as typed).
+        const std::optional<double> centimetres = HeightTextToCentimetres(openingText);
+        if (!centimetres)
+            return ResultHeight{openingText, std::nullopt};
+        return ResultHeight{barHeightText(*centimetres), centimetres};
+    }
     case Part::HeightGroup:
-        return ResultHeight{barHeightText(groupCentimetres), groupCentimetres};
+        return clearedBar(groupCentimetres);
     case Part::None:
         break;
     }
@@ -67,6 +77,13 @@ std::optional<ResultHeight> RecordCountBack::cleared(HeightUnit unit) const
 QString heightText(double centimetres, HeightUnit unit)
 {
     return unit == HeightUnit::Metres ? metresText(centimetres) : feetAndInchesText(centimetres);
+}
+
+ResultHeight clearedBar(double wholeCentimetres, HeightUnit unit)
+{
+    if (unit == HeightUnit::Metres)
+        return ResultHeight{metresText(wholeCentimetres), wholeCentimetres};
+    return clearedBar(wholeCentimetres);
 }
 
 QString barHeightText(double centimetres, HeightUnit unit)

@@ -59,3 +59,10 @@ QString barHeightText(double centimetres, HeightUnit unit);
 // The record as the field card shows it (RecordReading::shownText), each height
 // group's "(H)" written as the bar in the meet's unit: "12-6XO (10-0) O", "(3.05)".
 QString recordWithBars(const QString &record, HeightUnit unit);
+
+// A bar a "(H)" group holds as the results show it: its feet and inches and the
+// centimetres of that height, as a typed opening height gives them (305 is 10-0 at
+// 304.8), so that the same bar has the same centimetres in every row.
+ResultHeight clearedBar(double wholeCentimetres);
+// The same in the meet's unit: in metres the whole centimetres themselves.
+ResultHeight clearedBar(double wholeCentimetres, HeightUnit unit);

@@ -97,6 +97,10 @@ QByteArray encode(const ResultsDocument &document)
         appendField(out, row.record);
         out += comma;
         TextOutput::appendHeight(out, row.toLead, CsvHeight);
+        out += comma;
+        out += row.factorText();
+        out += comma;
+        out += row.ageGradePercentText();
         out += QLatin1String("\r\n");
     }
     return out.take();

@@ -20,7 +20,7 @@ namespace ResultsCsv {
 
 inline constexpr QLatin1String
     HeaderRow("Place,Name,Age,Group,Cleared,Cleared cm,Graded,Graded cm,Attempts at cleared,Misses,"
-              "Record,To lead,To lead cm");
+              "Record,To lead,To lead cm,Factor,Age-graded %");
 
 QByteArray encode(const ResultsDocument &document);
 

@@ -10,13 +10,19 @@
 
 namespace {
 
-// The groups' names in the order of the age groups.
-int groupOrder(const QString &name)
+// The groups' names in the order of the age groups; M20 and M25 before M30, W20 and
+// W25 before W30.
+double groupOrder(const QString &name)
 {
-    static const QHash<QString, int> order = [] {
-        QHash<QString, int> map;
+    static const QHash<QString, double> order = [] {
+        QHash<QString, double> map;
         for (const AgeRange &range : AgeRangeTable())
             map.insert(range.lower, range.index);
+        for (const QString &adults : {QStringLiteral("M"), QStringLiteral("W")}) {
+            const double first = map.value(adults + QStringLiteral("30"));
+            map.insert(adults + QStringLiteral("20"), first - 0.6);
+            map.insert(adults + QStringLiteral("25"), first - 0.3);
+        }
         return map;
     }();
     return order.value(name, GradeFactors::Count);

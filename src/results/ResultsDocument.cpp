@@ -75,7 +75,7 @@ FileResult loadResultsDocument(const QString &meetFilePath, const QDateTime &gen
 
     // As at start-up: the built-in factors, then whatever the factor file holds.
     GradeFactors factors;
-    factors.fillDefaults();
+    factors.fillFirstStart();
     const FactorFile::ReadResult read = FactorFile::read(DataLocation::gradeFactorsPath());
     for (int k = 0; k < read.values.size() && k < GradeFactors::Count; ++k) {
         if (!std::isnan(read.values.at(k)))

@@ -74,7 +74,7 @@ void appendGraded(TextOutput::Utf8Text &out, const StandingRow &row)
 
 // The overall table leads with the overall place, the division place beside it; a
 // division's table the other way round. The other columns are the same in both.
-std::array<Column, 11> columnsLeadingWith(const Column &first, const Column &second)
+std::array<Column, 13> columnsLeadingWith(const Column &first, const Column &second)
 {
     return {{
         first,
@@ -83,6 +83,9 @@ std::array<Column, 11> columnsLeadingWith(const Column &first, const Column &sec
         {QLatin1String("<th>Age</th>"), nullptr, StandingsHtml::appendAge},
         {QLatin1String("<th>Cleared</th>"), nullptr, StandingsHtml::appendCleared},
         {QLatin1String("<th>Graded</th>"), nullptr, appendGraded},
+        {QLatin1String("<th class=\"number\">Factor</th>"), "number", StandingsHtml::appendFactor},
+        {QLatin1String("<th class=\"number\">Age-graded %</th>"), "number",
+         StandingsHtml::appendAgeGradePercent},
         {QLatin1String("<th>Group</th>"), nullptr, StandingsHtml::appendGroup},
         {QLatin1String("<th class=\"number\">Attempts at cleared</th>"), "number",
          StandingsHtml::appendAttempts},
@@ -92,18 +95,18 @@ std::array<Column, 11> columnsLeadingWith(const Column &first, const Column &sec
     }};
 }
 
-const std::array<Column, 11> OverallColumns = columnsLeadingWith(
+const std::array<Column, 13> OverallColumns = columnsLeadingWith(
     {QLatin1String("<th class=\"number\">Place</th>"), "number", StandingsHtml::appendPlace},
     {QLatin1String("<th class=\"number\">Division place</th>"), "number",
      StandingsHtml::appendDivisionPlace});
-const std::array<Column, 11> DivisionColumns = columnsLeadingWith(
+const std::array<Column, 13> DivisionColumns = columnsLeadingWith(
     {QLatin1String("<th class=\"number\">Place</th>"), "number",
      StandingsHtml::appendDivisionPlace},
     {QLatin1String("<th class=\"number\">Overall</th>"), "number", StandingsHtml::appendPlace});
 
 // On a narrow screen the table scrolls sideways in its own box.
 void appendTable(TextOutput::Utf8Text &out, const QList<StandingRow> &rows,
-                 const std::array<Column, 11> &columns)
+                 const std::array<Column, 13> &columns)
 {
     out += QLatin1String("<div class=\"table\">\n");
     StandingsHtml::appendTable(out, QLatin1String(), columns, rows);

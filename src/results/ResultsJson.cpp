@@ -64,6 +64,14 @@ void appendNumberOrNull(TextOutput::Utf8Text &out, std::optional<int> number)
         out += QLatin1String("null");
 }
 
+void appendNumberOrNull(TextOutput::Utf8Text &out, std::optional<double> number)
+{
+    if (number)
+        TextOutput::appendNumber(out, *number);
+    else
+        out += QLatin1String("null");
+}
+
 void appendStringOrNull(TextOutput::Utf8Text &out, const QString &text, bool present)
 {
     if (present)
@@ -95,6 +103,10 @@ void appendRow(TextOutput::Utf8Text &out, const StandingRow &row)
     TextOutput::appendHeight(out, row.cleared, JsonHeight);
     appendNextKey(out, "graded");
     TextOutput::appendHeight(out, row.graded, JsonHeight);
+    appendNextKey(out, "factor");
+    appendNumberOrNull(out, row.factor);
+    appendNextKey(out, "ageGradePercent");
+    appendNumberOrNull(out, row.ageGradePercent);
     appendNextKey(out, "attemptsAtCleared");
     appendNumberOrNull(out, placedOnly(row.attemptsAtCleared));
     appendNextKey(out, "misses");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "results/ResultHeight.h"
+#include "text/TextConventions.h"
 
 #include <QString>
 
@@ -29,9 +30,14 @@ struct StandingRow
     // The bar of the record's last "O": the opening text as typed with its
     // centimetres, or a "(H)" group's H with its feet and inches. None when unplaced.
     std::optional<ResultHeight> cleared;
-    // The sheet's GradedHeightColumn (blanks trimmed) and GradedCentimetresColumn read as a number, for a
-    // placed vaulter; empty, with no centimetres, for everyone else.
+    // The sheet's GradedHeightColumn (blanks trimmed) and GradedCentimetresColumn read as a number,
+    // for a placed vaulter; empty, with no centimetres, for everyone else.
     ResultHeight graded;
+    // The factor that graded the clearance, and the age-graded percentage: the bar
+    // cleared x factor over the standard of the vaulter's sex (620 cm for men, 506
+    // for women), x 100, to one decimal. None when unplaced.
+    std::optional<double> factor;
+    std::optional<double> ageGradePercent;
     // Attempts at the bar last cleared (1 for a first-time clearance); 0 when unplaced.
     int attemptsAtCleared = 0;
     // Misses up to the last "O" (those after it do not count); for an unplaced
@@ -53,6 +59,13 @@ struct StandingRow
     QString readingNote;
 
     bool placed() const { return place > 0; }
+    // The factor as the boxes write numbers (1.0263), the percentage to one decimal
+    // (46.7); both empty when there is none.
+    QString factorText() const { return factor ? Text::numberToText(*factor) : QString(); }
+    QString ageGradePercentText() const
+    {
+        return ageGradePercent ? QString::number(*ageGradePercent, 'f', 1) : QString();
+    }
     bool readsPlainly() const { return readingNote.isEmpty(); }
     // The place as a results list prints it: "1", "2", "NH", or "-" for a vaulter
     // whose texts do not read and who is therefore not placed.

@@ -26,8 +26,8 @@ namespace {
 // would take the lead, which depends on nothing else.
 struct CodeGrading
 {
-    int group = -1; // no group matches
-    double factor = 0;
+    int group = -1;               // no group matches
+    std::optional<double> factor; // none where the table in force has none for the age
     int toLead = -1;
 };
 
@@ -48,7 +48,7 @@ public:
         const QList<int> groups = matchAgeCode(code);
         if (!groups.isEmpty()) {
             grading.group = groups.last();
-            grading.factor = GroupFactor(m_factors, grading.group, code);
+            grading.factor = gradeFactor(m_factors, grading.group, code);
         }
         m_gradings.push_back(grading);
         const int index = int(m_gradings.size()) - 1;
@@ -63,17 +63,6 @@ private:
     QHash<QString, int> m_indices;
     std::vector<CodeGrading> m_gradings;
 };
-
-QString groupName(int group)
-{
-    static const auto names = [] {
-        std::array<QString, GradeFactors::GroupCount> names;
-        for (const AgeRange &range : AgeRangeTable())
-            names[size_t(range.index)] = range.lower;
-        return names;
-    }();
-    return group >= 0 && group < GradeFactors::GroupCount ? names[size_t(group)] : QString();
-}
 
 // Each row's place in the jump order.
 std::vector<int> positionsInOrder(const std::vector<int> &jumpOrder, int rows)
@@ -181,7 +170,10 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
             reads =
                 heightReads.insert(height, !height.isEmpty() && readHeightText(height, unit).plain);
         // A text that does not read places nobody: the number behind it means nothing.
-        line.unread = !*reads || gradings.gradings()[size_t(line.group)].group < 0;
+        const CodeGrading &grading = gradings.gradings()[size_t(line.group)];
+        line.noFactor = grading.group >= 0 && !grading.factor;
+        line.unread = !*reads || grading.group < 0 || line.noFactor;
+        line.factor = grading.factor.value_or(0);
         line.ranked = countBack.placed() && !line.unread;
         if (line.ranked) {
             line.graded = Results::readNumber(vaulter.gradedCentimetres);
@@ -201,14 +193,18 @@ Standings Standings::compute(const MeetSheet &sheet, const GradeFactors &factors
     if (!lines.empty()) {
         const double leader = lines.front().graded;
         for (CodeGrading &grading : byCode) {
-            if (grading.group >= 0)
-                grading.toLead = barToLead(grading.factor, leader).value_or(-1);
+            if (grading.group >= 0 && grading.factor)
+                grading.toLead = barToLead(*grading.factor, leader).value_or(-1);
         }
     }
     standings.appendUnranked(byRow, jumpOrder);
     for (Line &line : lines) {
         const CodeGrading &grading = byCode[size_t(line.group)];
         line.group = grading.group;
+        // Adults under 30 share a group with B and G codes but not a division.
+        line.adultUnder30 =
+            grading.group >= 0 && divisionName(grading.group, sheet.row(line.sheetRow).ageCode) !=
+                                      divisionName(grading.group, QString());
         line.toLead = line.place == 1 || line.unread ? -1 : grading.toLead;
     }
     standings.placeWithinDivisions();
@@ -227,16 +223,17 @@ void Standings::placeWithinDivisions()
     }
     auto key = [this](size_t i) {
         const Line &line = m_lines[i];
-        return std::make_tuple(line.group, -line.bar, line.attempts, line.misses);
+        return std::make_tuple(line.group, line.adultUnder30, -line.bar, line.attempts,
+                               line.misses);
     };
     std::stable_sort(order.begin(), order.end(),
                      [&key](size_t a, size_t b) { return key(a) < key(b); });
     int place = 0;
-    int group = -1;
+    std::pair<int, bool> division(-1, false);
     for (size_t k = 0; k < order.size(); ++k) {
         Line &line = m_lines[order[k]];
-        if (line.group != group) {
-            group = line.group;
+        if (std::pair(line.group, line.adultUnder30) != division) {
+            division = {line.group, line.adultUnder30};
             place = 0;
         }
         ++place;
@@ -272,7 +269,7 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     const VaulterRow &vaulter = sheet.row(r);
     row.name = vaulter.name;
     row.age = vaulter.ageCode;
-    row.group = groupName(line.group);
+    row.group = line.group >= 0 ? divisionName(line.group, vaulter.ageCode) : QString();
     row.divisionPlace = line.divisionPlace;
     const QString &record = vaulter.record;
     // As the meet file gives it back (an undo can leave a blank at the end, which
@@ -288,14 +285,21 @@ StandingRow Standings::makeRow(const MeetSheet &sheet, const Line &line, Heights
     row.attemptsAtCleared = line.attempts;
     row.misses = line.misses;
     if (line.place > 0) {
-        if (line.fromGroup)
-            row.cleared = ResultHeight{barHeightText(line.cleared, m_unit), line.cleared};
-        else
-            row.cleared = readCountBack(record).cleared(m_unit);
+        row.cleared = line.fromGroup ? clearedBar(line.cleared, m_unit)
+                                     : readCountBack(record).cleared(m_unit);
+        row.factor = line.factor;
+        if (row.cleared && row.cleared->centimetres)
+            row.ageGradePercent =
+                ageGradePercent(*row.cleared->centimetres, line.factor, vaulter.ageCode);
     }
     if (line.toLead >= 0)
         row.toLead = ResultHeight{feetAndInches(double(line.toLead)), double(line.toLead)};
     row.readingNote = readingNote(Text::trimBlanks(row.age), vaulter.heightText);
+    if (line.noFactor) {
+        const QString reason = noYearFactorReason(vaulter.ageCode);
+        row.readingNote =
+            row.readingNote.isEmpty() ? reason : row.readingNote + QStringLiteral("; ") + reason;
+    }
     return row;
 }
 

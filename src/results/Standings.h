@@ -81,9 +81,12 @@ private:
         int toLead = -1;        // the bar in centimetres, -1 when there is none
         bool fromGroup = false; // the bar last cleared is a "(H)" group, not the opening text
         bool out = false;
-        bool ranked = false; // placed: a clearance, and texts that read
-        bool unread = false; // the age code or the height does not read
-        double cleared = 0;  // H of that group
+        bool ranked = false;       // placed: a clearance, and texts that read
+        bool unread = false;       // the age code or the height does not read, or no factor
+        bool noFactor = false;     // the table in force has no factor for the age
+        bool adultUnder30 = false; // M20 to W29: a division of its own beside B20 to G29
+        double factor = 0;         // the factor that grades the vaulter
+        double cleared = 0;        // H of that group
         double graded = 0;
         double bar = 0;        // the bar last cleared in centimetres, for the division
         int divisionPlace = 0; // 0 when unplaced or without a group

@@ -165,6 +165,16 @@ void appendMisses(TextOutput::Utf8Text &out, const StandingRow &row)
     TextOutput::appendNumber(out, row.misses);
 }
 
+void appendFactor(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    out += row.factorText();
+}
+
+void appendAgeGradePercent(TextOutput::Utf8Text &out, const StandingRow &row)
+{
+    out += row.ageGradePercentText();
+}
+
 void appendToLead(TextOutput::Utf8Text &out, const StandingRow &row)
 {
     TextOutput::appendHeight(out, row.toLead, Height);

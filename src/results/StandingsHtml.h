@@ -69,6 +69,10 @@ void appendGroup(TextOutput::Utf8Text &out, const StandingRow &row);
 // Attempts at the bar cleared; nothing for an unplaced vaulter.
 void appendAttempts(TextOutput::Utf8Text &out, const StandingRow &row);
 void appendMisses(TextOutput::Utf8Text &out, const StandingRow &row);
+// The factor that graded the vaulter and the age-graded percentage; nothing when
+// unplaced.
+void appendFactor(TextOutput::Utf8Text &out, const StandingRow &row);
+void appendAgeGradePercent(TextOutput::Utf8Text &out, const StandingRow &row);
 void appendToLead(TextOutput::Utf8Text &out, const StandingRow &row);
 void appendRecord(TextOutput::Utf8Text &out, const StandingRow &row);
 

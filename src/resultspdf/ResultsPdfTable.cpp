@@ -23,9 +23,10 @@ struct ColumnTitle
 // counts have short headings (their digits need little room), which the legend
 // under the page heading spells out.
 constexpr ColumnTitle Titles[ResultsPdfTable::ColumnCount] = {
-    {"Place", true},    {"Div.", true},     {"Name", false},   {"Age", false},    {"Group", false},
-    {"Cleared", false}, {"cm", true},       {"Graded", false}, {"cm", true},      {"Att.", true},
-    {"Miss.", true},    {"To lead", false}, {"cm", true},      {"Record", false},
+    {"Place", true},  {"Div.", true},     {"Name", false}, {"Age", false},
+    {"Group", false}, {"Cleared", false}, {"cm", true},    {"Graded", false},
+    {"cm", true},     {"Factor", true},   {"AG %", true},  {"Att.", true},
+    {"Miss.", true},  {"To lead", false}, {"cm", true},    {"Record", false},
 };
 constexpr int NameColumn = 2;
 constexpr int SecondPlaceColumn = 1;
@@ -51,6 +52,8 @@ std::array<QString, ResultsPdfTable::ColumnCount> cellTexts(const StandingRow &r
         centimetres(row.cleared),
         UnreadTextMark::gradedText(row),
         centimetres(row.graded),
+        row.factorText(),
+        row.ageGradePercentText(),
         row.placed() ? QString::number(row.attemptsAtCleared) : QString(),
         QString::number(row.misses),
         row.toLead ? row.toLead->text : QString(),
@@ -139,7 +142,9 @@ QString ResultsPdfTable::legend()
 {
     return QStringLiteral(
         "Div.: place within the age group, by the bar cleared and the same "
-        "count-back. Att.: attempts at the height last cleared. Miss.: misses up "
+        "count-back. Factor: the grade factor of the vaulter's age. AG %: age-graded "
+        "percentage, the bar cleared x factor over 6.20 m (men) or 5.06 m (women). "
+        "Att.: attempts at the height last cleared. Miss.: misses up "
         "to the last clearance. To lead: the lowest bar whose clearance would grade "
         "above the leader.");
 }

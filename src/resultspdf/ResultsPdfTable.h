@@ -19,7 +19,7 @@ class QPaintDevice;
 class ResultsPdfTable
 {
 public:
-    static constexpr int ColumnCount = 14;
+    static constexpr int ColumnCount = 16;
     // The overall table leads with the overall place and gives the division place
     // beside it; the tables of the results by division the other way round.
     enum class Kind { Overall, Division };

@@ -86,7 +86,7 @@ QString ageCodeExamples(const QString &code)
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     const QRegularExpressionMatch match = digits.match(code);
     const int age = match.hasMatch() ? match.captured().toInt() : 0;
-    const QString adult = age >= 30 && age <= 99 ? QString::number(age) : QStringLiteral("37");
+    const QString adult = age >= 20 && age <= 99 ? QString::number(age) : QStringLiteral("37");
     const QString young = age >= 5 && age <= 29 ? QString::number(age) : QStringLiteral("12");
     return EntryPreview::tr("M%1, W%1, B%2 or G%2").arg(adult, young);
 }

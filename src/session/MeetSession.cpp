@@ -94,7 +94,7 @@ void MeetSession::startUp()
     for (MeetSheet::Column column : dataColumns)
         m_sheet.setColumnHeight(column, MeetSheet::RowHeight);
 
-    m_factors.fillDefaults();
+    m_factors.fillFirstStart();
     for (int i = 0; i < FactorBoxCount; ++i)
         setFactorBoxText(i, Text::numberToText(m_factors.at(i)));
 
@@ -251,8 +251,13 @@ void MeetSession::addVaulter()
         emit entryRefused(refusal.field);
         return;
     }
+    // Taken, but the table in force grades nobody of that age: said once here, and
+    // beside the vaulter in every result.
+    const QString ungraded = noFactorReason(m_factors, ageCodeAsGraded(m_entry.ageText()));
     appendEntryRow();
     saveTodaysMeetAutomatically();
+    if (!ungraded.isEmpty())
+        report(tr("Added, %1.").arg(ungraded));
     emit nameFocusRequested();
 }
 
@@ -328,9 +333,10 @@ void MeetSession::regradeCurrentRow()
 
 int MeetSession::regradeAfterLoad(const QString &path)
 {
-    const int regraded = regradeSheet(m_sheet, m_factors);
-    if (regraded > 0)
-        report(regradedNote(regraded, path));
+    int gradesChanged = 0;
+    const int regraded = regradeSheet(m_sheet, m_factors, &gradesChanged);
+    if (gradesChanged > 0)
+        report(regradedNote(gradesChanged, path));
     return regraded;
 }
 
@@ -736,7 +742,9 @@ void MeetSession::openMeet(const QString &name)
             m_origins.forgetAll(); // part of a file comes from no file
     }
     // Whatever was read is graded afresh: no stored grade outlives its jumps.
-    const int regraded = loaded.sheetReplaced ? regradeSheet(m_sheet, m_factors) : 0;
+    int regraded = 0;
+    if (loaded.sheetReplaced)
+        regradeSheet(m_sheet, m_factors, &regraded);
     if (!loaded.ok) {
         report(loaded.error);
         return;
@@ -817,6 +825,7 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
     if (!kept.isEmpty())
         prompt += tr("\n\nThe table has no factor for %1, so they keep theirs.")
                       .arg(kept.join(QStringLiteral(", ")));
+    prompt += QStringLiteral("\n\n") + factorTableNote(table);
     if (m_sheet.vaulterCount() > 0)
         prompt += tr("\n\nThe graded heights of the %1 on the sheet change with the factors.")
                       .arg(vaulters(m_sheet.vaulterCount()));
@@ -845,6 +854,26 @@ void MeetSession::chooseFactorTable(const FactorTable &table)
         status += QLatin1Char(' ') + saved.message;
     report(status);
     saveTodaysMeetAutomatically();
+}
+
+QString MeetSession::factorTableNote(const FactorTable &table)
+{
+    if (table.name() == FactorTable::worldMasters2023().name())
+        return tr("It grades each vaulter by the factor for the year of age (M34 1.002, "
+                  "W37 1.0263); the boxes show the factor at each group's first year. It has no "
+                  "factor for boys under 12 or girls under 14: they are not graded, and the "
+                  "results say so.");
+    QString note = tr("It grades on a straight line between the boxes, from each group's "
+                      "factor towards the next group's.");
+    const QStringList outOfOrder = table.outOfOrder();
+    if (!outOfOrder.isEmpty())
+        note += QStringLiteral(" ") +
+                tr("Out of order in this table: %1. Each breaks the order of its series (a "
+                   "factor rises with age for men and women), so those vaulters are graded as "
+                   "if far older or younger than they are: with W35 at 1.82 a W37 who clears "
+                   "9-6 grades to 449 cm and wins against far better vaulters.")
+                    .arg(outOfOrder.join(QStringLiteral(", ")));
+    return note;
 }
 
 QString MeetSession::factorTableLabel() const

@@ -88,6 +88,8 @@ public:
     // Which table the factors are: "Factors: issued", "Factors: world masters 2023"
     // or "Factors: edited".
     QString factorTableLabel() const;
+    // What the question before choosing table says of how it grades.
+    static QString factorTableNote(const FactorTable &table);
 
     // Adding a vaulter from the entry row.
     void addVaulter();

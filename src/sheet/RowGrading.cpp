@@ -80,11 +80,12 @@ bool regradeSheetRow(MeetSheet &sheet, const GradeFactors &factors, int row)
     return true;
 }
 
-int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
+int regradeSheet(MeetSheet &sheet, const GradeFactors &factors, int *gradesChanged)
 {
     // A meet repeats a few codes and bars, so each pair is graded once.
     QHash<std::pair<QString, QString>, GradedTexts> gradings;
     std::vector<std::pair<int, GradedTexts>> changed;
+    int regraded = 0;
     const int count = sheet.vaulterCount();
     const HeightUnit unit = sheet.heightUnit();
     for (int row = 0; row < count; ++row) {
@@ -95,8 +96,11 @@ int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
         auto it = gradings.constFind(key);
         if (it == gradings.cend())
             it = gradings.insert(key, gradedTexts(factors, code, height, QString(), unit));
-        if (differs(vaulter, *it))
+        if (differs(vaulter, *it)) {
             changed.emplace_back(row, *it);
+            if (vaulter.gradedCentimetres != it->centimetres)
+                ++regraded;
+        }
     }
     if (changed.size() > size_t(RowsChangedOneByOne)) {
         MeetSheet::Batch batch(sheet);
@@ -106,5 +110,7 @@ int regradeSheet(MeetSheet &sheet, const GradeFactors &factors)
         for (const auto &[row, graded] : changed)
             write(sheet, row, graded);
     }
+    if (gradesChanged)
+        *gradesChanged = regraded;
     return int(changed.size());
 }

@@ -49,8 +49,10 @@ class MeetSheet;
 
 // Grades every row of the sheet afresh as gradeRow does, writing the graded columns
 // of the rows whose texts differ (both empty when no group matches the code). The
-// age codes stay as they are. Returns how many rows changed.
-int regradeSheet(MeetSheet &sheet, const GradeFactors &factors);
+// age codes stay as they are. Returns how many rows changed; gradesChanged, when
+// given, gets how many of them changed their graded centimetres: a graded height
+// only written in another form (13-0.3 stored, 13-0.25 now) is no other grade.
+int regradeSheet(MeetSheet &sheet, const GradeFactors &factors, int *gradesChanged = nullptr);
 
 // The same for one row; true when its graded columns changed.
 bool regradeSheetRow(MeetSheet &sheet, const GradeFactors &factors, int row);

@@ -31,6 +31,8 @@ bool isNumberColumn(int column)
     case StandingsModel::AttemptsAtCleared:
     case StandingsModel::Misses:
     case StandingsModel::ToLeadCentimetres:
+    case StandingsModel::Factor:
+    case StandingsModel::AgeGradePercent:
     case StandingsModel::DivisionPlace:
         return true;
     default:
@@ -115,6 +117,10 @@ QString StandingsModel::cellText(const StandingRow &row, int column)
         return row.toLead ? row.toLead->text : QString();
     case ToLeadCentimetres:
         return row.toLead ? centimetres(row.toLead->centimetres) : QString();
+    case Factor:
+        return row.factorText();
+    case AgeGradePercent:
+        return row.ageGradePercentText();
     case DivisionPlace:
         return row.divisionPlaceText();
     default:
@@ -154,6 +160,9 @@ QVariant StandingsModel::headerData(int section, Qt::Orientation orientation, in
         return section == DivisionPlace ? tr("Division place") : titles().value(section);
     if (role == Qt::ToolTipRole && section == DivisionPlace)
         return tr("Place within the age group: by the bar cleared, then the same count-back");
+    if (role == Qt::ToolTipRole && section == AgeGradePercent)
+        return tr("Age-graded percentage: the bar cleared x factor over the standard of the "
+                  "vaulter's sex (6.20 m for men, 5.06 m for women)");
     if (role == Qt::ToolTipRole && section == Graded)
         return UnreadTextMark::legend();
     if (role == Qt::TextAlignmentRole)

@@ -39,6 +39,8 @@ public:
         Record,
         ToLead,
         ToLeadCentimetres,
+        Factor,
+        AgeGradePercent,
         // Not a CSV column; the window shows it beside the place.
         DivisionPlace,
     };

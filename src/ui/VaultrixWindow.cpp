@@ -941,7 +941,14 @@ void VaultrixWindow::buildFactorsMenu()
     QMenu *menu = menuBar()->addMenu(tr("F&actors"));
     menu->setObjectName(QStringLiteral("factorsMenu"));
     for (const FactorTable &table : FactorTable::tables()) {
-        QAction *action = menu->addAction(table.title());
+        // A table with factors out of order says which, before it is chosen.
+        QStringList outOfOrder;
+        for (const QString &factor : table.outOfOrder())
+            outOfOrder << factor.section(QLatin1Char(' '), 0, 0);
+        QAction *action = menu->addAction(
+            outOfOrder.isEmpty() ? table.title()
+                                 : tr("%1 (%2 out of order)")
+                                       .arg(table.title(), outOfOrder.join(QStringLiteral(", "))));
         // Ticked while its table is in force; the session decides, not the click.
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, table] {
@@ -1258,8 +1265,13 @@ void VaultrixWindow::syncFactorTable()
         if (i < m_factorTableActions.size())
             m_factorTableActions.at(i)->setChecked(tableInForce);
     }
+    const QString grading = m_session.factors().gradesByYearOfAge()
+                                ? tr("graded by year of age; the boxes show each group's "
+                                     "first year")
+                                : tr("graded on the line between the boxes");
     m_lblFactorsHeading->setText(
-        tr("Grading factors: %1. Changes are saved to gradeFactors.txt.").arg(inForce));
+        tr("Grading factors: %1, %2. Changes are saved to gradeFactors.txt.")
+            .arg(inForce, grading));
 }
 
 void VaultrixWindow::showStatus(const QString &message)

@@ -3,7 +3,9 @@
 #include "app/SingleInstance.h"
 
 #include "files/DataLocation.h"
+#include "files/FactorFile.h"
 #include "sheet/MeetSheet.h"
+#include "support/BoundaryGrades.h"
 #include "support/FileBytes.h"
 #include "support/HostileFiles.h"
 #include "support/SheetRows.h"
@@ -16,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -31,9 +35,9 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-const QByteArray TodaysMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n";
-const QByteArray ClubFinal = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"
-                             "Di Eve>G12>8-0>243.84> 11-0.28>336>8-0\r\n";
+const QByteArray TodaysMeet = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n";
+const QByteArray ClubFinal = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n"
+                             "Di Eve>G12>8-0>243.84> 11-0.5>336>8-0\r\n";
 
 // Runs the installed-style program as a user would, without any display.
 struct Run
@@ -94,6 +98,8 @@ private slots:
     void exportWritesEachFormat_data();
     void exportWritesEachFormat();
     void exportReadsTodaysMeetByDefault();
+    void exportGradesEveryBoundary_data();
+    void exportGradesEveryBoundary();
     void exportFailures_data();
     void exportFailures();
     void exportHostileFiles_data();
@@ -108,6 +114,8 @@ void TestCommandLine::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
 }
 
 void TestCommandLine::interpret_data()
@@ -241,7 +249,7 @@ void TestCommandLine::meetFileIsTheOneShown()
 
     const MeetSheet &sheet = window.session().sheet();
     const SheetRows::Rows expected = {
-        {"Cy Dee", "W72", "9-6", "289.56", " 14-1.29", "430", "9-6XXO"},
+        {"Cy Dee", "W72", "9-6", "289.56", " 14-1.25", "430", "9-6XXO"},
         {"Di Eve", "G12", "8-0", "243.84", " 11-0.28", "336", "8-0"},
     };
     QCOMPARE(SheetRows::rowsOf(sheet), expected);
@@ -334,7 +342,7 @@ void TestCommandLine::exportWritesEachFormat_data()
     QTest::addColumn<QByteArray>("holds");
     QTest::newRow("csv") << "final.csv" << QByteArray("\xEF\xBB\xBFPlace,Name,Age,")
                          << QByteArray(
-                                "\r\n1,Cy Dee,W72,W70,9-6,289.56,14-1.29,430,3,2,9-6XXO,,\r\n"
+                                "\r\n1,Cy Dee,W72,W70,9-6,289.56,14-1.25,430,3,2,9-6XXO,,\r\n"
                                 "NH,Di Eve,G12,");
     QTest::newRow("html") << "final.html" << QByteArray("<!DOCTYPE html>") << QByteArray("Di Eve");
     QTest::newRow("htm") << "final.htm" << QByteArray("<!DOCTYPE html>") << QByteArray("Di Eve");
@@ -376,12 +384,69 @@ void TestCommandLine::exportReadsTodaysMeetByDefault()
 {
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     QVERIFY(writeBytes(DataLocation::datedMeetPath(QDate::currentDate()), TodaysMeet));
+    QVERIFY(QFile::remove(DataLocation::gradeFactorsPath()));
     const QString out = m_home->filePath(QStringLiteral("today.csv"));
     const Run run = runProgram({QStringLiteral("--export"), out});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(readBytes(out).contains("\r\n1,Ann Lee,M37,M35,12-6,381,13-0.3,397,2,1,12-6XO,,\r\n"),
+    // No factor file: the 2023 table grades M37 by 1.0353 (394.45 cm, 12-11.25).
+    QVERIFY2(readBytes(out).contains(
+                 "\r\n1,Ann Lee,M37,M35,12-6,381,12-11.25,394,2,1,12-6XO,,,1.0353,63.6\r\n"),
              readBytes(out).constData());
+}
+
+void TestCommandLine::exportGradesEveryBoundary_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("2023 by year of age") << "2023";
+    QTest::newRow("custom") << "custom";
+    QTest::newRow("issued") << "issued";
+}
+
+// The hand-worked grades at every group boundary, through --export: one vaulter a
+// code, each cleared 10-0, the meet file holding no grades.
+void TestCommandLine::exportGradesEveryBoundary()
+{
+    QFETCH(QString, table);
+    QByteArray meet;
+    for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+        if (table == grade.table)
+            meet += QByteArray(grade.code) + '>' + grade.code + ">10-0>304.8>>>10-0O\r\n";
+    }
+    const QString meetPath = m_home->filePath(QStringLiteral("boundaries.meet"));
+    QVERIFY(writeBytes(meetPath, meet));
+    QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
+    // The 2023 table is what a start without a factor file grades by.
+    QVERIFY(QFile::remove(DataLocation::gradeFactorsPath()));
+    if (table != "2023")
+        QVERIFY(
+            FactorFile::write(DataLocation::gradeFactorsPath(), BoundaryGrades::factorsOf(table))
+                .ok);
+    const QString out = m_home->filePath(QStringLiteral("boundaries.csv"));
+    const Run run = runProgram({QStringLiteral("--export"), out, meetPath});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+
+    QHash<QString, QStringList> byName;
+    const QList<QByteArray> lines = readBytes(out).split('\n');
+    for (const QByteArray &line : lines) {
+        const QStringList fields = QString::fromUtf8(line.trimmed()).split(',');
+        if (fields.size() == 15)
+            byName.insert(fields.at(1), fields);
+    }
+    for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+        if (table != grade.table)
+            continue;
+        const QStringList fields = byName.value(grade.code);
+        QVERIFY2(fields.size() == 15, grade.code);
+        const QString graded = QString::fromLatin1(grade.height).trimmed();
+        QCOMPARE(fields.at(6), graded.isEmpty() ? QStringLiteral("*") : graded);
+        QCOMPARE(fields.at(7), QString::fromLatin1(grade.centimetres));
+        QCOMPARE(fields.at(13), QString::fromLatin1(grade.factor));
+        QCOMPARE(fields.at(14), QString::fromLatin1(grade.percent));
+        // Placed by the grade, or "-" and not placed without one.
+        QCOMPARE(fields.at(0) == "-", graded.isEmpty());
+    }
 }
 
 void TestCommandLine::exportFailures_data()

@@ -64,60 +64,67 @@ void TestFactorMenu::menuEntriesRun()
     VaultrixWindow window([] { return MeetDay; });
     bool answer = true;
     QStringList titles;
-    window.setConfirmHook([&](const QString &, const QString &title) {
+    QStringList questions;
+    window.setConfirmHook([&](const QString &question, const QString &title) {
         titles << title;
+        questions << question;
         return answer;
     });
     auto *menu = window.findChild<QMenu *>("factorsMenu");
     QVERIFY(menu);
     QCOMPARE(menu->title(), QStringLiteral("F&actors"));
     QVERIFY(window.menuBar()->actions().contains(menu->menuAction()));
-    QAction *issued = menuEntry(window, "Issued factors");
+    // The issued table names its factors out of order before it is chosen.
+    QAction *issued = menuEntry(window, "Issued factors (W35, W75, W80 out of order)");
     QAction *worldMasters = menuEntry(window, "World masters 2023 (pole vault)");
     QVERIFY(issued && worldMasters);
     auto *label = window.findChild<QLabel *>("lblFactorTable");
     QVERIFY(label);
-    QCOMPARE(label->text(), QStringLiteral("Factors: issued"));
-    QVERIFY(issued->isChecked());
-    QVERIFY(!worldMasters->isChecked());
-
-    worldMasters->trigger();
-    QCOMPARE(titles, QStringList({"Change factors?"}));
-    QCOMPARE(window.factorBox(4)->text(), QStringLiteral("1.207"));
-    QCOMPARE(window.factorBox(30)->text(), QStringLiteral("5")); // B5: the table has none
-    QCOMPARE(window.session().factors().at(4), 1.207);
-    QCOMPARE(label->text(), QStringLiteral("Factors: world masters 2023"));
+    // A first start: the 2023 table by year of age, its boxes at each group's first year.
+    QCOMPARE(label->text(), QStringLiteral("Factors: world masters 2023 by year of age"));
     QVERIFY(!issued->isChecked());
     QVERIFY(worldMasters->isChecked());
-    QVERIFY(QFile::exists(DataLocation::gradeFactorsPath()));
-    const QByteArray saved = [] {
-        QFile file(DataLocation::gradeFactorsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    QCOMPARE(window.factorBox(1)->text(), QStringLiteral("1.0129"));
+    QCOMPARE(window.factorBox(16)->text(), QStringLiteral("1.0024"));
+    auto *heading = window.findChild<QLabel *>("Label3");
+    QVERIFY(heading);
+    QVERIFY2(heading->text().contains("graded by year of age"), qPrintable(heading->text()));
+    QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
 
     // No: the click leaves the tick where the factors are.
     answer = false;
     issued->trigger();
-    QCOMPARE(titles.size(), 2);
+    QCOMPARE(titles, QStringList({"Change factors?"}));
+    QVERIFY2(questions.last().contains("Out of order in this table: W35 1.82, W75 1.0333, "
+                                       "W80 1.4342."),
+             qPrintable(questions.last()));
+    QVERIFY(questions.last().contains("a W37 who clears 9-6 grades to 449 cm"));
     QCOMPARE(window.factorBox(4)->text(), QStringLiteral("1.207"));
-    QCOMPARE(label->text(), QStringLiteral("Factors: world masters 2023"));
     QVERIFY(!issued->isChecked());
     QVERIFY(worldMasters->isChecked());
-    QFile file(DataLocation::gradeFactorsPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), saved);
-    file.close();
+    QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
 
     answer = true;
     issued->trigger();
     QCOMPARE(window.factorBox(4)->text(), QStringLiteral("1.2272"));
+    QCOMPARE(window.factorBox(16)->text(), QStringLiteral("1.82"));
     QCOMPARE(label->text(), QStringLiteral("Factors: issued"));
+    QVERIFY(heading->text().contains("graded on the line between the boxes"));
     QVERIFY(issued->isChecked());
+    QVERIFY(!worldMasters->isChecked());
+    QVERIFY(QFile::exists(DataLocation::gradeFactorsPath()));
 
     // The same table again asks nothing and keeps its tick.
     issued->trigger();
-    QCOMPARE(titles.size(), 3);
+    QCOMPARE(titles.size(), 2);
     QVERIFY(issued->isChecked());
+
+    worldMasters->trigger();
+    QCOMPARE(titles.size(), 3);
+    QVERIFY(questions.last().contains("factor for the year of age"));
+    QCOMPARE(window.factorBox(30)->text(), QStringLiteral("5")); // B5: the issued box
+    QCOMPARE(label->text(), QStringLiteral("Factors: world masters 2023 by year of age"));
+    QVERIFY(window.session().factors().gradesByYearOfAge());
 }
 
 void TestFactorMenu::labelFollowsTyping()
@@ -126,13 +133,16 @@ void TestFactorMenu::labelFollowsTyping()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto *label = window.findChild<QLabel *>("lblFactorTable");
+    auto *heading = window.findChild<QLabel *>("Label3");
     QLineEdit *m35 = window.factorBox(1);
     m35->selectAll();
     QTest::keyClicks(m35, QStringLiteral("1.02"));
     QCOMPARE(label->text(), QStringLiteral("Factors: edited"));
+    QVERIFY(heading->text().contains("graded on the line between the boxes"));
     m35->selectAll();
-    QTest::keyClicks(m35, QStringLiteral("1.0168"));
-    QCOMPARE(label->text(), QStringLiteral("Factors: issued"));
+    QTest::keyClicks(m35, QStringLiteral("1.0129"));
+    QCOMPARE(label->text(), QStringLiteral("Factors: world masters 2023 by year of age"));
+    QVERIFY(heading->text().contains("graded by year of age"));
 }
 
 void TestFactorMenu::labelHasItsOwnPlace_data()

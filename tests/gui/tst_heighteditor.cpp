@@ -17,7 +17,7 @@ namespace {
 
 void addRow(MeetSheet &sheet, const QString &name, const QString &feet, const QString &metric)
 {
-    addVaulter(sheet, {name, QStringLiteral("M37"), feet, metric, QStringLiteral(" 13-0.3"),
+    addVaulter(sheet, {name, QStringLiteral("M37"), feet, metric, QStringLiteral(" 13-0.25"),
                        QStringLiteral("397"), feet});
     sheet.SizeColumns();
 }

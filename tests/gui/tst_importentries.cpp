@@ -65,6 +65,8 @@ void TestImportEntries::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     m_previewRows.clear();
     m_summary.clear();
     m_leaveBy = QStringLiteral("add");
@@ -139,7 +141,7 @@ void TestImportEntries::previewThenAdd()
     // Saved at once, each vaulter a line of today's file.
     const QByteArray saved = readBytes(DataLocation::datedMeetPath(MeetDay));
     QCOMPARE(saved.count("\r\n"), 3);
-    QVERIFY(saved.startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>12-6\r\n"));
+    QVERIFY(saved.startsWith("Ann Lee>M37>12-6>381> 13-0.25>397>12-6\r\n"));
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("3 vaulters added from the list of entries."));
 

@@ -64,6 +64,8 @@ private:
 void TestLiveResultsWindow::init()
 {
     m_home = std::make_unique<TemporaryHome>();
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
     // Loopback only, on a port the system chooses.
     m_window->liveResults().setListenAddress(QStringLiteral("127.0.0.1"), 0, 0);

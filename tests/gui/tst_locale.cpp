@@ -55,7 +55,7 @@ void TestLocale::windowShowsAndSavesWithAPoint()
     VaultrixWindow window([] { return QDate(2010, 12, 5); });
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QCOMPARE(window.factorBox(1)->text(), QStringLiteral("1.0168"));
+    QCOMPARE(window.factorBox(1)->text(), QStringLiteral("1.0129")); // the 2023 table's M35
     QTest::keyClicks(window.findChild<QLineEdit *>("txtHeight"), QStringLiteral("5-6"));
     QCOMPARE(window.findChild<QLineEdit *>("txtMeters")->text(), QStringLiteral("167.64"));
 

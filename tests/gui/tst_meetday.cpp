@@ -27,10 +27,10 @@
 namespace {
 
 const QDate MeetDay(2010, 12, 5);
-const QByteArray Prepared = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6\r\n"
+const QByteArray Prepared = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6\r\n"
                             "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"
-                            "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6\r\n";
-const QByteArray Competed = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n";
+                            "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6\r\n";
+const QByteArray Competed = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n";
 
 QString dataFile(const QString &name)
 {
@@ -75,6 +75,8 @@ void TestMeetDay::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     m_opened.clear();
     m_printTo.clear();
@@ -188,7 +190,7 @@ void TestMeetDay::preparedEntriesTakenThenTheFirstClickSavesToday()
     QCOMPARE(
         readBytes(DataLocation::datedMeetPath(MeetDay)),
         Prepared.left(Prepared.indexOf("Bob")) +
-            "Bob Hart>M30>12-6>381> 12-6>381>12-6O\r\nCy Dee>W72>9-6>289.56> 14-1.29>430>9-6\r\n");
+            "Bob Hart>M30>12-6>381> 12-6>381>12-6O\r\nCy Dee>W72>9-6>289.56> 14-1.25>430>9-6\r\n");
     QCOMPARE(readBytes(dataFile(QStringLiteral("2010-12-04.meet"))), Prepared);
     // And the prepared file is one to come back to.
     QVERIFY(window->recentMenu()->isEnabled());
@@ -291,7 +293,7 @@ void TestMeetDay::printThroughTheDialog()
     QFETCH(bool, byDivision);
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay),
                        Competed + "Bob Hart>M36>12-6>381> 13-0>396>12-6O\r\n"
-                                  "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"));
+                                  "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n"));
     m_printTo = m_home->filePath(QStringLiteral("printer.pdf"));
     m_printByDivision = byDivision;
     auto window = openWindow();

@@ -19,8 +19,8 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"
-                              "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n"
+                              "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
                               "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
 
 QStringList entryTexts(const QMenu *menu)
@@ -68,6 +68,8 @@ void TestMenuBar::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TodaysMeet));
     m_answer.clear();

@@ -33,7 +33,7 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-const QByteArray TwoVaulters = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6\r\n"
+const QByteArray TwoVaulters = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6\r\n"
                                "Bob Hart>M30>11-0>335.28> 11-0>335>11-0\r\n";
 
 QWidget *focused()
@@ -106,6 +106,8 @@ void TestOfficialMistakes::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     m_prompts.clear();
     m_answer = true;
@@ -398,7 +400,7 @@ void TestOfficialMistakes::saveAsOverAFileAsksAndKeepsIt()
 {
     QVERIFY(writeBytes(todays(), TwoVaulters));
     const QString club = DataLocation::dataDirectory() + "/club final.meet";
-    const QByteArray clubBytes = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n";
+    const QByteArray clubBytes = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n";
     QVERIFY(writeBytes(club, clubBytes));
     auto window = openWindow();
     QVERIFY(window);
@@ -471,7 +473,7 @@ void TestOfficialMistakes::changesOnNoDiskAreNotDroppedUnasked()
 {
     QVERIFY(writeBytes(todays(), TwoVaulters));
     m_openName = DataLocation::dataDirectory() + "/club final.meet";
-    QVERIFY(writeBytes(m_openName, "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"));
+    QVERIFY(writeBytes(m_openName, "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n"));
     auto window = openWindow();
     QVERIFY(window);
     // Today's file becomes a folder: every save into it fails, also as root.
@@ -499,7 +501,7 @@ void TestOfficialMistakes::changesOnNoDiskAreNotDroppedUnasked()
     m_prompts.clear();
     QTest::mouseClick(window->findChild<QPushButton *>("file"), Qt::LeftButton);
     QVERIFY(m_prompts.isEmpty());
-    QVERIFY(readBytes(todays()).startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
+    QVERIFY(readBytes(todays()).startsWith("Ann Lee>M37>12-6>381> 13-0.25>397>12-6O\r\n"));
     QCOMPARE(window->session().sheet().item(MeetSheet::NameColumn, 0), QStringLiteral("Cy Dee"));
 }
 

@@ -62,7 +62,7 @@ const QString PrintedLongRecord = QStringLiteral(
 
 void fillThreeRows(MeetSheet &sheet)
 {
-    appendRow(sheet, "Ann Lee", "M37", "12-6", "12-6XO", " 13-0.3");
+    appendRow(sheet, "Ann Lee", "M37", "12-6", "12-6XO", " 13-0.25");
     appendRow(sheet, "Bob Hart", "M30", "12-6", "12-6", " 12-6");
     appendRow(sheet, LongName, "W42", "9-6", LongRecord, " 11-1.5");
 }
@@ -176,7 +176,7 @@ void TestPrintPdf::threeRowsReachThePdf()
     QVERIFY2(text.contains(linePattern({"Name", "Age", "Height", "record", "Age", "Graded"})),
              qPrintable(text));
     QVERIFY2(
-        text.contains(linePattern({"0", ".", "Ann", "Lee", "M37", "12-6", "12-6XO", "13-0.3"})),
+        text.contains(linePattern({"0", ".", "Ann", "Lee", "M37", "12-6", "12-6XO", "13-0.25"})),
         qPrintable(text));
     QVERIFY2(text.contains(linePattern({"1", ".", "Bob", "Hart", "M30", "12-6", "12-6", "12-6"})),
              qPrintable(text));
@@ -297,7 +297,7 @@ void TestPrintPdf::withoutPrinterSavesTodaysPdfInTheDataDirectory()
              QStringLiteral("No printer found; results saved as ") + QDir::toNativeSeparators(pdf));
     QVERIFY(QFileInfo::exists(pdf));
     QVERIFY(pdfText(pdf).contains(
-        linePattern({"0", ".", "Ann", "Lee", "M37", "12-6", "12-6XO", "13-0.3"})));
+        linePattern({"0", ".", "Ann", "Lee", "M37", "12-6", "12-6XO", "13-0.25"})));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"2010-12-05.pdf"});
 }
 

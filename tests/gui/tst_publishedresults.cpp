@@ -76,6 +76,8 @@ void TestPublishedResults::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     m_prompts.clear();
     m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
     m_window->setConfirmHook([this](const QString &prompt, const QString &) {
@@ -188,14 +190,15 @@ void TestPublishedResults::heightsInOfficialsForms_data()
 {
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("centimetres");
+    QTest::addColumn<QString>("shown"); // the bar cleared in the results' one form
 
-    QTest::newRow("7-10") << "7-10" << "238.76";
-    QTest::newRow("9-10") << "9-10" << "299.72";
-    QTest::newRow("6 11") << "6 11" << "210.82";
-    QTest::newRow("10'6\"") << "10'6\"" << "320.04";
-    QTest::newRow("10' 6\"") << "10' 6\"" << "320.04";
-    QTest::newRow("10'") << "10'" << "304.8";
-    QTest::newRow("12-6") << "12-6" << "381";
+    QTest::newRow("7-10") << "7-10" << "238.76" << "7-10";
+    QTest::newRow("9-10") << "9-10" << "299.72" << "9-10";
+    QTest::newRow("6 11") << "6 11" << "210.82" << "6-11";
+    QTest::newRow("10'6\"") << "10'6\"" << "320.04" << "10-6";
+    QTest::newRow("10' 6\"") << "10' 6\"" << "320.04" << "10-6";
+    QTest::newRow("10'") << "10'" << "304.8" << "10-0";
+    QTest::newRow("12-6") << "12-6" << "381" << "12-6";
 }
 
 // Read in full, never as the value of the text typed so far (7-1 on the way to 7-10).
@@ -203,6 +206,7 @@ void TestPublishedResults::heightsInOfficialsForms()
 {
     QFETCH(QString, height);
     QFETCH(QString, centimetres);
+    QFETCH(QString, shown);
 
     addVaulter(QStringLiteral("Kid Tall"), QStringLiteral("M30"), height);
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("txtMeters"))->text(), centimetres);
@@ -215,7 +219,8 @@ void TestPublishedResults::heightsInOfficialsForms()
     clickRow(MeetSheet::MakeColumn, 0);
     const QList<StandingRow> rows =
         computeStandings(m_window->session().sheet(), m_window->session().factors());
-    QCOMPARE(rows.first().cleared->text, height);
+    QCOMPARE(rows.first().cleared->text, shown);
+    QCOMPARE(*rows.first().cleared->centimetres, Text::textToNumber(centimetres));
 }
 
 // A make clicked on the wrong vaulter and taken back with "~" leaves nothing behind.
@@ -326,7 +331,7 @@ void TestPublishedResults::unreadRowFromAFileIsNotPlaced()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Ty Dunn>37>12-6>381> 29-0.03>884>12-6O\r\n"
-               "Al Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"
+               "Al Lee>M37>12-6>381> 13-0.25>397>12-6O\r\n"
                "Bo Ray>M30>12-6>381> 12-6>381>12-6\r\n"
                "Cy Kid>B15>11-0>335.28> 10-0>305>11-0XO\r\n");
     file.close();

@@ -53,9 +53,9 @@ ResultsDocument sampleDocument()
     document.generated = QDateTime(QDate(2010, 12, 5), QTime(14, 30), QTimeZone(3600));
     document.factors = QStringLiteral("Factors: issued");
     document.standings = {
-        placedRow(1, "Ann Lee", "M37", "M35", "12-6", 381, "13-0.3", 397, 2, 1, "12-6XO"),
+        placedRow(1, "Ann Lee", "M37", "M35", "12-6", 381, "13-0.25", 397, 2, 1, "12-6XO"),
         placedRow(2, "Bob Hart", "M30", "M30", "12-6", 381, "12-6", 381, 1, 0, "12-6",
-                  ResultHeight{"13-0.3", 397}),
+                  ResultHeight{"13-0.25", 397}),
         placedRow(3, LongName, "W42", "W40", "9-6", 289.56, "11-1.5", 339.09, 3, 2, "9-6XXO",
                   ResultHeight{"10-2.8", 312}),
         placedRow(4, "Zoë Ørsted 山田", "G12", "G10", "8-0", 243.84, "8-0", 243.84, 1, 3,
@@ -183,6 +183,8 @@ void TestResultsPdf::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
 }
 
 QString TestResultsPdf::writePdf(const ResultsDocument &document, QPageSize::PageSizeId size)
@@ -218,10 +220,10 @@ void TestResultsPdf::everyVaulterOnItsLine()
     QVERIFY2(text.contains(QStringLiteral("2010-12-05 14:30")), qPrintable(text));
     QVERIFY2(text.contains(linePattern({"Factors:", "issued"})), qPrintable(text));
     QVERIFY2(text.contains(linePattern({"1", "1", "Ann", "Lee", "M37", "M35", "12-6", "381",
-                                        "13-0.3", "397", "2", "1", "12-6XO"})),
+                                        "13-0.25", "397", "2", "1", "12-6XO"})),
              qPrintable(text));
     QVERIFY2(text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381",
-                                        "12-6", "381", "1", "0", "13-0.3", "397", "12-6"})),
+                                        "12-6", "381", "1", "0", "13-0.25", "397", "12-6"})),
              qPrintable(text));
     QVERIFY2(text.contains(linePattern({"NH", "NH", "Cy", "Dee", "M50", "M50", "3", "10-0XXX"})),
              qPrintable(text));
@@ -353,7 +355,7 @@ void TestResultsPdf::unreadTextIsMarked()
     // A line whose texts do not read is never shown with a place, overall or in
     // its division.
     QVERIFY2(text.contains(linePattern({"-", "-", "Bob", "Hart", "M30", "M30", "12-6", "381",
-                                        "12-6*", "381", "1", "0", "13-0.3", "397", "12-6"})),
+                                        "12-6*", "381", "1", "0", "13-0.25", "397", "12-6"})),
              qPrintable(text));
     QVERIFY2(withoutBlanks(text).contains(QStringLiteral("*NoagegroupmatchesX9:notgraded")),
              qPrintable(text));

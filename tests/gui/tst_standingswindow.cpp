@@ -3,6 +3,7 @@
 
 #include "files/DataLocation.h"
 #include "results/Standings.h"
+#include "support/BoundaryGrades.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryHome.h"
 #include "ui/SheetColumnView.h"
@@ -10,10 +11,14 @@
 #include "ui/VaultrixWindow.h"
 
 #include <QApplication>
+
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -27,8 +32,8 @@ namespace {
 const QDate MeetDay(2010, 12, 5);
 
 // Cy leads on 430 graded centimetres, Ann follows on 397, Bob has cleared nothing.
-const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"
-                              "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+const QByteArray TodaysMeet = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n"
+                              "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
                               "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
 const QByteArray OtherMeet = "Di Eve>G12>8-0>243.84> 8-0>243.84>8-0O\r\n";
 
@@ -104,6 +109,7 @@ private slots:
     void keyboardReachesEverything_data();
     void keyboardReachesEverything();
     void divisionPlacesFollowTheClicks();
+    void handWorkedGradesThroughTheWindow();
 
 private:
     std::unique_ptr<VaultrixWindow> openWindow();
@@ -117,6 +123,8 @@ void TestStandingsWindow::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TodaysMeet));
     m_dialogAnswer.clear();
@@ -272,7 +280,8 @@ void TestStandingsWindow::showsEveryColumn()
         titles.append(model->headerData(c, Qt::Horizontal).toString());
     QCOMPARE(titles.join(QLatin1Char(',')),
              QStringLiteral("Place,Name,Age,Group,Cleared,Cleared cm,Graded,Graded cm,"
-                            "Attempts at cleared,Misses,Record,To lead,To lead cm,Division place"));
+                            "Attempts at cleared,Misses,Record,To lead,To lead cm,Factor,Age-graded %,"
+                            "Division place"));
     // The division place stands beside the place.
     QCOMPARE(window->standingsWindow()->findChild<QTableView *>()->horizontalHeader()->visualIndex(
                  StandingsModel::DivisionPlace),
@@ -281,9 +290,10 @@ void TestStandingsWindow::showsEveryColumn()
     for (int c = 0; c < model->columnCount(); ++c)
         ann.append(model->index(1, c).data().toString());
     QCOMPARE(ann, (QStringList{
-                      "2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.3", "397", "2", "1",
+                      "2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.25", "397", "2", "1",
                       "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
-                      model->index(1, StandingsModel::ToLeadCentimetres).data().toString(), "1"}));
+                      model->index(1, StandingsModel::ToLeadCentimetres).data().toString(), "1.041",
+                      "64.0", "1"}));
     // At 37 the factor is 1.041 (381 cm graded 397): 413 cm grades 429.9, which
     // rounds to 430 and does not lead; 414 cm grades 430.9, rounded 431.
     QCOMPARE(model->index(1, StandingsModel::ToLeadCentimetres).data().toString(),
@@ -336,7 +346,7 @@ void TestStandingsWindow::marksUnreadTexts()
         QCOMPARE(model->index(di, column).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("* No age group matches X9: not graded"));
     QVERIFY(model->index(di, StandingsModel::Name).data(Qt::ForegroundRole).isValid());
-    QCOMPARE(model->index(1, StandingsModel::Graded).data().toString(), QStringLiteral("13-0.3"));
+    QCOMPARE(model->index(1, StandingsModel::Graded).data().toString(), QStringLiteral("13-0.25"));
     QVERIFY(!model->index(1, StandingsModel::Name).data(Qt::ToolTipRole).isValid());
     QVERIFY(!model->index(1, StandingsModel::Name).data(Qt::ForegroundRole).isValid());
 }
@@ -485,6 +495,74 @@ void TestStandingsWindow::divisionPlacesFollowTheClicks()
     QCOMPARE(divisionOf(QStringLiteral("Bob Hart")), QStringLiteral("M30 NH"));
     // Cy still leads overall on her grade; Eve's place there is her grade's.
     QCOMPARE(model->index(0, StandingsModel::Name).data().toString(), QStringLiteral("Cy Dee"));
+}
+
+// The hand-worked grades at every group boundary, typed in as an official types
+// them and cleared with a click on "O": first under the 2023 table a first start
+// puts in force, then with the W35 box edited (a table of the official's own), then
+// with the issued table chosen from the Factors menu.
+void TestStandingsWindow::handWorkedGradesThroughTheWindow()
+{
+    QVERIFY(QFile::remove(DataLocation::datedMeetPath(MeetDay)));
+    QVERIFY(QFile::remove(DataLocation::gradeFactorsPath())); // a first start
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *name = window->findChild<QLineEdit *>(QStringLiteral("txtName"));
+    auto *age = window->findChild<QLineEdit *>(QStringLiteral("txtAge"));
+    auto *height = window->findChild<QLineEdit *>(QStringLiteral("txtHeight"));
+    QStringList added;
+    for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+        const QString code = QString::fromLatin1(grade.code);
+        if (QLatin1String(grade.table) != QLatin1String("2023"))
+            continue;
+        typeOver(name, code);
+        typeOver(age, code);
+        typeOver(height, QStringLiteral("10-0"));
+        QTest::keyClick(height, Qt::Key_Return);
+        // W14 and W15 match no group: Add refuses them and says what to type.
+        if (code.startsWith('W') && code.mid(1).toInt() < 20) {
+            QCOMPARE(window->session().sheet().vaulterCount(), added.size());
+            QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1Char('G') + code.mid(1)),
+                     qPrintable(window->statusBar()->currentMessage()));
+            continue;
+        }
+        QCOMPARE(window->session().sheet().vaulterCount(), added.size() + 1);
+        added << code;
+        clickRow(*window, MeetSheet::MakeColumn, int(added.size()) - 1);
+    }
+
+    StandingsModel *model = window->showStandings()->model();
+    auto check = [&](const char *table) {
+        QTRY_VERIFY(!model->isStale());
+        for (const BoundaryGrades::Grade &grade : BoundaryGrades::Grades) {
+            if (QLatin1String(grade.table) != QLatin1String(table) || !added.contains(grade.code))
+                continue;
+            int r = 0;
+            while (r < model->rowCount() &&
+                   model->index(r, StandingsModel::Name).data().toString() != grade.code)
+                ++r;
+            QVERIFY2(r < model->rowCount(), grade.code);
+            const auto cell = [&](int column) { return model->index(r, column).data().toString(); };
+            const QString graded = QString::fromLatin1(grade.height).trimmed();
+            const QString what = QStringLiteral("%1 %2").arg(table, grade.code);
+            QVERIFY2(cell(StandingsModel::Factor) == grade.factor, qPrintable(what));
+            QVERIFY2(cell(StandingsModel::GradedCentimetres) == grade.centimetres,
+                     qPrintable(what));
+            QVERIFY2(cell(StandingsModel::Graded) == (graded.isEmpty() ? "*" : graded),
+                     qPrintable(what + " " + cell(StandingsModel::Graded)));
+            QVERIFY2(cell(StandingsModel::AgeGradePercent) == grade.percent, qPrintable(what));
+            // The bar cleared in one form, for everyone graded.
+            QVERIFY2(graded.isEmpty() || cell(StandingsModel::Cleared) == "10-0", qPrintable(what));
+        }
+    };
+    check("2023");
+    typeOver(window->factorBox(16), QStringLiteral("1.003"));
+    check("custom");
+    for (QAction *action : window->findChild<QMenu *>(QStringLiteral("factorsMenu"))->actions()) {
+        if (action->text().startsWith(QLatin1String("Issued factors")))
+            action->trigger();
+    }
+    check("issued");
 }
 
 QTEST_MAIN(TestStandingsWindow)

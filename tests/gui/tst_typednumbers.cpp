@@ -101,6 +101,8 @@ void TestTypedNumbers::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
 }
 
@@ -152,27 +154,27 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt_data()
                           << "12-6"
                           << "381"
                           << "397"
-                          << " 13-0.3";
+                          << " 13-0.25";
     QTest::newRow("12-06") << "M37"
                            << "12-06"
                            << "381"
                            << "397"
-                           << " 13-0.3";
+                           << " 13-0.25";
     QTest::newRow("12'6\"") << "M37"
                             << "12'6\""
                             << "381"
                             << "397"
-                            << " 13-0.3";
+                            << " 13-0.25";
     QTest::newRow("12 6") << "M37"
                           << "12 6"
                           << "381"
                           << "397"
-                          << " 13-0.3";
+                          << " 13-0.25";
     QTest::newRow("12-6 and a blank") << "M37"
                                       << "12-6 "
                                       << "381"
                                       << "397"
-                                      << " 13-0.3";
+                                      << " 13-0.25";
     QTest::newRow("12'6.5\"") << "M37"
                               << "12'6.5\""
                               << "382.27"
@@ -240,12 +242,12 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt_data()
                          << "12-6"
                          << "381"
                          << "397"
-                         << " 13-0.3";
+                         << " 13-0.25";
     QTest::newRow("M37 and a blank") << "M37 "
                                      << "12-6"
                                      << "381"
                                      << "397"
-                                     << " 13-0.3";
+                                     << " 13-0.25";
     QTest::newRow("M34") << "M34"
                          << "12-6"
                          << "381"
@@ -336,7 +338,7 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt_data()
     QTest::newRow("M37 and a no-break space") << QString::fromUtf8("M37\u00a0") << "12-6"
                                               << "381"
                                               << "397"
-                                              << " 13-0.3";
+                                              << " 13-0.25";
 }
 
 void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt()

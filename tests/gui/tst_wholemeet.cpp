@@ -38,21 +38,22 @@ using SheetRows::Fields;
 
 // The five vaulters as added. Metric heights: 12-6 is 12 x 30.48 + 6 / 12 x 30.48
 // = 381; 9-6 = 289.56; 11-0 = 335.28; 8-6 = 259.08; 10-0 = 304.8.
-// Graded, each rounded half-even and written as feet and inches of the whole cm:
+// Graded with the issued factors, each rounded half-even to whole cm, and the
+// product itself written as feet and inches to the quarter inch:
 //   Ann M37: M35 group, d = 2, 1.0168 + (1.0773 - 1.0168) x 2/5 = 1.041;
-//            381 x 1.041 = 396.621 -> 397; 397 / 30.48 = 13.0249 -> 13-0.3
+//            381 x 1.041 = 396.621 -> 397; 156.15 in -> 13-0.25
 //   Cy W72:  W70 group, falling to W75's 1.0333, d = 2: 1.48456;
-//            289.56 x 1.48456 = 429.869 -> 430; 14.1076 ft -> 14-1.29
-//   Bo B10:  B10 group, d = 0: 1.5; 335.28 x 1.5 = 502.92 -> 503; 16.5026 ft -> 16-6.03
+//            289.56 x 1.48456 = 429.869 -> 430; 169.24 in -> 14-1.25
+//   Bo B10:  B10 group, d = 0: 1.5; 335.28 x 1.5 = 502.92 -> 503; 198 in -> 16-6
 //   Dot G12: G10 group, d = 2: 1.5 - 0.3 x 2/5 = 1.38; 259.08 x 1.38 = 357.53 -> 358;
-//            11.7454 ft -> 11-8.94
+//            140.76 in -> 11-8.75
 //   Max M45: M40 group, then M45 group decides, d = 0: 1.1481;
-//            304.8 x 1.1481 = 349.94 -> 350; 11.4829 ft -> 11-5.8
-const QStringList Ann = {"Ann Lee", "M37", "12-6", "381", " 13-0.3", "397", "12-6"};
-const QStringList Cy = {"Cy Dee", "W72", "9-6", "289.56", " 14-1.29", "430", "9-6"};
-const QStringList Bo = {"Bo Kid", "B10", "11-0", "335.28", " 16-6.03", "503", "11-0"};
-const QStringList Dot = {"Dot Gee", "G12", "8-6", "259.08", " 11-8.94", "358", "8-6"};
-const QStringList Max = {"Max Old", "M45", "10-0", "304.8", " 11-5.8", "350", "10-0"};
+//            304.8 x 1.1481 = 349.94 -> 350; 137.77 in -> 11-5.75
+const QStringList Ann = {"Ann Lee", "M37", "12-6", "381", " 13-0.25", "397", "12-6"};
+const QStringList Cy = {"Cy Dee", "W72", "9-6", "289.56", " 14-1.25", "430", "9-6"};
+const QStringList Bo = {"Bo Kid", "B10", "11-0", "335.28", " 16-6", "503", "11-0"};
+const QStringList Dot = {"Dot Gee", "G12", "8-6", "259.08", " 11-8.75", "358", "8-6"};
+const QStringList Max = {"Max Old", "M45", "10-0", "304.8", " 11-5.75", "350", "10-0"};
 
 QStringList withRecord(QStringList row, const QString &record)
 {
@@ -61,10 +62,10 @@ QStringList withRecord(QStringList row, const QString &record)
 }
 
 // Max after his height was edited to 11 (335.28) and a make graded it again:
-// 335.28 x 1.1481 = 384.93 -> 385; 12.6312 ft -> 12-7.57.
+// 335.28 x 1.1481 = 384.93 -> 385; 151.55 in -> 12-7.5.
 QStringList maxAt11(const QString &record)
 {
-    return {"Max Old", "M45", "11", "335.28", " 12-7.57", "385", record};
+    return {"Max Old", "M45", "11", "335.28", " 12-7.5", "385", record};
 }
 
 QByteArray meetBytes(const Rows &rows)
@@ -125,6 +126,7 @@ void TestWholeMeet::initTestCase()
 {
     QVERIFY(m_home.isValid());
     useAsHome(m_home.path());
+    QVERIFY(keepIssuedFactorsInDataDirectory());
     m_window = std::make_unique<VaultrixWindow>([] { return MeetDay; });
     m_window->setConfirmHook([this](const QString &prompt, const QString &title) {
         m_prompts << prompt;
@@ -334,10 +336,10 @@ void TestWholeMeet::saveAsThroughTheDialog()
     clickButton("CmdSave");
     QCOMPARE(m_dialogFolders, QStringList{DataLocation::dataDirectory()});
     QCOMPARE(readFile(m_savedPath),
-             QByteArray("Bo Kid>B10>11-0>335.28> 16-6.03>503>11-0X\r\n"
-                        "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
-                        "Max Old>M45>11>335.28> 12-7.57>385>10-0 (335) O (335) X\r\n"
-                        "Dot Gee>G12>8-6>259.08> 11-8.94>358>8-6O\r\n"));
+             QByteArray("Bo Kid>B10>11-0>335.28> 16-6>503>11-0X\r\n"
+                        "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
+                        "Max Old>M45>11>335.28> 12-7.5>385>10-0 (335) O (335) X\r\n"
+                        "Dot Gee>G12>8-6>259.08> 11-8.75>358>8-6O\r\n"));
     QVERIFY(!QFile::exists(m_savedPath + QStringLiteral(".meet")));
     QCOMPARE(readFile(todaysPath()), dated);
     QVERIFY(m_window->statusBar()->currentMessage().contains(QStringLiteral("club final")));
@@ -424,10 +426,10 @@ void TestWholeMeet::printTheResults()
     // Title, then the rows in the sheet's order, numbered from 0, each group of a
     // record shown as its bar (381 cm is 12-6, 335 is 11-0, 259 is 8-6).
     const QStringList inOrder = {"2010-12-05.meet", "0 . Bo Kid",  "11-0X",
-                                 "16-6.03",         "1 . Ann Lee", "12-6XO (12-6) O",
-                                 "13-0.3",          "2 . Max Old", "10-0 (11-0) O (11-0) X",
-                                 "12-7.57",         "3 . Dot Gee", "8-6O (8-6) X",
-                                 "11-8.94"};
+                                 "16-6",            "1 . Ann Lee", "12-6XO (12-6) O",
+                                 "13-0.25",         "2 . Max Old", "10-0 (11-0) O (11-0) X",
+                                 "12-7.5",          "3 . Dot Gee", "8-6O (8-6) X",
+                                 "11-8.75"};
     qsizetype at = 0;
     for (const QString &piece : inOrder) {
         const qsizetype found = text.indexOf(piece, at);

@@ -72,6 +72,8 @@ void TestWindow::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
 }
 
 std::unique_ptr<VaultrixWindow> TestWindow::makeWindow()
@@ -142,7 +144,8 @@ void TestWindow::captions_data()
     QTest::newRow("Label4") << "Label4" << "Make";
     QTest::newRow("Label5") << "Label5" << "Miss  X";
     QTest::newRow("Label3") << "Label3"
-                            << "Grading factors: issued. Changes are saved to gradeFactors.txt.";
+                            << "Grading factors: issued, graded on the line between the boxes. Changes are saved to "
+                               "gradeFactors.txt.";
 }
 
 void TestWindow::captions()
@@ -206,6 +209,7 @@ void TestWindow::tabOrder()
 
 void TestWindow::factorBoxes()
 {
+    QVERIFY(QFile::remove(DataLocation::gradeFactorsPath())); // a first start
     auto window = makeWindow();
     QCOMPARE(clientRect(*window, window->factorBox(0)).top(), 1440 / 15);
     QCOMPARE(clientRect(*window, window->factorBox(0)).left(), 720 / 15);
@@ -213,10 +217,11 @@ void TestWindow::factorBoxes()
     QCOMPARE(window->factorBox(39)->property("twipsTop").toInt(), 9045);
     QCOMPARE(window->factorBox(40)->property("twipsTop").toInt(), 9240);
     QVERIFY(window->factorBox(40)->isHidden());
-    QCOMPARE(window->factorBox(40)->text(), QStringLiteral("0"));
+    // The 2023 table: each group's first year, and W30's 1 as G25's anchor.
+    QCOMPARE(window->factorBox(40)->text(), QStringLiteral("1"));
     QCOMPARE(window->factorBox(0)->text(), QStringLiteral("1"));
-    QCOMPARE(window->factorBox(1)->text(), QStringLiteral("1.0168"));
-    QCOMPARE(window->factorBox(29)->text(), QStringLiteral("6.5"));
+    QCOMPARE(window->factorBox(1)->text(), QStringLiteral("1.0129"));
+    QCOMPARE(window->factorBox(29)->text(), QStringLiteral("4.4938"));
     // Writing the defaults at start-up does not create the factor file.
     QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
 }
@@ -300,7 +305,7 @@ void TestWindow::previewAndAdd()
     }
     QCOMPARE(meters->text(), QStringLiteral("381"));
     QCOMPARE(lblAgeMeters->text(), QStringLiteral("397"));
-    QCOMPARE(lblHeight->text(), QStringLiteral(" 13-0.3"));
+    QCOMPARE(lblHeight->text(), QStringLiteral(" 13-0.25"));
 
     const MeetSheet &sheet = window->session().sheet();
     for (int i = 0; i < 3; ++i)
@@ -308,7 +313,7 @@ void TestWindow::previewAndAdd()
 
     QCOMPARE(sheet.vaulterCount(), 3);
     const QStringList expected = {"Del", " 3", "Ann Lee", "M37", "12-6", "381",
-                                  " 13-0.3", "397", "O", "X", "~", "12-6"};
+                                  " 13-0.25", "397", "O", "X", "~", "12-6"};
     for (int c = 0; c < MeetSheet::ColumnCount; ++c) {
         QCOMPARE(sheet.count(MeetSheet::Column(c)), 3);
         QCOMPARE(sheet.item(MeetSheet::Column(c), 2), expected.at(c));

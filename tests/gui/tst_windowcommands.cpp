@@ -23,9 +23,9 @@ const QDate MeetDay(2010, 12, 5);
 const QDate DayBefore(2010, 12, 4);
 
 // The two rows of the example meet: Ann missed once and cleared once.
-const QByteArray ExampleMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+const QByteArray ExampleMeet = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
                                "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
-const QByteArray OlderMeet = "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n";
+const QByteArray OlderMeet = "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n";
 
 // A column's height in whole pixels, 15 twips to the pixel.
 int pixels(int twips)
@@ -156,6 +156,8 @@ void TestWindowCommands::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     m_dialogAnswer.clear();
     m_dialogFolders.clear();
     m_dialogParents.clear();
@@ -193,8 +195,9 @@ void TestWindowCommands::factorBoxEditIsSavedAndReadAtRestart_data()
     QTest::addColumn<QString>("boxAfterRestart");
     QTest::newRow("M35 1.02") << 1 << "1.02" << QByteArray(" 1.02 ") << 1.02 << " 1.02";
     // No number above 0: the factor stays, and no file is written (line empty).
-    QTest::newRow("emptied") << 5 << "" << QByteArray() << 1.3182 << "1.3182";
-    QTest::newRow("negative") << 5 << "-1.5" << QByteArray() << 1.3182 << "1.3182";
+    // The first start's M55 is the 2023 table's 1.2881.
+    QTest::newRow("emptied") << 5 << "" << QByteArray() << 1.2881 << "1.2881";
+    QTest::newRow("negative") << 5 << "-1.5" << QByteArray() << 1.2881 << "1.2881";
     // "1" was a factor and taken as typed; the comma and what follows are refused.
     QTest::newRow("comma") << 5 << "1,05" << QByteArray(" 1 ") << 1.0 << " 1";
 }
@@ -207,6 +210,8 @@ void TestWindowCommands::factorBoxEditIsSavedAndReadAtRestart()
     QFETCH(double, factor);
     QFETCH(QString, boxAfterRestart);
 
+    // A first start: the 2023 table, no factor file and no data directory yet.
+    QVERIFY(QDir(DataLocation::dataDirectory()).removeRecursively());
     QByteArray expected;
     {
         auto window = openWindow();
@@ -231,8 +236,8 @@ void TestWindowCommands::factorBoxEditIsSavedAndReadAtRestart()
     QCOMPARE(written, expected);
     QCOMPARE(written.count("\r\n"), 41);
     if (index == 1)
-        QVERIFY(written.startsWith(" 1 \r\n 1.02 \r\n 1.0773 \r\n"));
-    QVERIFY(written.endsWith(index == 40 ? line + "\r\n" : QByteArray(" 0 \r\n")));
+        QVERIFY(written.startsWith(" 1 \r\n 1.02 \r\n 1.0708 \r\n"));
+    QVERIFY(written.endsWith(index == 40 ? line + "\r\n" : QByteArray(" 1 \r\n")));
 
     // A new run reads the file over the defaults.
     auto window = openWindow();
@@ -275,7 +280,7 @@ void TestWindowCommands::startUpLoadsTheDaysMeet()
     }
     if (date == MeetDay) {
         const QStringList ann = {"Del",     " 1",  "Ann Lee", "M37", "12-6", "381",
-                                 " 13-0.3", "397", "O",       "X",   "~",    "12-6XO"};
+                                 " 13-0.25", "397", "O",       "X",   "~",    "12-6XO"};
         for (int c = 0; c < MeetSheet::ColumnCount; ++c)
             QCOMPARE(sheet.item(MeetSheet::Column(c), 0), ann.at(c));
         QCOMPARE(sheet.item(MeetSheet::NumberColumn, 1), QStringLiteral(" 2"));
@@ -381,7 +386,7 @@ void TestWindowCommands::openMeet()
     clickButton(*window, "file");
     QCOMPARE(column(*window, MeetSheet::NameColumn), QStringList{"Cy Dee"});
     QCOMPARE(column(*window, MeetSheet::NumberColumn), QStringList{" 1"});
-    QCOMPARE(column(*window, MeetSheet::GradedHeightColumn), QStringList{" 14-1.29"});
+    QCOMPARE(column(*window, MeetSheet::GradedHeightColumn), QStringList{" 14-1.25"});
     QCOMPARE(window->columnView(MeetSheet::MakeColumn)->height(), pixels(400));
     // 289.56 centimetres open a group at 290. The miss saves the opened meet to
     // today's file, after keeping the meet that was there.
@@ -389,7 +394,7 @@ void TestWindowCommands::openMeet()
     QCOMPARE(column(*window, MeetSheet::RecordColumn), QStringList{"9-6XXO (290) X"});
     auto afterMiss = before;
     afterMiss.insert("2010-12-05 (1).meet", ExampleMeet);
-    afterMiss.insert("2010-12-05.meet", "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO (290) X\r\n");
+    afterMiss.insert("2010-12-05.meet", "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO (290) X\r\n");
     QCOMPARE(dataFiles(), afterMiss);
 
     m_dialogAnswer = chosen.isEmpty() ? QString() : dataPath(chosen);
@@ -441,7 +446,7 @@ void TestWindowCommands::saveAs()
     QCOMPARE(m_dialogFolders, QStringList{DataLocation::dataDirectory()});
     QCOMPARE(m_dialogParents, QList<QWidget *>{window.get()});
     if (!chosen.isEmpty())
-        expected.insert(chosen, "Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+        expected.insert(chosen, "Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6X\r\n");
     // The meet the dialog replaced, which the sheet does not come from, is kept.
     if (chosen == QLatin1String("2010-12-04.meet"))
@@ -465,15 +470,15 @@ void TestWindowCommands::recordingAttempts()
     QCOMPARE(sheet.currentRow(), 0);
     QVERIFY(editor(*window)->isVisible());
     QCOMPARE(editor(*window)->text(), QStringLiteral("12-6"));
-    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"
+    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.25>397>12-6X\r\n"
                                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
     // The make grades, records its mark and then saves, so the file has the "O".
     clickRow(*window, MeetSheet::MakeColumn, 0);
     QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6XO"));
     QCOMPARE(ann(MeetSheet::GradedCentimetresColumn), QStringLiteral("397"));
-    QCOMPARE(ann(MeetSheet::GradedHeightColumn), QStringLiteral(" 13-0.3"));
-    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6XO\r\n"
+    QCOMPARE(ann(MeetSheet::GradedHeightColumn), QStringLiteral(" 13-0.25"));
+    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.25>397>12-6XO\r\n"
                                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
     // The keys stay in the O column: a letter typed next is no height.
     QCOMPARE(QApplication::focusWidget(), window->columnView(MeetSheet::MakeColumn));
@@ -498,7 +503,7 @@ void TestWindowCommands::recordingAttempts()
     QCOMPARE(ann(MeetSheet::CentimetresColumn), QStringLiteral("396.24"));
     // An edit does not regrade; it saves the new height.
     QCOMPARE(ann(MeetSheet::GradedCentimetresColumn), QStringLiteral("397"));
-    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>13>396.24> 13-0.3>397>12-6XO\r\n"
+    QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>13>396.24> 13-0.25>397>12-6XO\r\n"
                                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
     // After the "O" the next mark opens a group at the new height.
@@ -583,8 +588,8 @@ void TestWindowCommands::removeVaulter()
         }
         QCOMPARE(sheet.currentRow(), -1);
         QVERIFY(!editor(*window)->isVisible());
-        QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"
-                                                    "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6\r\n"));
+        QCOMPARE(readFile(todaysPath()), QByteArray("Ann Lee>M37>12-6>381> 13-0.25>397>12-6O\r\n"
+                                                    "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6\r\n"));
         // The vaulter who moved up answers the markers of row 1.
         clickRow(*window, MeetSheet::MissColumn, 1);
         QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("9-6X"));

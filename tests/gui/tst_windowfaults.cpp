@@ -32,7 +32,7 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-const QByteArray PreviousMeet = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6X\r\n"
+const QByteArray PreviousMeet = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6X\r\n"
                                 "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n";
 
 // Puts permissions back so that the temporary folder can be read and removed.
@@ -219,7 +219,7 @@ void TestWindowFaults::faultMetThroughTheWindow()
     if (fault == Fault::UnreadableMeetFile) {
         // Start-up went on past the meet file: the factor boxes are live.
         QVERIFY(window->session().startedUp());
-        QCOMPARE(window->factorBox(1)->text(), QStringLiteral("1.0168"));
+        QCOMPARE(window->factorBox(1)->text(), QStringLiteral("1.0129")); // the first start's
     } else {
         if (startNames.isEmpty()) {
             auto type = [&](const char *name, const QString &text) {

@@ -168,7 +168,7 @@ void TestWindowFit::factorBoxesShowWholeNumbers()
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->factorBox(10)->text(),
-             factorFile ? QStringLiteral(" 2.0938") : QStringLiteral("2.0938"));
+             factorFile ? QStringLiteral(" 2.0938") : QStringLiteral("1.9199"));
     for (int i = 0; i < GradeFactors::GroupCount; ++i) {
         QLineEdit *box = window->factorBox(i);
         // The box below, or New Meet below the last, covers the lower part.
@@ -234,7 +234,7 @@ void TestWindowFit::labelsShowWholeText_data()
     QTest::addColumn<bool>("fullSize");
     // The preview labels at their widest: two-digit feet and inches with decimals.
     QTest::newRow("graded feet, short") << "lblHeight"
-                                        << " 13-0.3" << true;
+                                        << " 13-0.25" << true;
     QTest::newRow("graded feet, widest") << "lblHeight"
                                          << " 13-11.69" << false;
     QTest::newRow("graded feet, 19-11.98") << "lblHeight"

@@ -23,7 +23,7 @@ namespace {
 
 const QDate MeetDay(2010, 12, 5);
 
-const QByteArray TwoVaulters = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6\r\n"
+const QByteArray TwoVaulters = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6\r\n"
                                "Bob Hart>M30>11-0>335.28> 11-0>335>11-0\r\n";
 
 QWidget *focused()
@@ -67,6 +67,8 @@ void TestWindowKeyboard::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     m_prompts.clear();
 }
@@ -181,7 +183,7 @@ void TestWindowKeyboard::makeMissAndUndoFromTheKeyboard()
     press(Qt::Key_Space);
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
     QCOMPARE(sheet.currentRow(), 0);
-    QVERIFY(readBytes(todays).startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>12-6O\r\n"));
+    QVERIFY(readBytes(todays).startsWith("Ann Lee>M37>12-6>381> 13-0.25>397>12-6O\r\n"));
     QCOMPARE(focused(), make);
 
     // Tab to the misses, down to Bob, Enter: a miss.

@@ -24,7 +24,7 @@ namespace {
 const QDate MeetDay(2010, 12, 5);
 const QDate DayBefore(2010, 12, 4);
 
-const QByteArray TwoVaulters = "Ann Lee>M37>12-6>381> 13-0.3>397>12-6\r\n"
+const QByteArray TwoVaulters = "Ann Lee>M37>12-6>381> 13-0.25>397>12-6\r\n"
                                "Bob Hart>M30>11-0>335.28> 10-11.89>335>11-0\r\n";
 
 QString dataPath(const QString &fileName)
@@ -76,6 +76,8 @@ void TestWindowWarnings::init()
 {
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
+    // A meet worked out by hand with the issued factors.
+    QVERIFY(m_home->keepIssuedFactors());
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     m_dialogAnswer.clear();
 }
@@ -248,7 +250,7 @@ void TestWindowWarnings::titleAndStatus()
 {
     QVERIFY(writeBytes(DataLocation::datedMeetPath(MeetDay), TwoVaulters));
     QVERIFY(writeBytes(DataLocation::datedMeetPath(DayBefore),
-                       "Cy Dee>W72>9-6>289.56> 14-1.29>430>9-6XXO\r\n"));
+                       "Cy Dee>W72>9-6>289.56> 14-1.25>430>9-6XXO\r\n"));
     auto window = openWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QStatusBar *status = window->statusBar();

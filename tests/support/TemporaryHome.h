@@ -2,7 +2,10 @@
 #pragma once
 
 #include "files/DataLocation.h"
+#include "files/FactorFile.h"
+#include "grading/GradeFactors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -14,6 +17,17 @@ inline void useAsHome(const QString &folder)
     qputenv(DataLocation::TestHomeVariable, QFile::encodeName(folder));
 }
 
+// The factor file of an official who keeps the issued table (as every start did
+// before the world masters 2023 table came first), in the data directory of the
+// home in use, for tests whose meets were worked out by hand with the issued factors.
+inline bool keepIssuedFactorsInDataDirectory()
+{
+    GradeFactors issued;
+    issued.fillDefaults();
+    return QDir().mkpath(DataLocation::dataDirectory()) &&
+           FactorFile::write(DataLocation::gradeFactorsPath(), issued).ok;
+}
+
 // A fresh, empty folder that is the home directory while a test runs.
 class TemporaryHome : public QTemporaryDir
 {
@@ -23,4 +37,6 @@ public:
         if (isValid())
             useAsHome(path());
     }
+
+    bool keepIssuedFactors() const { return keepIssuedFactorsInDataDirectory(); }
 };
