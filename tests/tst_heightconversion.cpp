@@ -238,6 +238,7 @@ void TestHeightConversion::metresText()
     QFETCH(double, centimetres);
     QFETCH(QString, text);
     QCOMPARE(::metresText(centimetres), text);
+}
 
 void TestHeightConversion::gradedHeightText_data()
 {

@@ -115,6 +115,7 @@ QString metresText(double centimetres)
     const QString sign = whole < 0 ? QStringLiteral("-") : QString();
     return sign + QString::number(size / 100) + QLatin1Char('.') +
            QStringLiteral("%1").arg(size % 100, 2, 10, QLatin1Char('0'));
+}
 
 QString gradedHeightText(double centimetres)
 {
