@@ -489,6 +489,8 @@ void TestMeetSession::makeSavesWithItsMark()
 
 void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
 {
+    // The blocker stands where the data directory would be.
+    QVERIFY(QDir(DataLocation::dataDirectory()).removeRecursively());
     // A regular file where the data directory should be: the save cannot succeed.
     QFile blocker(DataLocation::dataDirectory());
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -498,7 +500,7 @@ void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
     QSignalSpy status(session.get(), &MeetSession::statusMessage);
     session->RecordMake(0);
     QCOMPARE(session->sheet().item(MeetSheet::RecordColumn, 0), QStringLiteral("12-6O"));
-    QCOMPARE(session->sheet().item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("397"));
+    QCOMPARE(session->sheet().item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("394"));
     QCOMPARE(status.count(), 1);
     QVERIFY2(session->lastStatus().contains("2010-12-05.meet"), qPrintable(session->lastStatus()));
 #ifdef Q_OS_WIN
@@ -513,7 +515,7 @@ void TestMeetSession::makeWhoseSaveFailsStillRecordsItsMark()
     session->UndoMark(0);
     session->RecordMake(0);
     QCOMPARE(readFile(DataLocation::datedMeetPath(MeetDay)),
-             QByteArray("Ann Lee>M37>12-6>381> 13-0.25>397>12-6O\r\n"));
+             QByteArray("Ann Lee>M37>12-6>381> 12-11.25>394>12-6O\r\n"));
 }
 
 void TestMeetSession::workedExample()

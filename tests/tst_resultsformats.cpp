@@ -263,10 +263,22 @@ void TestResultsFormats::jsonParses()
 
     const QJsonArray standings = top.value("standings").toArray();
     QCOMPARE(standings.size(), 3);
-    const QStringList rowKeys{"age",         "ageGradePercent", "attemptsAtCleared", "cleared",
-                              "division",    "divisionPlace",   "factor",            "graded",
-                              "group",       "misses",          "name",              "out",
-                              "place",       "readingNote",     "record",            "toLead"};
+    const QStringList rowKeys{"age",
+                              "ageGradePercent",
+                              "attemptsAtCleared",
+                              "cleared",
+                              "division",
+                              "divisionPlace",
+                              "factor",
+                              "graded",
+                              "group",
+                              "misses",
+                              "name",
+                              "out",
+                              "place",
+                              "readingNote",
+                              "record",
+                              "toLead"};
     for (const QJsonValue &value : standings)
         QCOMPARE(keysOf(value.toObject()), rowKeys);
 

@@ -250,7 +250,7 @@ void TestCommandLine::meetFileIsTheOneShown()
     const MeetSheet &sheet = window.session().sheet();
     const SheetRows::Rows expected = {
         {"Cy Dee", "W72", "9-6", "289.56", " 14-1.25", "430", "9-6XXO"},
-        {"Di Eve", "G12", "8-0", "243.84", " 11-0.28", "336", "8-0"},
+        {"Di Eve", "G12", "8-0", "243.84", " 11-0.5", "336", "8-0"},
     };
     QCOMPARE(SheetRows::rowsOf(sheet), expected);
     QCOMPARE(sheet.item(MeetSheet::NumberColumn, 1), QStringLiteral(" 2"));
@@ -340,10 +340,10 @@ void TestCommandLine::exportWritesEachFormat_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("start");
     QTest::addColumn<QByteArray>("holds");
-    QTest::newRow("csv") << "final.csv" << QByteArray("\xEF\xBB\xBFPlace,Name,Age,")
-                         << QByteArray(
-                                "\r\n1,Cy Dee,W72,W70,9-6,289.56,14-1.25,430,3,2,9-6XXO,,\r\n"
-                                "NH,Di Eve,G12,");
+    QTest::newRow("csv")
+        << "final.csv" << QByteArray("\xEF\xBB\xBFPlace,Name,Age,")
+        << QByteArray("\r\n1,Cy Dee,W72,W70,9-6,289.56,14-1.25,430,3,2,9-6XXO,,,1.48456,85.0\r\n"
+                      "NH,Di Eve,G12,");
     QTest::newRow("html") << "final.html" << QByteArray("<!DOCTYPE html>") << QByteArray("Di Eve");
     QTest::newRow("htm") << "final.htm" << QByteArray("<!DOCTYPE html>") << QByteArray("Di Eve");
     QTest::newRow("json") << "final.json" << QByteArray("{") << QByteArray("\"meet\": \"final\"");

@@ -382,7 +382,7 @@ void TestOfficialMistakes::factorBoxRefusesAName()
     QVERIFY2(window->statusBar()->currentMessage().contains("not taken"),
              qPrintable(window->statusBar()->currentMessage()));
     QCOMPARE(window->session().factors().at(0), 1.0);
-    QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
+    QVERIFY(issuedFactorFileUnchanged());
 
     // Emptied to type afresh: no red frame until the box is left.
     box->selectAll();
@@ -392,7 +392,7 @@ void TestOfficialMistakes::factorBoxRefusesAName()
     QCOMPARE(box->text(), QStringLiteral("1"));
     QVERIFY(box->warning().isEmpty());
     QVERIFY(window->statusBar()->currentMessage().contains("keeps 1"));
-    QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
+    QVERIFY(issuedFactorFileUnchanged());
 }
 
 // A meet replaced through Save As is kept under a numbered name.

@@ -315,7 +315,8 @@ void TestPublishedResults::barIsShownAsSet()
     const QList<StandingRow> rows =
         computeStandings(m_window->session().sheet(), m_window->session().factors());
     QCOMPARE(rows.at(0).cleared->text, QStringLiteral("9-0"));
-    QCOMPARE(rows.at(0).cleared->centimetres, 274.0);
+    // At the centimetres of 9-0, as a typed 9-0 gives them: one bar, one value.
+    QCOMPARE(rows.at(0).cleared->centimetres, 274.32);
     // Eve has cleared nothing: no graded height is published for her.
     QCOMPARE(rows.at(1).placeText(), QStringLiteral("NH"));
     QCOMPARE(rows.at(1).graded.text, QString());

@@ -220,11 +220,12 @@ void TestResultsPdf::everyVaulterOnItsLine()
     QVERIFY2(text.contains(QStringLiteral("2010-12-05 14:30")), qPrintable(text));
     QVERIFY2(text.contains(linePattern({"Factors:", "issued"})), qPrintable(text));
     QVERIFY2(text.contains(linePattern({"1", "1", "Ann", "Lee", "M37", "M35", "12-6", "381",
-                                        "13-0.25", "397", "2", "1", "12-6XO"})),
+                                        "13-0.25", "397", "1.041", "64.0", "2", "1", "12-6XO"})),
              qPrintable(text));
-    QVERIFY2(text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381",
-                                        "12-6", "381", "1", "0", "13-0.25", "397", "12-6"})),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6",
+                                   "381", "1", "61.5", "1", "0", "13-0.3", "397", "12-6"})),
+        qPrintable(text));
     QVERIFY2(text.contains(linePattern({"NH", "NH", "Cy", "Dee", "M50", "M50", "3", "10-0XXX"})),
              qPrintable(text));
     // The first line of a wrapped row holds its other cells.
@@ -355,7 +356,7 @@ void TestResultsPdf::unreadTextIsMarked()
     // A line whose texts do not read is never shown with a place, overall or in
     // its division.
     QVERIFY2(text.contains(linePattern({"-", "-", "Bob", "Hart", "M30", "M30", "12-6", "381",
-                                        "12-6*", "381", "1", "0", "13-0.25", "397", "12-6"})),
+                                        "12-6*", "381", "1", "0", "13-0.3", "397", "12-6"})),
              qPrintable(text));
     QVERIFY2(withoutBlanks(text).contains(QStringLiteral("*NoagegroupmatchesX9:notgraded")),
              qPrintable(text));

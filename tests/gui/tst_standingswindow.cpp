@@ -278,10 +278,11 @@ void TestStandingsWindow::showsEveryColumn()
     QStringList titles;
     for (int c = 0; c < model->columnCount(); ++c)
         titles.append(model->headerData(c, Qt::Horizontal).toString());
-    QCOMPARE(titles.join(QLatin1Char(',')),
-             QStringLiteral("Place,Name,Age,Group,Cleared,Cleared cm,Graded,Graded cm,"
-                            "Attempts at cleared,Misses,Record,To lead,To lead cm,Factor,Age-graded %,"
-                            "Division place"));
+    QCOMPARE(
+        titles.join(QLatin1Char(',')),
+        QStringLiteral("Place,Name,Age,Group,Cleared,Cleared cm,Graded,Graded cm,"
+                       "Attempts at cleared,Misses,Record,To lead,To lead cm,Factor,Age-graded %,"
+                       "Division place"));
     // The division place stands beside the place.
     QCOMPARE(window->standingsWindow()->findChild<QTableView *>()->horizontalHeader()->visualIndex(
                  StandingsModel::DivisionPlace),
@@ -289,11 +290,11 @@ void TestStandingsWindow::showsEveryColumn()
     QStringList ann;
     for (int c = 0; c < model->columnCount(); ++c)
         ann.append(model->index(1, c).data().toString());
-    QCOMPARE(ann, (QStringList{
-                      "2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.25", "397", "2", "1",
-                      "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
-                      model->index(1, StandingsModel::ToLeadCentimetres).data().toString(), "1.041",
-                      "64.0", "1"}));
+    QCOMPARE(ann,
+             (QStringList{"2", "Ann Lee", "M37", "M35", "12-6", "381", "13-0.25", "397", "2", "1",
+                          "12-6XO", model->index(1, StandingsModel::ToLead).data().toString(),
+                          model->index(1, StandingsModel::ToLeadCentimetres).data().toString(),
+                          "1.041", "64.0", "1"}));
     // At 37 the factor is 1.041 (381 cm graded 397): 413 cm grades 429.9, which
     // rounds to 430 and does not lead; 414 cm grades 430.9, rounded 431.
     QCOMPARE(model->index(1, StandingsModel::ToLeadCentimetres).data().toString(),

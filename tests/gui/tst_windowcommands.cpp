@@ -279,7 +279,7 @@ void TestWindowCommands::startUpLoadsTheDaysMeet()
         QCOMPARE(window->columnView(MeetSheet::Column(c))->height(), pixels(rows * 200 + 200));
     }
     if (date == MeetDay) {
-        const QStringList ann = {"Del",     " 1",  "Ann Lee", "M37", "12-6", "381",
+        const QStringList ann = {"Del",      " 1",  "Ann Lee", "M37", "12-6", "381",
                                  " 13-0.25", "397", "O",       "X",   "~",    "12-6XO"};
         for (int c = 0; c < MeetSheet::ColumnCount; ++c)
             QCOMPARE(sheet.item(MeetSheet::Column(c), 0), ann.at(c));
@@ -322,7 +322,7 @@ void TestWindowCommands::newMeetEmptiesTheSheet()
     QCOMPARE(sheet.currentRow(), -1);
     // No save: today's file still holds the old meet.
     QCOMPARE(readFile(todaysPath()), ExampleMeet);
-    QCOMPARE(dataFiles().size(), 1);
+    QCOMPARE(dataFiles().size(), 2); // the meet and the factor file
 
     // The next vaulter starts the numbering afresh. The new sheet comes from no
     // file, so the old meet is kept before the new one takes today's file.
@@ -333,8 +333,10 @@ void TestWindowCommands::newMeetEmptiesTheSheet()
     QCOMPARE(window->columnView(MeetSheet::RecordColumn)->height(), pixels(400));
     QCOMPARE(window->statusBar()->currentMessage(),
              QStringLiteral("Earlier meet kept as 2010-12-05 (1).meet"));
-    QCOMPARE(dataFiles(), (QMap<QString, QByteArray>{{"2010-12-05 (1).meet", ExampleMeet},
-                                                     {"2010-12-05.meet", sheetBytes(*window)}}));
+    QCOMPARE(dataFiles(), (QMap<QString, QByteArray>{
+                              {"2010-12-05 (1).meet", ExampleMeet},
+                              {"2010-12-05.meet", sheetBytes(*window)},
+                              {"gradeFactors.txt", readFile(DataLocation::gradeFactorsPath())}}));
 
     // The make writes the new sheet, its "O" included, and keeps nothing more.
     clickRow(*window, MeetSheet::MakeColumn, 0);
@@ -342,7 +344,7 @@ void TestWindowCommands::newMeetEmptiesTheSheet()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.at(0).startsWith("Dee>W35>10>304.8>"));
     QVERIFY(lines.at(0).endsWith(">10O\r"));
-    QCOMPARE(dataFiles().size(), 2);
+    QCOMPARE(dataFiles().size(), 3);
 }
 
 void TestWindowCommands::openMeet_data()
@@ -510,13 +512,13 @@ void TestWindowCommands::recordingAttempts()
     clickRow(*window, MeetSheet::MissColumn, 0);
     QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6XO (396) X"));
 
-    // 396.24 x 1.041 = 412.49: 412 centimetres, 13 feet 6.2 inches.
+    // 396.24 x 1.041 = 412.49: 412 centimetres, 162.4 inches, 13 feet 6.5 inches.
     clickRow(*window, MeetSheet::MakeColumn, 0);
     QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6XO (396) XO"));
     QCOMPARE(ann(MeetSheet::GradedCentimetresColumn), QStringLiteral("412"));
-    QCOMPARE(ann(MeetSheet::GradedHeightColumn), QStringLiteral(" 13-6.2"));
+    QCOMPARE(ann(MeetSheet::GradedHeightColumn), QStringLiteral(" 13-6.5"));
     QCOMPARE(readFile(todaysPath()),
-             QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6XO (396) XO\r\n"
+             QByteArray("Ann Lee>M37>13>396.24> 13-6.5>412>12-6XO (396) XO\r\n"
                         "Bob Hart>M30>12-6>381> 12-6>381>12-6\r\n"));
 
     // Each undo is on disk at once; the file keeps the record as its column holds it.
@@ -543,7 +545,7 @@ void TestWindowCommands::recordingAttempts()
     m_confirmPrompts.clear();
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 1), QStringLiteral("12-6O (381) O"));
     QCOMPARE(readFile(todaysPath()),
-             QByteArray("Ann Lee>M37>13>396.24> 13-6.2>412>12-6X\r\n"
+             QByteArray("Ann Lee>M37>13>396.24> 13-6.5>412>12-6X\r\n"
                         "Bob Hart>M30>12-6>381> 12-6>381>12-6O (381) O\r\n"));
     QCOMPARE(ann(MeetSheet::RecordColumn), QStringLiteral("12-6X"));
     QVERIFY(m_confirmPrompts.isEmpty());

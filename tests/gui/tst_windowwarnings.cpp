@@ -225,7 +225,7 @@ void TestWindowWarnings::factorsOutOfTheirSeries()
     QVERIFY(box(16)->toolTip().contains(QStringLiteral("W40 at 1.1451")));
     // The official decides: nothing changed, and no factor file written.
     QCOMPARE(window->session().factors().at(16), 1.82);
-    QVERIFY(!QFile::exists(DataLocation::gradeFactorsPath()));
+    QVERIFY(issuedFactorFileUnchanged());
 
     // Mending W35 takes its mark away and leaves the others.
     typeOver(box(16), QStringLiteral("1.05"));

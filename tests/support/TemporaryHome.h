@@ -28,6 +28,16 @@ inline bool keepIssuedFactorsInDataDirectory()
            FactorFile::write(DataLocation::gradeFactorsPath(), issued).ok;
 }
 
+// True while the factor file is still the one keepIssuedFactorsInDataDirectory
+// wrote: nothing has been saved over it.
+inline bool issuedFactorFileUnchanged()
+{
+    GradeFactors issued;
+    issued.fillDefaults();
+    QFile file(DataLocation::gradeFactorsPath());
+    return file.open(QIODevice::ReadOnly) && file.readAll() == FactorFile::encode(issued);
+}
+
 // A fresh, empty folder that is the home directory while a test runs.
 class TemporaryHome : public QTemporaryDir
 {
