@@ -387,11 +387,6 @@ void TestLiveResults::badRequests()
     QCOMPARE(reply.status, status);
     if (status != 0) {
         static const QRegularExpression statusLine(QStringLiteral("HTTP/1\\.[01] \\d{3} "));
-        // libmicrohttpd 0.9.75 refuses a Content-Length it cannot read itself, before
-        // the server sees the request, and writes its status line and headers twice.
-        if (request.contains("Content-Length: -") ||
-            request.contains("Content-Length: 18446744073709551616"))
-            QEXPECT_FAIL("", "libmicrohttpd 0.9.75 doubles the headers of this refusal", Abort);
         QCOMPARE(QString::fromLatin1(raw).count(statusLine), 1);
         const bool head = request.startsWith("HEAD ");
         QVERIFY(RawHttp::isComplete(raw, head));

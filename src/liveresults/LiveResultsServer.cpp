@@ -5,17 +5,23 @@
 #include "platform/ListeningSocket.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QLocale>
 
 #include <microhttpd.h>
 
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,6 +30,8 @@ const char ContentSecurityPolicy[] =
     "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
 const char PlainText[] = "text/plain; charset=utf-8";
+const char BadRequestText[] = "Bad request\n";
+const char HasBodyText[] = "A request here carries no body\n";
 
 // What the server answers with, in the order of Resources below.
 using Member = LiveResource LiveSnapshot::*;
@@ -45,12 +53,17 @@ int resourceIndex(const char *path)
     return -1;
 }
 
+constexpr std::array<std::pair<const char *, const char *>, 4> CommonHeaders{{
+    {"Content-Security-Policy", ContentSecurityPolicy},
+    {"X-Content-Type-Options", "nosniff"},
+    {"Referrer-Policy", "no-referrer"},
+    {"X-Frame-Options", "DENY"},
+}};
+
 void addCommonHeaders(MHD_Response *response)
 {
-    MHD_add_response_header(response, "Content-Security-Policy", ContentSecurityPolicy);
-    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-    MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
-    MHD_add_response_header(response, "X-Frame-Options", "DENY");
+    for (const auto &[name, value] : CommonHeaders)
+        MHD_add_response_header(response, name, value);
 }
 
 // One of our own refusals: a short text, never cached; closes the connection when
@@ -136,6 +149,17 @@ struct ConnectionState
     bool isNewcomer = false;
 };
 
+// The connections of this library thread whose request line is in and whose
+// headers have not reached the handler: one of them is the one the library is
+// reading when it refuses headers of its own accord. Each connection lives on one
+// thread of the pool, which makes every callback of it there.
+thread_local std::vector<MHD_Connection *> requestLinesHere;
+
+void leaveRequestLines(MHD_Connection *connection)
+{
+    std::erase(requestLinesHere, connection);
+}
+
 QString startError(const QString &host, int firstPort, int lastPort,
                    const Platform::ListeningSocket &refused)
 {
@@ -206,9 +230,9 @@ struct LiveResultsServer::Private
         notAllowed = makeRefusal(
             "Method not allowed: the live results can only be read (GET or HEAD)\n", true);
         MHD_add_response_header(notAllowed, "Allow", "GET, HEAD");
-        hasBody = makeRefusal("A request here carries no body\n", true);
+        hasBody = makeRefusal(HasBodyText, true);
         targetTooLong = makeRefusal("The address asked for is too long\n", true);
-        badRequest = makeRefusal("Bad request\n", true);
+        badRequest = makeRefusal(BadRequestText, true);
         badVersion = makeRefusal("Only HTTP/1.0 and HTTP/1.1 are served here\n", true);
         busy = makeRefusal("Too many connections: try again in a moment\n", true);
         MHD_add_response_header(busy, "Retry-After", "2");
@@ -229,12 +253,14 @@ struct LiveResultsServer::Private
     }
 
     void connectionStarted(MHD_Connection *connection, void **context);
-    void connectionClosed(void **context);
+    void connectionClosed(MHD_Connection *connection, void **context);
     void headersArrived(MHD_Connection *connection);
     void requestEnded(MHD_Connection *connection, bool whole);
     void cut(ConnectionState *state);
     void leaveNewcomers(ConnectionState *state);
     void sweep();
+    void refuseLength(MHD_Connection *connection, unsigned status);
+    static void logged(void *self, const char *format, va_list arguments);
     void startSweeping();
     void stopSweeping();
 
@@ -269,7 +295,7 @@ struct LiveResultsServer::Private
         if (code == MHD_CONNECTION_NOTIFY_STARTED)
             static_cast<Private *>(self)->connectionStarted(connection, context);
         else
-            static_cast<Private *>(self)->connectionClosed(context);
+            static_cast<Private *>(self)->connectionClosed(connection, context);
     }
 
     static MHD_Result handle(void *self, MHD_Connection *connection, const char *url,
@@ -327,8 +353,9 @@ void LiveResultsServer::Private::connectionStarted(MHD_Connection *connection, v
     *context = state;
 }
 
-void LiveResultsServer::Private::connectionClosed(void **context)
+void LiveResultsServer::Private::connectionClosed(MHD_Connection *connection, void **context)
 {
+    leaveRequestLines(connection);
     auto *state = static_cast<ConnectionState *>(*context);
     if (!state)
         return;
@@ -398,6 +425,7 @@ void LiveResultsServer::Private::headersArrived(MHD_Connection *connection)
 
 void LiveResultsServer::Private::requestEnded(MHD_Connection *connection, bool whole)
 {
+    leaveRequestLines(connection);
     ConnectionState *state = stateOf(connection);
     if (!state)
         return;
@@ -459,8 +487,11 @@ char Answered;
 
 // Sees the address asked for before the library unescapes it: "%00" would end it
 // early ("/standings.json%00.html" read as "/standings.json").
-void *LiveResultsServer::Private::requestLine(void *, const char *uri, MHD_Connection *)
+void *LiveResultsServer::Private::requestLine(void *, const char *uri, MHD_Connection *connection)
 {
+    if (std::find(requestLinesHere.begin(), requestLinesHere.end(), connection) ==
+        requestLinesHere.end())
+        requestLinesHere.push_back(connection);
     return uri && std::strstr(uri, "%00") ? &BadTarget : &Fresh;
 }
 
@@ -474,6 +505,7 @@ MHD_Result LiveResultsServer::Private::handle(MHD_Connection *connection, const 
                                               size_t &uploadSize, void *&requestContext)
 {
     if (!requestContext || requestContext == &Fresh || requestContext == &BadTarget) {
+        leaveRequestLines(connection);
         headersArrived(connection);
         unsigned status = MHD_HTTP_OK;
         MHD_Response *refusal = choose(connection, url, method, version, status);
@@ -496,6 +528,53 @@ MHD_Result LiveResultsServer::Private::handle(MHD_Connection *connection, const 
     }
     requestContext = &Answered;
     return answer(connection, url, method, version);
+}
+
+// The library refuses a Content-Length it cannot read (-1, past 64 bits) before the
+// handler sees the request, and libmicrohttpd 0.9.75 then writes the headers of
+// its refusal twice. Its log line says so first, on the thread reading that
+// request: the answer is written here, whole and once, and the connection cut, so
+// that the library's own copy never leaves.
+void LiveResultsServer::Private::logged(void *self, const char *format, va_list arguments)
+{
+    static const char Refusing[] = "Error processing request (HTTP response code is ";
+    if (!format || std::strncmp(format, Refusing, sizeof Refusing - 1) != 0)
+        return;
+    std::array<char, 256> line{};
+    std::vsnprintf(line.data(), line.size(), format, arguments);
+    const unsigned status = unsigned(std::atoi(line.data() + sizeof Refusing - 1));
+    if (status != MHD_HTTP_BAD_REQUEST && status != MHD_HTTP_CONTENT_TOO_LARGE)
+        return;
+    // Of this thread's connections still reading headers, the refused one alone
+    // has its headers in whole.
+    for (MHD_Connection *connection : requestLinesHere) {
+        if (MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE)) {
+            static_cast<Private *>(self)->refuseLength(connection, status);
+            return;
+        }
+    }
+}
+
+void LiveResultsServer::Private::refuseLength(MHD_Connection *connection, unsigned status)
+{
+    ConnectionState *state = stateOf(connection);
+    if (!state)
+        return;
+    const char *text = status == MHD_HTTP_CONTENT_TOO_LARGE ? HasBodyText : BadRequestText;
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(status) + ' ' +
+                       MHD_get_reason_phrase_for(status) + "\r\nConnection: close\r\n";
+    const QString date = QLocale::c().toString(QDateTime::currentDateTimeUtc(),
+                                               QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    bytes += "Date: " + date.toLatin1() + "\r\n";
+    for (const auto &[name, value] : CommonHeaders)
+        bytes += QByteArray(name) + ": " + value + "\r\n";
+    bytes += QByteArray("Content-Type: ") + PlainText + "\r\nCache-Control: no-store\r\n";
+    bytes += "Content-Length: " + QByteArray::number(qsizetype(std::strlen(text))) + "\r\n\r\n";
+    bytes += text;
+    std::lock_guard lock(countMutex);
+    if (!state->cut)
+        Platform::sendAtOnce(state->socket, bytes.constData(), size_t(bytes.size()));
+    cut(state);
 }
 
 MHD_Result LiveResultsServer::Private::answer(MHD_Connection *connection, const char *url,
@@ -629,15 +708,16 @@ LiveResultsServer::Started LiveResultsServer::start(const QString &host, int fir
     const int canHold = Platform::connectionsTheProgramCanHold();
     limits.maxConnections = qBound(1, limits.maxConnections, qMax(1, canHold / 2));
     d->daemon = MHD_start_daemon(
-        MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC, 0, &Private::accepting,
-        d.get(), &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET, MHD_socket(listener.handle),
-        MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
-        unsigned(2 * qMax(1, limits.maxConnections)), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        unsigned(2 * qMax(1, limits.connectionsPerAddress)), MHD_OPTION_CONNECTION_TIMEOUT,
-        unsigned(qMax<qint64>(1, limits.idleTimeout.count())), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-        size_t(qMax(4096, limits.maxRequestBytes)), MHD_OPTION_NOTIFY_CONNECTION, &Private::notify,
-        d.get(), MHD_OPTION_NOTIFY_COMPLETED, &Private::completed, d.get(),
-        MHD_OPTION_URI_LOG_CALLBACK, &Private::requestLine, d.get(), MHD_OPTION_END);
+        MHD_USE_AUTO | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG, 0,
+        &Private::accepting, d.get(), &Private::handle, d.get(), MHD_OPTION_LISTEN_SOCKET,
+        MHD_socket(listener.handle), MHD_OPTION_THREAD_POOL_SIZE, threads,
+        MHD_OPTION_CONNECTION_LIMIT, unsigned(2 * qMax(1, limits.maxConnections)),
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(2 * qMax(1, limits.connectionsPerAddress)),
+        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(qMax<qint64>(1, limits.idleTimeout.count())),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(qMax(4096, limits.maxRequestBytes)),
+        MHD_OPTION_NOTIFY_CONNECTION, &Private::notify, d.get(), MHD_OPTION_NOTIFY_COMPLETED,
+        &Private::completed, d.get(), MHD_OPTION_URI_LOG_CALLBACK, &Private::requestLine, d.get(),
+        MHD_OPTION_EXTERNAL_LOGGER, &Private::logged, d.get(), MHD_OPTION_END);
     if (!d->daemon) {
         Platform::closeSocket(listener.handle);
         listener.handle = -1;

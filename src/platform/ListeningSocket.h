@@ -45,6 +45,11 @@ void closeSocket(qintptr handle);
 // thread that owns it sees the end and closes it itself. False where not offered.
 bool shutDownConnection(qintptr handle);
 
+// Hands bytes to a connected socket without waiting: true when all were taken.
+// For a short answer written past the HTTP library, on the thread that owns the
+// connection. False where not offered.
+bool sendAtOnce(qintptr handle, const char *bytes, size_t size);
+
 // How many connections the program can hold open beside its own files, raising the
 // system's limit for the program where it allows.
 int connectionsTheProgramCanHold();

@@ -47,6 +47,12 @@ bool shutDownConnection(qintptr handle)
     return handle >= 0 && ::shutdown(int(handle), SHUT_RDWR) == 0;
 }
 
+bool sendAtOnce(qintptr handle, const char *bytes, size_t size)
+{
+    return handle >= 0 &&
+           ::send(int(handle), bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(size);
+}
+
 // Each connection is a file descriptor of the program's own: the limit is raised to
 // what the system allows first, as the usual 1,024 would not hold a stand of phones.
 int connectionsTheProgramCanHold()

@@ -20,6 +20,11 @@ bool shutDownConnection(qintptr)
     return false;
 }
 
+bool sendAtOnce(qintptr, const char *, size_t)
+{
+    return false;
+}
+
 int connectionsTheProgramCanHold()
 {
     return 512;

@@ -2,6 +2,8 @@
 #include "platform/ListeningSocket.h"
 #include "platform/SocketCalls.h"
 
+#include <climits>
+
 namespace {
 
 bool startWinsock()
@@ -66,6 +68,13 @@ void closeSocket(qintptr handle)
 bool shutDownConnection(qintptr handle)
 {
     return handle != -1 && ::shutdown(SOCKET(handle), SD_BOTH) == 0;
+}
+
+// The library's sockets are non-blocking already.
+bool sendAtOnce(qintptr handle, const char *bytes, size_t size)
+{
+    return handle != -1 && size <= size_t(INT_MAX) &&
+           ::send(SOCKET(handle), bytes, int(size), 0) == int(size);
 }
 
 int connectionsTheProgramCanHold()

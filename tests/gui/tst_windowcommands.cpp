@@ -3,19 +3,30 @@
 
 #include "files/DataLocation.h"
 #include "files/MeetFile.h"
+#include "support/HostileFiles.h"
 #include "support/TemporaryHome.h"
 #include "ui/SheetColumnView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -131,6 +142,8 @@ private slots:
     void newMeetEmptiesTheSheet();
     void openMeet_data();
     void openMeet();
+    void openMeetHostileFiles_data();
+    void openMeetHostileFiles();
     void saveAs_data();
     void saveAs();
     void recordingAttempts();
@@ -418,6 +431,89 @@ void TestWindowCommands::openMeet()
     }
     // Opening, cancelled or not, writes nothing.
     QCOMPARE(dataFiles(), afterMiss);
+}
+
+void TestWindowCommands::openMeetHostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");   // HostileFiles::make
+    QTest::addColumn<int>("vaulters");   // read from it; -1: refused
+    QTest::addColumn<QString>("told");   // the status line, as a pattern
+    QTest::addColumn<QString>("record"); // of the first row after one more miss
+
+    const QString kept = QStringLiteral("12-6XO (381) X");
+    QTest::newRow("pipe") << "pipe" << -1 << R"(is not a meet file but a device or a pipe)" << kept;
+    QTest::newRow("folder") << "folder" << -1 << R"(is a folder, not a meet file)" << kept;
+    QTest::newRow("link to /dev/zero")
+        << "endless device" << -1 << R"(is not a meet file but a device or a pipe)" << kept;
+    QTest::newRow("3 GB sparse") << "3 GB sparse" << -1
+                                 << R"(is too large for a meet file: 3072 MB)" << kept;
+    QTest::newRow("crowded line")
+        << "crowded line" << -1 << R"(line 2 .*(is not seven fields|holds more than seven fields))"
+        << kept;
+    // Read, each vaulter on a line of their own.
+    QTest::newRow("CR line ends") << "CR line ends" << 2 << R"(^(Opened.*)?$)" << kept;
+    QTest::newRow("50 MB name") << "50 MB name" << 1
+                                << R"(Line 1 of \S+ holds a field longer than 32767 characters)"
+                                << "12-6O (381) X";
+}
+
+// File > Open Meet, as an official picks a file a careless or hostile hand left:
+// the status line says what is wrong with it, the window answers at once, and a
+// refused file leaves the meet on screen as it was, still being marked.
+void TestWindowCommands::openMeetHostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, vaulters);
+    QFETCH(QString, told);
+    QFETCH(QString, record);
+    QVERIFY(writeFile(todaysPath(), ExampleMeet));
+    const QString chosen = m_home->filePath(QStringLiteral("chosen.meet"));
+    if (!HostileFiles::make(kind, chosen))
+        QSKIP("This system cannot make such a file");
+    // Should the window wait on the pipe, a writer opens it after a few seconds, so
+    // that the test fails on its time rather than hanging.
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+        for (int i = 0; i < 40 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+#ifndef _WIN32
+        if (!done && kind == QLatin1String("pipe")) {
+            const int fd = ::open(QFile::encodeName(chosen).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+#endif
+    });
+    auto finish = qScopeGuard([&] {
+        done = true;
+        unblock.join();
+    });
+
+    auto window = openWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(column(*window, MeetSheet::NameColumn), (QStringList{"Ann Lee", "Bob Hart"}));
+    m_dialogAnswer = chosen;
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_dialogParents.size(), 1);
+
+    const QString message = QDir::fromNativeSeparators(window->statusBar()->currentMessage());
+    QVERIFY2(QRegularExpression(told).match(message).hasMatch(), qPrintable(message));
+    if (vaulters < 0) {
+        QVERIFY2(message.contains(QDir::fromNativeSeparators(chosen)), qPrintable(message));
+        QCOMPARE(column(*window, MeetSheet::NameColumn), (QStringList{"Ann Lee", "Bob Hart"}));
+    } else {
+        QCOMPARE(window->session().sheet().vaulterCount(), vaulters);
+    }
+    if (kind == QLatin1String("CR line ends"))
+        QCOMPARE(column(*window, MeetSheet::NameColumn), (QStringList{"Ann Lee", "Bob Hart"}));
+    if (kind == QLatin1String("50 MB name"))
+        QCOMPARE(column(*window, MeetSheet::NameColumn).at(0).size(), 32767);
+    // The window takes the next mark at once.
+    clickRow(*window, MeetSheet::MissColumn, 0);
+    QCOMPARE(column(*window, MeetSheet::RecordColumn).at(0), record);
 }
 
 void TestWindowCommands::saveAs_data()
