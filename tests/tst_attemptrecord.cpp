@@ -87,7 +87,7 @@ void TestAttemptRecord::undoClickByClick()
         record = click(record, QLatin1Char('~'), QString());
     QCOMPARE(record, expected);
     // Only an undo that took a mark back gives a record.
-    QCOMPARE(AttemptRecord::afterUndo(record).has_value(), undos < 4);
+    QCOMPARE(AttemptRecord::afterUndo(record).has_value(), undos < 3);
 }
 
 void TestAttemptRecord::stateTable_data()
@@ -113,7 +113,7 @@ void TestAttemptRecord::stateTable_data()
 
     QTest::newRow("ends in ), make") << "12-6O (381) " << make << "12-6O (381)O";
     QTest::newRow("ends in ), miss") << "12-6O (381) " << miss << "12-6O (381)X";
-    QTest::newRow("ends in ), undo") << "12-6O (381) " << undo << "12-6O ";
+    QTest::newRow("ends in ), undo") << "12-6O (381) " << undo << "12-6O";
 
     QTest::newRow("ends in X, make") << "12-6XX" << make << "12-6XXO";
     QTest::newRow("ends in X, miss") << "12-6XX" << miss << "12-6XXX";
@@ -194,13 +194,14 @@ void TestAttemptRecord::edgeCases_data()
     QTest::newRow("a fifth miss") << "11-6" << "350.52" << "XXXXX" << "11-6XXXXX";
     QTest::newRow("miss after an undo left a header")
         << "11-6XO (366) " << "365.76" << "X" << "11-6XO (366)X";
-    // A bare header goes whole, whatever its number of digits; never a mark with it.
-    QTest::newRow("two-digit header, its blank stays")
-        << "11-6XO (95) " << "95" << "~" << "11-6XO ";
+    // A bare header goes whole with the blanks before it, whatever its number of
+    // digits; never a mark with it.
+    QTest::newRow("two-digit header")
+        << "11-6XO (95) " << "95" << "~" << "11-6XO";
     QTest::newRow("two-digit header alone, 1 undo") << "(95) " << "95" << "~" << "";
     QTest::newRow("two-digit header alone, 2 undos") << "(95) " << "95" << "~~" << "";
-    QTest::newRow("header of no height keeps the O") << "12-6O (0) " << "" << "~" << "12-6O ";
-    QTest::newRow("four-digit header") << "12-6O (1000) " << "1000" << "~" << "12-6O ";
+    QTest::newRow("header of no height keeps the O") << "12-6O (0) " << "" << "~" << "12-6O";
+    QTest::newRow("four-digit header") << "12-6O (1000) " << "1000" << "~" << "12-6O";
     QTest::newRow("five characters ending in )") << "(366)" << "365.76" << "~" << "";
     QTest::newRow("six characters ending in )") << " (366)" << "365.76" << "~" << "";
     // An undo takes back marks only: the opening height is no mark.

@@ -599,8 +599,9 @@ void TestMeetSession::undoWithNoMarkChangesNothing()
         QCOMPARE(session->lastStatus(), QStringLiteral("Ann Lee has no mark to take back."));
     } else {
         QCOMPARE(status.count(), 0);
-        QVERIFY(readFile(todays).startsWith("Ann Lee>M37>12-6>381> 13-0.3>397>" + after.toUtf8() +
-                                            "\r\n"));
+        // Saved with the graded height in the quarter-inch form.
+        QVERIFY(readFile(todays).startsWith("Ann Lee>M37>12-6>381> 13-0.25>397>" +
+                                            after.toUtf8() + "\r\n"));
     }
 }
 
@@ -825,8 +826,11 @@ void TestMeetSession::hostileFiles()
         auto session = startSession();
         QVERIFY2(said(session->lastStatus()), qPrintable(session->lastStatus()));
         if (asFactors) {
-            QCOMPARE(session->factors().at(0), GradeFactors::defaultFactors().at(0));
-            QCOMPARE(session->factors().at(1), GradeFactors::defaultFactors().at(1));
+            // The first start's factors stand for every line refused.
+            GradeFactors firstStart;
+            firstStart.fillFirstStart();
+            QCOMPARE(session->factors().at(0), firstStart.at(0));
+            QCOMPARE(session->factors().at(1), firstStart.at(1));
             return;
         }
         QCOMPARE(session->sheet().vaulterCount(), qMax(vaulters, 0));

@@ -634,15 +634,18 @@ void TestCommandLine::secondCopyOnTheSameDataEnds()
     QVERIFY(QDir().mkpath(DataLocation::dataDirectory()));
     const QString lock =
         SingleInstance::lockPath(DataLocation::dataDirectory(), DataLocation::runtimeDirectory());
+    const auto dataEntries = [] {
+        return QDir(DataLocation::dataDirectory())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList officialsFiles = dataEntries();
     QProcess first;
     startWindowed(first);
     QVERIFY(first.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 20000);
     // The data directory holds the official's files alone: the lock and the request
     // file are in the user's runtime folder.
-    QCOMPARE(QDir(DataLocation::dataDirectory())
-                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+    QCOMPARE(dataEntries(), officialsFiles);
     QVERIFY(QFile::exists(SingleInstance::requestPath(DataLocation::dataDirectory(),
                                                       DataLocation::runtimeDirectory())));
     // Another data directory has a lock of its own.

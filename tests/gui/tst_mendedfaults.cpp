@@ -538,10 +538,10 @@ void TestMendedFaults::undoTakesTheEmptiedGroupAway()
     for (const StandingRow &row : standings) {
         QVERIFY(row.place > 0);
         if (row.name == QLatin1String("Cy Dee")) {
-            QCOMPARE(row.record, QStringLiteral("9-0O (290) XO"));
+            QCOMPARE(row.record, QStringLiteral("9-0O (9-6) XO"));
             QCOMPARE(row.attemptsAtCleared, 2);
         } else {
-            QCOMPARE(row.record, QStringLiteral("9-0O (290) O"));
+            QCOMPARE(row.record, QStringLiteral("9-0O (9-6) O"));
         }
     }
 }
