@@ -19,14 +19,15 @@ struct ColumnTitle
 
 // The columns of every results format, in the CSV's order except that the record,
 // the one that can run long, comes last where it has the most room to wrap.
-// Each "cm" stands right of the feet and inches it gives in centimetres. The two
-// counts have short headings (their digits need little room), which the legend
-// under the page heading spells out.
+// Each "cm" stands right of the feet and inches it gives in centimetres. Sixteen
+// columns share a portrait page, so the columns of short values have the short
+// headings officials know (Pl, Grp, Fac.), which the legend under the page heading
+// spells out; no heading then needs more room than its values.
 constexpr ColumnTitle Titles[ResultsPdfTable::ColumnCount] = {
-    {"Place", true},  {"Div.", true},     {"Name", false}, {"Age", false},
-    {"Group", false}, {"Cleared", false}, {"cm", true},    {"Graded", false},
-    {"cm", true},     {"Factor", true},   {"AG %", true},  {"Att.", true},
-    {"Miss.", true},  {"To lead", false}, {"cm", true},    {"Record", false},
+    {"Pl", true},    {"Div.", true},     {"Name", false}, {"Age", false},
+    {"Grp", false},  {"Cleared", false}, {"cm", true},    {"Graded", false},
+    {"cm", true},    {"Fac.", true},     {"AG %", true},  {"Att.", true},
+    {"Miss.", true}, {"To lead", false}, {"cm", true},    {"Record", false},
 };
 constexpr int NameColumn = 2;
 constexpr int SecondPlaceColumn = 1;
@@ -84,14 +85,6 @@ qreal naturalWidth(const QString &text, const QFontMetricsF &metrics)
     return widest;
 }
 
-qreal longestWord(const QString &text, const QFontMetricsF &metrics)
-{
-    qreal widest = 0;
-    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word));
-    return widest;
-}
-
 // Widths that fill `available`: every column gets what its widest text needs, up
 // to a common cap chosen so that the total fits; no column is narrower than its
 // minimum. Whatever is left over goes to the record.
@@ -141,8 +134,9 @@ fitWidths(const std::array<qreal, ResultsPdfTable::ColumnCount> &natural,
 QString ResultsPdfTable::legend()
 {
     return QStringLiteral(
-        "Div.: place within the age group, by the bar cleared and the same "
-        "count-back. Factor: the grade factor of the vaulter's age. AG %: age-graded "
+        "Pl: place. Div.: place within the age group, by the bar cleared and the same "
+        "count-back. Grp: age group. Fac.: the grade factor of "
+        "the vaulter's age. AG %: age-graded "
         "percentage, the bar cleared x factor over 6.20 m (men) or 5.06 m (women). "
         "Att.: attempts at the height last cleared. Miss.: misses up "
         "to the last clearance. To lead: the lowest bar whose clearance would grade "
@@ -185,7 +179,7 @@ ResultsPdfTable::ResultsPdfTable(const QList<StandingRow> &standings, const QFon
     const QFontMetricsF titleMetrics(titleFont, device);
     m_lineHeight = std::max(metrics.lineSpacing(), titleMetrics.lineSpacing());
     m_rowPadding = m_lineHeight / 6;
-    const qreal gap = metrics.horizontalAdvance(QStringLiteral("M")) * 0.75;
+    const qreal gap = metrics.horizontalAdvance(QStringLiteral("M")) * 0.5;
 
     std::vector<std::array<QString, ColumnCount>> texts;
     texts.reserve(size_t(standings.size()));
@@ -196,8 +190,9 @@ ResultsPdfTable::ResultsPdfTable(const QList<StandingRow> &standings, const QFon
         if (c == SecondPlaceColumn && kind == Kind::Division)
             m_columns[c].title = QStringLiteral("Overall");
         m_columns[c].alignRight = Titles[c].alignRight;
-        // A heading breaks only between its words; any column fits a few letters.
-        minimum[c] = std::max(longestWord(m_columns[c].title, titleMetrics),
+        // Headings are short enough to stand whole on one line; any column fits a
+        // few letters.
+        minimum[c] = std::max(titleMetrics.horizontalAdvance(m_columns[c].title),
                               metrics.horizontalAdvance(QStringLiteral("MMM")));
         natural[c] = minimum[c];
     }
@@ -209,11 +204,11 @@ ResultsPdfTable::ResultsPdfTable(const QList<StandingRow> &standings, const QFon
         }
         texts.push_back(std::move(cells));
     }
-    // The name and the record keep at least a sixth of the width each where they
+    // The name and the record keep at least an eighth of the width each where they
     // need it, however long other texts run; they are what the list is read for.
     const qreal available = width - gap * (ColumnCount - 1);
     for (int c : {NameColumn, RecordColumn})
-        minimum[c] = std::max(minimum[c], std::min(natural[c], available / 6));
+        minimum[c] = std::max(minimum[c], std::min(natural[c], available / 8));
     // Places, codes, heights and counts are short: they stay whole on one line
     // unless one is absurdly long.
     for (int c = 0; c < ColumnCount; ++c) {

@@ -61,6 +61,14 @@ ResultsDocument sampleDocument()
         placedRow(4, "Zoë Ørsted 山田", "G12", "G10", "8-0", 243.84, "8-0", 243.84, 1, 3,
                   LongRecord, ResultHeight{"13-1", 399}),
     };
+    // Every column filled: the factor and percentage of each placed vaulter, the
+    // widest forms the results print among them.
+    const std::pair<double, double> grades[] = {
+        {1.041, 64.0}, {1, 61.5}, {1.1711, 67.0}, {1, 48.2}};
+    for (int i = 0; i < 4; ++i) {
+        document.standings[i].factor = grades[i].first;
+        document.standings[i].ageGradePercent = grades[i].second;
+    }
     StandingRow unplaced;
     unplaced.name = QStringLiteral("Cy Dee");
     unplaced.age = QStringLiteral("M50");
@@ -219,23 +227,28 @@ void TestResultsPdf::everyVaulterOnItsLine()
     QVERIFY2(text.contains(QStringLiteral("5 December 2010")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("2010-12-05 14:30")), qPrintable(text));
     QVERIFY2(text.contains(linePattern({"Factors:", "issued"})), qPrintable(text));
+    // Every heading whole on the heading line: none broken inside a word.
+    QVERIFY2(text.contains(
+                 linePattern({"Pl", "Div.", "Name", "Age", "Grp", "Cleared", "cm", "Graded", "cm",
+                              "Fac.", "AG", "%", "Att.", "Miss.", "To", "lead", "cm", "Record"})),
+             qPrintable(text));
     QVERIFY2(text.contains(linePattern({"1", "1", "Ann", "Lee", "M37", "M35", "12-6", "381",
                                         "13-0.25", "397", "1.041", "64.0", "2", "1", "12-6XO"})),
              qPrintable(text));
     QVERIFY2(
         text.contains(linePattern({"2", "1", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6",
-                                   "381", "1", "61.5", "1", "0", "13-0.3", "397", "12-6"})),
+                                   "381", "1", "61.5", "1", "0", "13-0.25", "397", "12-6"})),
         qPrintable(text));
     QVERIFY2(text.contains(linePattern({"NH", "NH", "Cy", "Dee", "M50", "M50", "3", "10-0XXX"})),
              qPrintable(text));
     // The first line of a wrapped row holds its other cells.
     QVERIFY2(text.contains(QRegularExpression(
                  QStringLiteral(R"((^|\n)\s*4\s+1\s+Zo\S*\s.*G12\s+G10\s+8-0\s+243\.84\s+8-0\s+)"
-                                R"(243\.84\s+1\s+3\s+13-1\s+399\s+9-6)"))),
+                                R"(243\.84\s+1\s+48\.2\s+1\s+3\s+13-1\s+399\s+9-6)"))),
              qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral(
                  R"((^|\n)\s*3\s+1\s+Maximiliana\s.*W42\s+W40\s+9-6\s+289\.56\s+11-1\.5\s+339\.09)"
-                 R"(\s+3\s+2\s+10-2\.8\s+312\s+9-6XXO)"))),
+                 R"(\s+1\.1711\s+67\.0\s+3\s+2\s+10-2\.8\s+312\s+9-6XXO)"))),
              qPrintable(text));
     // A long name breaks between its words or after a hyphen.
     for (const QString &word : LongName.split(QRegularExpression(QStringLiteral("[ -]"))))
@@ -319,7 +332,7 @@ void TestResultsPdf::manyRowsMakeNumberedPagesWithTheirHeading()
         const QString &page = pages.at(p);
         QVERIFY2(page.contains(linePattern({"Results:", "2010-12-05"})), qPrintable(page));
         QVERIFY2(page.contains(QRegularExpression(
-                     QStringLiteral(R"(\bPlace\s+Div\.\s+Name\s+Age\s+Group\s+Cleared)"))),
+                     QStringLiteral(R"(\bPl\s+Div\.\s+Name\s+Age\s+Grp\s+Cleared)"))),
                  qPrintable(page));
         QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())),
                  qPrintable(page));
@@ -355,9 +368,10 @@ void TestResultsPdf::unreadTextIsMarked()
     const QString text = runPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // A line whose texts do not read is never shown with a place, overall or in
     // its division.
-    QVERIFY2(text.contains(linePattern({"-", "-", "Bob", "Hart", "M30", "M30", "12-6", "381",
-                                        "12-6*", "381", "1", "0", "13-0.3", "397", "12-6"})),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(linePattern({"-", "-", "Bob", "Hart", "M30", "M30", "12-6", "381", "12-6*",
+                                   "381", "1", "61.5", "1", "0", "13-0.25", "397", "12-6"})),
+        qPrintable(text));
     QVERIFY2(withoutBlanks(text).contains(QStringLiteral("*NoagegroupmatchesX9:notgraded")),
              qPrintable(text));
     QVERIFY2(withoutBlanks(text).contains(withoutBlanks(UnreadTextMark::legend())),
@@ -444,7 +458,13 @@ void TestResultsPdf::byDivisionOneTableEach()
     QVERIFY2(text.contains(linePattern({"Results", "by", "division:", "2010-12-05"})),
              qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(
-                 QStringLiteral(R"(\bPlace\s+Overall\s+Name\s+Age\s+Group\s+Cleared)"))),
+                 QStringLiteral(R"(\bPl\s+Overall\s+Name\s+Age\s+Grp\s+Cleared\s+cm\s+)"
+                                R"(Graded\s+cm\s+Fac\.\s+AG %\s+Att\.\s+Miss\.\s+To lead\s+cm\s+)"
+                                R"(Record\n)"))),
+             qPrintable(text));
+    // Every value whole on its vaulter's line in a division's table too.
+    QVERIFY2(text.contains(linePattern({"1", "1", "Ann", "Lee", "M37", "M35", "12-6", "381",
+                                        "13-0.25", "397", "1.041", "64.0", "2", "1", "12-6XO"})),
              qPrintable(text));
     // Titles in the order of the groups: men, women, girls, then no group at all.
     QStringList titles;
