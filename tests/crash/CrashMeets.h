@@ -20,7 +20,7 @@ using Rows = QList<QStringList>;
 inline Rows shortMeet()
 {
     return {
-        {"Ann Lee", "M37", "12-6", "381", " 13-0.3", "397", "12-6XO"},
+        {"Ann Lee", "M37", "12-6", "381", " 13-0.25", "397", "12-6XO"},
         {"Bob Hart", "M30", "12-6", "381", " 12-6", "381", "12-6"},
     };
 }

@@ -179,12 +179,12 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt_data()
                               << "12'6.5\""
                               << "382.27"
                               << "398"
-                              << " 13-0.69";
+                              << " 13-0.75";
     QTest::newRow("12-12 is 13 feet") << "M37"
                                       << "12-12"
                                       << "396.24"
                                       << "412"
-                                      << " 13-6.2";
+                                      << " 13-6.5";
     QTest::newRow("12-6.5") << "M37"
                             << "12-6.5"
                             << ""
@@ -252,27 +252,27 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt_data()
                          << "12-6"
                          << "381"
                          << "386"
-                         << " 12-7.97";
+                         << " 12-8";
     QTest::newRow("M35") << "M35"
                          << "12-6"
                          << "381"
                          << "387"
-                         << " 12-8.36";
+                         << " 12-8.5";
     QTest::newRow("B9") << "B9"
                         << "12-6"
                         << "381"
                         << "838"
-                        << " 27-5.92";
+                        << " 27-6";
     QTest::newRow("B10") << "B10"
                          << "12-6"
                          << "381"
                          << "572"
-                         << " 18-9.2";
+                         << " 18-9";
     QTest::newRow("G12") << "G12"
                          << "12-6"
                          << "381"
                          << "526"
-                         << " 17-3.09";
+                         << " 17-3";
     QTest::newRow("G26") << "G26"
                          << "12-6"
                          << "381"
@@ -293,16 +293,18 @@ void TestTypedNumbers::entryTakesWhatIsTypedOrRefusesIt_data()
                           << ""
                           << ""
                           << "";
+    // An adult under 30, graded as the group of that age (a factor of 1).
     QTest::newRow("M29") << "M29"
                          << "12-6"
-                         << ""
-                         << ""
-                         << "";
+                         << "381"
+                         << "381"
+                         << " 12-6";
+    // An adult under 30, graded as the group of that age (a factor of 1).
     QTest::newRow("W29") << "W29"
                          << "12-6"
-                         << ""
-                         << ""
-                         << "";
+                         << "381"
+                         << "381"
+                         << " 12-6";
     QTest::newRow("W101") << "W101"
                           << "12-6"
                           << ""
@@ -411,14 +413,14 @@ void TestTypedNumbers::raisingTheBarKeepsTheGradeOfTheBarCleared()
     QTest::mouseClick(make, Qt::LeftButton, {}, make->rowRect(0).center());
     QCOMPARE(sheet.item(MeetSheet::RecordColumn, 0), QStringLiteral("12-0O (389) O"));
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("395"));
-    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), QStringLiteral(" 12-11.51"));
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), QStringLiteral(" 12-11.5"));
 
     editHeight(*window, 0, QStringLiteral("13-0"));
     QCOMPARE(sheet.item(MeetSheet::CentimetresColumn, 0), QStringLiteral("396.24"));
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), QStringLiteral("395"));
-    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), QStringLiteral(" 12-11.51"));
-    QVERIFY(readBytes(todays()).contains(">13-0>396.24> 12-11.51>395>"));
-    QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee")).contains(",12-11.51,395,"));
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), QStringLiteral(" 12-11.5"));
+    QVERIFY(readBytes(todays()).contains(">13-0>396.24> 12-11.5>395>"));
+    QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee")).contains(",12-11.5,395,"));
 
     // A miss at 13-0 changes nothing of it either, nor does opening the file again.
     SheetColumnView *miss = window->columnView(MeetSheet::MissColumn);
@@ -526,8 +528,15 @@ void TestTypedNumbers::groupBoundariesUnderEachFactorTable()
     // W34 rises towards W35's 1.82, as issued.
     const QStringList issued = {"386", "387", "397", "1466", "381", "631",
                                 "838", "572", "480", "457",  "526", "381"};
-    const QStringList worldMasters = {"385", "386", "395", "1566", "381", "382",
-                                      "838", "572", "472", "447",  "548", "381"};
+    // By the table's factor for each year of age: M34 1.002, M35 1.0129, M37 1.0353,
+    // M99 4.0268, W30 and W34 1, B14 1.2403, B15 1.1732, G26 1. The table has no
+    // factor for B9, B10 or G12, so they are not graded.
+    const QStringList worldMasters = {"382", "386", "394", "1534", "381", "381",
+                                      "",    "",    "473", "447",  "",    "381"};
+    // Feet and inches from the exact product, to the nearest quarter inch.
+    const QStringList worldMastersFeet = {" 12-6.25", " 12-8", " 12-11.25", " 50-4",
+                                          " 12-6",    " 12-6", "",          "",
+                                          " 15-6",    " 14-8", "",          " 12-6"};
     auto window = openWindow();
     QVERIFY(window);
     for (const QString &code : codes)
@@ -548,8 +557,9 @@ void TestTypedNumbers::groupBoundariesUnderEachFactorTable()
     table->trigger();
     QCOMPARE(sheet.items(MeetSheet::GradedCentimetresColumn), worldMasters);
     for (int row = 0; row < codes.size(); ++row) {
-        QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, row),
-                 CentimetresToHeightText(worldMasters.at(row)));
+        QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, row), worldMastersFeet.at(row));
+        if (worldMasters.at(row).isEmpty())
+            continue;
         const QByteArray csv = csvLine(window->session(), codes.at(row));
         QVERIFY2(csv.contains("," + worldMasters.at(row).toUtf8() + ","), csv.constData());
     }
@@ -562,8 +572,8 @@ void TestTypedNumbers::groupBoundariesUnderEachFactorTable()
     QVERIFY(loadResultsDocument(todays(), QDateTime(MeetDay, QTime(12, 0)), exported).ok);
     for (const StandingRow &standing : exported.standings) {
         const int row = int(codes.indexOf(standing.name));
-        QCOMPARE(Text::numberToText(standing.graded.centimetres.value_or(-1)),
-                 worldMasters.at(row));
+        const std::optional<double> graded = standing.graded.centimetres;
+        QCOMPARE(graded ? Text::numberToText(*graded) : QString(), worldMasters.at(row));
     }
 }
 
@@ -573,31 +583,40 @@ void TestTypedNumbers::heightEditedInPlaceAfterMarks_data()
     QTest::addColumn<QString>("feet"); // empty when refused
     QTest::addColumn<QString>("centimetres");
     QTest::addColumn<QString>("gradedAtIt"); // M37, 1.041, once cleared
+    // The same grade in feet and inches, from the product to the nearest quarter inch.
+    QTest::addColumn<QString>("gradedFeet");
     QTest::newRow("13-0") << "13-0"
                           << "13-0"
                           << "396.24"
-                          << "412";
+                          << "412"
+                          << " 13-6.5";
     QTest::newRow("12-12") << "12-12"
                            << "12-12"
                            << "396.24"
-                           << "412";
+                           << "412"
+                           << " 13-6.5";
     QTest::newRow("12'6.5\"") << "12'6.5\""
                               << "12'6.5\""
                               << "382.27"
-                              << "398";
+                              << "398"
+                              << " 13-0.75";
     QTest::newRow("12'9.25\"") << "12'9.25\""
                                << "12'9.25\""
                                << "389.255"
-                               << "405";
+                               << "405"
+                               << " 13-3.25";
     QTest::newRow("12-6.5") << "12-6.5"
+                            << ""
                             << ""
                             << ""
                             << "";
     QTest::newRow("3.81") << "3.81"
                           << ""
                           << ""
+                          << ""
                           << "";
     QTest::newRow("no-break space") << QString::fromUtf8("13\u00a00") << ""
+                                    << ""
                                     << ""
                                     << "";
 }
@@ -611,6 +630,7 @@ void TestTypedNumbers::heightEditedInPlaceAfterMarks()
     QFETCH(QString, feet);
     QFETCH(QString, centimetres);
     QFETCH(QString, gradedAtIt);
+    QFETCH(QString, gradedFeet);
     auto window = openWindow();
     QVERIFY(window);
     const MeetSheet &sheet = window->session().sheet();
@@ -636,7 +656,7 @@ void TestTypedNumbers::heightEditedInPlaceAfterMarks()
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), gradedAtIt);
     editHeight(*window, 0, QStringLiteral("14-0"));
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), gradedAtIt);
-    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), CentimetresToHeightText(gradedAtIt));
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), gradedFeet);
     QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee"))
                 .contains("," + gradedAtIt.toUtf8() + ","));
 }
@@ -646,29 +666,39 @@ void TestTypedNumbers::ageCodeCorrectedInPlace_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored"); // M37 kept when refused
     QTest::addColumn<QString>("graded");
+    // The same grade in feet and inches, from the product to the nearest quarter inch.
+    QTest::addColumn<QString>("gradedFeet");
     QTest::newRow("M35") << "M35"
                          << "M35"
-                         << "387";
+                         << "387"
+                         << " 12-8.5";
     QTest::newRow("m34") << "m34"
                          << "m34"
-                         << "386";
+                         << "386"
+                         << " 12-8";
     QTest::newRow("B9") << "B9"
                         << "B9"
-                        << "838";
+                        << "838"
+                        << " 27-6";
     QTest::newRow("W 45") << "W 45"
                           << "M37"
-                          << "397";
+                          << "397"
+                          << " 13-0.25";
     QTest::newRow("M100") << "M100"
                           << "M37"
-                          << "397";
+                          << "397"
+                          << " 13-0.25";
     QTest::newRow("M3O") << "M3O"
                          << "M37"
-                         << "397";
+                         << "397"
+                         << " 13-0.25";
     QTest::newRow("B50") << "B50"
                          << "M37"
-                         << "397";
+                         << "397"
+                         << " 13-0.25";
     QTest::newRow("M38 and a no-break space")
-        << QString::fromUtf8("M38\u00a0") << QString::fromUtf8("M38\u00a0") << "401";
+        << QString::fromUtf8("M38\u00a0") << QString::fromUtf8("M38\u00a0") << "401"
+        << " 13-2";
 }
 
 // Ann (M37, 12-6, cleared) had her age code wrong: F2 on it, the code, Enter.
@@ -677,6 +707,7 @@ void TestTypedNumbers::ageCodeCorrectedInPlace()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QFETCH(QString, graded);
+    QFETCH(QString, gradedFeet);
     auto window = openWindow();
     QVERIFY(window);
     const MeetSheet &sheet = window->session().sheet();
@@ -691,7 +722,7 @@ void TestTypedNumbers::ageCodeCorrectedInPlace()
     press(Qt::Key_Return);
     QCOMPARE(sheet.item(MeetSheet::AgeColumn, 0), stored);
     QCOMPARE(sheet.item(MeetSheet::GradedCentimetresColumn, 0), graded);
-    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), CentimetresToHeightText(graded));
+    QCOMPARE(sheet.item(MeetSheet::GradedHeightColumn, 0), gradedFeet);
     QVERIFY(readBytes(todays()).contains(">" + graded.toUtf8() + ">12-6O\r\n"));
     QVERIFY(csvLine(window->session(), QStringLiteral("Ann Lee"))
                 .contains("," + graded.toUtf8() + ","));
