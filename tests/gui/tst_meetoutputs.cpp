@@ -89,7 +89,8 @@ QList<Line> csvLines(const QByteArray &bytes)
     for (const QString &row : rows) {
         // No name or record of this meet holds a comma or a quote.
         const QStringList f = row.split(QLatin1Char(','));
-        if (f.size() != 13)
+        // The factor and the age-graded percentage close each line.
+        if (f.size() != 15)
             return {{QStringLiteral("bad CSV line"), {}, row, {}, {}, {}, {}, {}, {}}};
         lines.append({f[0], {}, f[1], f[4], f[6], f[7], f[8], f[9], f[10]});
     }
@@ -119,7 +120,7 @@ QList<Line> jsonLines(const QByteArray &bytes)
     return lines;
 }
 
-// Every field of every line of a results CSV, its header left out: the thirteen
+// Every field of every line of a results CSV, its header left out: the fifteen
 // columns the standings window shows too.
 QList<QStringList> csvFields(const QByteArray &bytes)
 {
@@ -132,7 +133,7 @@ QList<QStringList> csvFields(const QByteArray &bytes)
     return rows;
 }
 
-// The same thirteen fields from the JSON's keys.
+// The same fifteen fields from the JSON's keys.
 QList<QStringList> jsonFields(const QByteArray &bytes)
 {
     QList<QStringList> rows;
@@ -140,6 +141,10 @@ QList<QStringList> jsonFields(const QByteArray &bytes)
         QJsonDocument::fromJson(bytes).object().value("standings").toArray();
     auto number = [](const QJsonValue &v) {
         return v.isNull() || v.isUndefined() ? QString() : QString::number(v.toDouble(), 'g', 15);
+    };
+    // A percentage is written with its one decimal, as the other results write it.
+    auto percent = [](const QJsonValue &v) {
+        return v.isNull() || v.isUndefined() ? QString() : QString::number(v.toDouble(), 'f', 1);
     };
     auto height = [&number](const QJsonValue &v) {
         return QStringList{v.toObject().value("text").toString(), number(v.toObject().value("cm"))};
@@ -153,7 +158,8 @@ QList<QStringList> jsonFields(const QByteArray &bytes)
                     height(o.value("cleared")) + height(o.value("graded")) +
                     QStringList{number(o.value("attemptsAtCleared")), number(o.value("misses")),
                                 o.value("record").toString()} +
-                    height(o.value("toLead")));
+                    height(o.value("toLead")) +
+                    QStringList{number(o.value("factor")), percent(o.value("ageGradePercent"))});
     }
     return rows;
 }
@@ -387,7 +393,7 @@ QList<QStringList> TestMeetOutputs::standingsWindowFields()
     QList<QStringList> rows;
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
-        for (int c = StandingsModel::Place; c <= StandingsModel::ToLeadCentimetres; ++c)
+        for (int c = StandingsModel::Place; c <= StandingsModel::AgeGradePercent; ++c)
             cells << model->data(model->index(r, c)).toString();
         cells[StandingsModel::Name].remove(QStringLiteral(" (out)"));
         rows.append(cells);
@@ -396,7 +402,7 @@ QList<QStringList> TestMeetOutputs::standingsWindowFields()
 }
 
 // The printed table holds each line's cells in the order Place, Div., Name, Age,
-// Group, Cleared, cm, Graded, cm, Att., Miss., To lead, cm, Record.
+// Group, Cleared, cm, Graded, cm, Factor, AG %, Att., Miss., To lead, cm, Record.
 void TestMeetOutputs::verifyPrintedFields(const QList<QStringList> &fields)
 {
     StandingsModel *model = m_window->standingsWindow()->model();
@@ -412,7 +418,8 @@ void TestMeetOutputs::verifyPrintedFields(const QList<QStringList> &fields)
             f[1] + (model->data(model->index(r, StandingsModel::Name)).toString().endsWith(" (out)")
                         ? QStringLiteral(" (out)")
                         : QString())};
-        cells += f.mid(2, 8);
+        cells += f.mid(2, 6);
+        cells << f[13] << f[14] << f[8] << f[9];
         cells += f.mid(11, 2);
         cells << f[10];
         const QString wanted = cells.join(QLatin1Char(' ')).simplified();
@@ -568,12 +575,12 @@ void TestMeetOutputs::enterNineVaultersWithMistakes()
         {"Ann Lee", {"Ann Lee", "M37", "12-6", "381", " 13-0.25", "397", "12-6"}},
         {"Bob Hart", {"Bob Hart", "M30", "12-6", "381", " 12-6", "381", "12-6"}},
         {"Cy Dee", {"Cy Dee", "W72", "9-6", "289.56", " 14-1.25", "430", "9-6"}},
-        {"Bo Kid", {"Bo Kid", "B10", "10-6", "320.04", " 15-8.98", "480", "10-6"}},
+        {"Bo Kid", {"Bo Kid", "B10", "10-6", "320.04", " 15-9", "480", "10-6"}},
         {"Dot Gee", {"Dot Gee", "G12", "8-6", "259.08", " 11-8.75", "358", "8-6"}},
         {"Max Old", {"Max Old", "M45", "10-0", "304.8", " 11-5.75", "350", "10-0"}},
         {"Eve Ash", {"Eve Ash", "W30", "12-6", "381", " 12-6", "381", "12-6"}},
         {"Hal Roy", {"Hal Roy", "M30", "12-6", "381", " 12-6", "381", "12-6"}},
-        {"Gus Nil", {"Gus Nil", "M50", "10-6", "320.04", " 12-10.72", "393", "10-6"}},
+        {"Gus Nil", {"Gus Nil", "M50", "10-6", "320.04", " 12-10.75", "393", "10-6"}},
     };
     verifyPublished(nobodyCleared());
 }
@@ -633,7 +640,7 @@ void TestMeetOutputs::firstRoundWithATieAPassAndAWrongClick()
     // Hal all grade 381: Bob and Eve cleared at the first attempt with no miss and
     // share 4th; Hal needed two and is 6th. The rest follow in the order of entry.
     verifyPublished({
-        {"1", "1", "Bo Kid", "10-6", "15-8.98", "480", "1", "0", "10-6O"},
+        {"1", "1", "Bo Kid", "10-6", "15-9", "480", "1", "0", "10-6O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.25", "430", "1", "0", "9-6O"},
         {"3", "1", "Ann Lee", "12-6", "13-0.25", "397", "2", "1", "12-6XO"},
         {"4", "1", "Bob Hart", "12-6", "12-6", "381", "1", "0", "12-6O"},
@@ -652,7 +659,7 @@ void TestMeetOutputs::retirementKeepsThePlace()
     // "O": it opens a group at Cy's height, 289.56 -> (290).
     m_rows["Cy Dee"][6] = "9-6O (290) R";
     verifyPublished({
-        {"1", "1", "Bo Kid", "10-6", "15-8.98", "480", "1", "0", "10-6O"},
+        {"1", "1", "Bo Kid", "10-6", "15-9", "480", "1", "0", "10-6O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.25", "430", "1", "0", "9-6O (9-6) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.25", "397", "2", "1", "12-6XO"},
         {"4", "1", "Bob Hart", "12-6", "12-6", "381", "1", "0", "12-6O"},
@@ -683,22 +690,22 @@ void TestMeetOutputs::sortByGradedThenJumpOn()
     m_rows["Bob Hart"] = {"Bob Hart", "M30", "13-0", "396.24", " 12-6", "381", "12-6O"};
     verifySheet();
     click(MeetSheet::MakeColumn, "Bob Hart");
-    m_rows["Bob Hart"] = {"Bob Hart", "M30", "13-0", "396.24", " 12-11.91", "396", "12-6O (396) O"};
+    m_rows["Bob Hart"] = {"Bob Hart", "M30", "13-0", "396.24", " 13-0", "396", "12-6O (396) O"};
 
     // Dot passed 8-6; her bar goes to 9-0 (274.32) and she clears it:
     // 274.32 x 1.38 = 378.56 -> 379, 12.4344 ft -> 12-5.21.
     editHeight("Dot Gee", "9-0");
     click(MeetSheet::MakeColumn, "Dot Gee");
-    m_rows["Dot Gee"] = {"Dot Gee", "G12", "9-0", "274.32", " 12-5.21", "379", "8-6P (274) O"};
+    m_rows["Dot Gee"] = {"Dot Gee", "G12", "9-0", "274.32", " 12-5", "379", "8-6P (274) O"};
 
     verifyPublished({
-        {"1", "1", "Bo Kid", "10-6", "15-8.98", "480", "1", "0", "10-6O"},
+        {"1", "1", "Bo Kid", "10-6", "15-9", "480", "1", "0", "10-6O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.25", "430", "1", "0", "9-6O (9-6) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.25", "397", "2", "1", "12-6XO"},
-        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (13-0) O"},
+        {"4", "1", "Bob Hart", "13-0", "13-0", "396", "1", "0", "12-6O (13-0) O"},
         {"5", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
         {"6", "2", "Hal Roy", "12-6", "12-6", "381", "2", "1", "12-6XO"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Max Old", "", "", "", "", "0", "10-0"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     });
@@ -729,10 +736,10 @@ void TestMeetOutputs::clearedBarKeepsItsGradeWhenTheBarGoesUp()
         {"1", "1", "Bo Kid", "11-0", "16-6", "503", "1", "0", "10-6O (11-0) O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.25", "430", "1", "0", "9-6O (9-6) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.25", "397", "2", "1", "12-6XO"},
-        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (13-0) O"},
+        {"4", "1", "Bob Hart", "13-0", "13-0", "396", "1", "0", "12-6O (13-0) O"},
         {"5", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
         {"6", "2", "Hal Roy", "12-6", "12-6", "381", "2", "1", "12-6XO"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Max Old", "", "", "", "", "0", "10-0"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     });
@@ -753,10 +760,10 @@ void TestMeetOutputs::removeAVaulter()
         {"1", "1", "Bo Kid", "11-0", "16-6", "503", "1", "0", "10-6O (11-0) O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.25", "430", "1", "0", "9-6O (9-6) r"},
         {"3", "1", "Ann Lee", "12-6", "13-0.25", "397", "2", "1", "12-6XO"},
-        {"4", "1", "Bob Hart", "13-0", "12-11.91", "396", "1", "0", "12-6O (13-0) O"},
+        {"4", "1", "Bob Hart", "13-0", "13-0", "396", "1", "0", "12-6O (13-0) O"},
         {"5", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
         {"6", "2", "Hal Roy", "12-6", "12-6", "381", "2", "1", "12-6XO"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     });
 }
@@ -776,18 +783,18 @@ void TestMeetOutputs::editAFactorMidMeet()
     QTest::keyClick(m30, Qt::Key_Return);
     QCOMPARE(m_window->session().factors().at(0), 1.01);
 
-    m_rows["Bob Hart"][4] = " 13-1.48";
+    m_rows["Bob Hart"][4] = " 13-1.5";
     m_rows["Bob Hart"][5] = "400";
     m_rows["Hal Roy"][4] = " 12-7.5";
     m_rows["Hal Roy"][5] = "385";
     verifyPublished({
         {"1", "1", "Bo Kid", "11-0", "16-6", "503", "1", "0", "10-6O (11-0) O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.25", "430", "1", "0", "9-6O (9-6) r"},
-        {"3", "1", "Bob Hart", "13-0", "13-1.48", "400", "1", "0", "12-6O (13-0) O"},
+        {"3", "1", "Bob Hart", "13-0", "13-1.5", "400", "1", "0", "12-6O (13-0) O"},
         {"4", "1", "Ann Lee", "12-6", "13-0.25", "397", "2", "1", "12-6XO"},
         {"5", "2", "Hal Roy", "12-6", "12-7.5", "385", "2", "1", "12-6XO"},
         {"6", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     });
 }
@@ -797,11 +804,11 @@ void TestMeetOutputs::saveCloseAndOpenAgain()
     const QList<Line> standing = {
         {"1", "1", "Bo Kid", "11-0", "16-6", "503", "1", "0", "10-6O (11-0) O"},
         {"2", "1", "Cy Dee", "9-6", "14-1.25", "430", "1", "0", "9-6O (9-6) r"},
-        {"3", "1", "Bob Hart", "13-0", "13-1.48", "400", "1", "0", "12-6O (13-0) O"},
+        {"3", "1", "Bob Hart", "13-0", "13-1.5", "400", "1", "0", "12-6O (13-0) O"},
         {"4", "1", "Ann Lee", "12-6", "13-0.25", "397", "2", "1", "12-6XO"},
         {"5", "2", "Hal Roy", "12-6", "12-7.5", "385", "2", "1", "12-6XO"},
         {"6", "1", "Eve Ash", "12-6", "12-6", "381", "1", "0", "12-6O"},
-        {"7", "1", "Dot Gee", "9-0", "12-5.21", "379", "1", "0", "8-6- (9-0) O"},
+        {"7", "1", "Dot Gee", "9-0", "12-5", "379", "1", "0", "8-6- (9-0) O"},
         {"NH", "NH", "Gus Nil", "", "", "", "", "3", "10-6XXX"},
     };
     const QString saved = QDir(m_home->path()).filePath(QStringLiteral("club final.meet"));
