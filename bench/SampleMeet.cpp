@@ -103,8 +103,10 @@ namespace SampleMeet {
 void fill(MeetSheet &sheet, int rows, unsigned seed)
 {
     std::mt19937 random(seed);
+    // Graded with the factors a first start puts in force, as the benchmarks' sessions
+    // start without a factor file: a load then finds nothing to grade again.
     GradeFactors factors;
-    factors.fillDefaults();
+    factors.fillFirstStart();
 
     MeetSheet::Batch batch(sheet);
     sheet.ClearSheet();

@@ -116,6 +116,17 @@ void TestTextReading::metricHeight_data()
                            << "Bars are set in whole centimetres: type 3.20, 3,20 or 3.2";
     QTest::newRow("feet and inches in a metric meet") << "10-6" << notMetres;
     QTest::newRow("centimetres") << "320" << notMetres;
+    // No bar is above 6.40 m, and none is at 0.
+    QTest::newRow("6.40 is a bar") << "6.40"
+                                   << "";
+    QTest::newRow("6.41") << "6.41"
+                          << "Height 6.41 m is above 6.40 m, higher than any bar";
+    QTest::newRow("7") << "7"
+                       << "Height 7 m is above 6.40 m, higher than any bar";
+    QTest::newRow("0") << "0"
+                       << "Height 0 is no bar: type metres, such as 3.20";
+    QTest::newRow("0,00") << "0,00"
+                          << "Height 0,00 is no bar: type metres, such as 3.20";
 }
 
 void TestTextReading::metricHeight()

@@ -164,6 +164,9 @@ const char Script[] = R"('use strict';
   if (board) {
     setInterval(function () { pageIndex += 1; showPage(); }, 6000);
     window.addEventListener('resize', showPage);
+    // Again once the page is laid out: on a busy computer the first call can come
+    // before the rows have a height, and the board would show no pages.
+    window.addEventListener('load', showPage);
     showPage();
   }
 

@@ -170,6 +170,10 @@ void TestBarWindow::metricForms_data()
                          << "320";
     QTest::newRow("3.205 refused") << "3.205"
                                    << "";
+    QTest::newRow("7, above any bar, refused") << "7"
+                                               << "";
+    QTest::newRow("0, no bar, refused") << "0"
+                                        << "";
 }
 
 // Add, the height editor and Import Entries take and refuse the same forms.
