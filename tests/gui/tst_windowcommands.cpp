@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
@@ -473,11 +472,13 @@ void TestWindowCommands::openMeetHostileFiles()
     // Should the window wait on the pipe, a writer opens it after a few seconds, so
     // that the test fails on its time rather than hanging.
     std::atomic<bool> done = false;
+    std::atomic<bool> writerCame = false;
     std::thread unblock([&] {
         for (int i = 0; i < 40 && !done; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
 #ifndef _WIN32
         if (!done && kind == QLatin1String("pipe")) {
+            writerCame = true;
             const int fd = ::open(QFile::encodeName(chosen).constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
@@ -493,10 +494,9 @@ void TestWindowCommands::openMeetHostileFiles()
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QCOMPARE(column(*window, MeetSheet::NameColumn), (QStringList{"Ann Lee", "Bob Hart"}));
     m_dialogAnswer = chosen;
-    QElapsedTimer timer;
-    timer.start();
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
-    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    // Done before any writer came to the pipe: the window never waited on it.
+    QVERIFY(!writerCame);
     QCOMPARE(m_dialogParents.size(), 1);
 
     const QString message = QDir::fromNativeSeparators(window->statusBar()->currentMessage());
